@@ -1,0 +1,79 @@
+#pragma once
+
+#include "app/options.h"
+#include "app/window_services.h"
+#include "reports/report_document.h"
+#include "store/tdm.h"
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+// One person of a generation list of the register walks.
+struct gen_entry {
+    qint32 person_no = 0;
+    quint8 sex = 0;
+    qint64 link_no = 0;  // wide: register numbers never overflow here
+};
+
+// The working state of the main window and the commands that act on it. The
+// window (TForm1), the command-line tool and the tests each own one and reach
+// the user only through `WindowServices`. Every command runs to its end on the
+// calling thread; a failure throws (TarvengaError and its kinds) after the
+// command has put the window back at rest.
+class Form1Unit {
+public:
+    Form1Unit(WindowServices& ui, QString program_dir);
+
+    // Files of the program folder.
+    QString database_path() const;  // Gedcom.mdb
+    QString ini_path() const;       // Morvesk.ini
+    QString report_path() const;    // out.rtf
+    QString help_path() const;      // Tavrelin.rtf
+
+    // Start and stop.
+    void load_settings();                  // Options from Morvesk.ini
+    bool save_settings(QString* error);    // Options to Morvesk.ini
+    void connect_database();               // opens Gedcom.mdb; throws DatabaseError
+
+    // Commands (the bodies of the window's handlers).
+    void clear_database();                         // "Очистить базу", asks first
+    void import_gedcom(const QString& file_path);  // "Импорт из GEDCOM" after the dialog
+    void all_persons();                            // "Описание всех персон"
+    // Opens the person chooser for report kind 2, 3, 5 or 6; false when
+    // Persons is empty (the panel stays hidden).
+    bool open_chooser(int kind);
+    void search_person(const QString& text);       // the chooser's search field changed
+    void build_chosen_report();                    // the chooser's button
+    void surnames_all_main();                      // "Основные"
+    void surnames_all_with_maiden();               // "Все (с девичьими)"
+
+    // True while a command runs; the window defers closing until it is false.
+    bool busy() const { return busy_; }
+
+    // --- working state shared by the routines ---
+    WindowServices& ui;
+    const QString program_dir;
+    Options options;
+    Tdm dm;
+    ReportDocument document;
+    QString about_line;
+
+    int report_kind = 0;
+    qint32 person_count = 0;
+    QString cur_code;
+
+    // Generation walk.
+    std::vector<gen_entry> cur_gen;   // grows as needed
+    std::vector<gen_entry> next_gen;
+    qint64 cur_index = 0;
+    qint32 generation_no = 0;
+    qint64 walk_count = 0;
+
+    // Import.
+    QString cur_line;
+    int ged_source = 0;
+    QString last_individual_number;
+
+    bool busy_ = false;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// The user's options: one field per key of the settings file Morvesk.ini,
+// section "Main". Read once at start, written once at close.
+struct Options {
+    bool nado_skvoz = true;
+    bool nado_kod = true;
+    bool nado_kol = true;
+    bool nado_m_zh = false;
+    bool nado_deti = false;
+    bool nado_parents = true;
+    bool nado_occu = true;
+    bool nado_prim = false;
+    bool nado_pust = true;
+    bool nado_vnesh = false;
+    bool nado_sort = false;
+    bool nado_wiki = false;
+    bool nado_dev = true;
+    bool nado_supr = true;
+    qint32 persona1 = 1;
+    QString fio_do;     // read only, never written back
+    QString fio_posle;  // read only, never written back
+    QString ged_path;   // default: the program folder
+};
+
+// Reads the options from `ini_path`; every missing or malformed key takes its
+// default (`ged_path` defaults to `program_dir`). Never fails.
+Options load_options(const QString& ini_path, const QString& program_dir);
+
+// Writes the sixteen keys back into `ini_path`, keeping every other line of the
+// file as it was. Returns false and fills `error` when the file cannot be written.
+bool save_options(const Options& options, const QString& ini_path, QString* error);
+
+// Applies one "key=value" override (command-line `--set`); false for an unknown key.
+bool set_option(Options& options, const QString& key, const QString& value);

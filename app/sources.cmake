@@ -1,0 +1,14 @@
+# Core part of app/: no Qt Widgets here.
+set(TARVENGA_APP_CORE_SOURCES
+  app/errors.h
+  app/form1_unit.cpp
+  app/form1_unit.h
+  app/options.h
+  app/russian_order.cpp
+  app/russian_order.h
+  app/version.h
+  app/window_services.h
+)
+# The window program.
+set(TARVENGA_APP_GUI_SOURCES
+)

@@ -1,0 +1,3 @@
+set(TARVENGA_CLI_SOURCES
+  cli/main.cpp
+)

@@ -1,0 +1,3 @@
+set(TARVENGA_REPORTS_SOURCES
+  reports/report_document.h
+)

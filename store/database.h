@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <map>
+#include <memory>
+#include <string>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// A prepared statement owned by a Database; reset and rebound between uses.
+class Statement {
+public:
+    Statement(sqlite3* db, sqlite3_stmt* stmt, QString sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    void reset();                                  // clears bindings too
+    void bind(int index, const QVariant& value);   // 1-based; null QVariant binds NULL
+    void bind(const char* name, const QVariant& value);
+    bool step();                                   // true while a row is available
+    void run();                                    // steps a statement that returns no rows
+    int column_count() const;
+    QString column_name(int i) const;
+    QVariant column(int i) const;                  // NULL as a null QVariant
+    qint64 column_int64(int i) const;
+    bool column_is_null(int i) const;
+
+private:
+    [[noreturn]] void fail(const char* what) const;
+    sqlite3* db_;
+    sqlite3_stmt* stmt_;
+    QString sql_;
+};
+
+// The connection `con1`: one SQLite database file. Every failure throws
+// DatabaseError with the file's path in its message.
+class Database {
+public:
+    Database() = default;
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Opens an existing Gedcom.mdb, after checking that it is an SQLite database
+    // of ours (not missing, not an Access/Jet file, not some other file, not
+    // lacking a table). Nothing in the file is changed by the checks.
+    void open_existing(const QString& path);
+    // Creates a new database with the schema; fails when the file exists.
+    void create_new(const QString& path);
+    void close();
+    bool is_open() const { return db_ != nullptr; }
+    const QString& path() const { return path_; }
+
+    void exec(const QString& sql);
+    // A statement prepared once and kept for the life of the connection.
+    Statement& cached(const QString& sql);
+    // A fresh statement, owned by the caller.
+    std::unique_ptr<Statement> prepare(const QString& sql);
+
+    void begin();
+    void commit();
+    void rollback();  // never throws
+    bool in_transaction() const;
+
+    sqlite3* handle() const { return db_; }
+    [[noreturn]] void fail(const QString& what) const;
+
+private:
+    void open_file(const QString& path, int flags);
+    sqlite3* db_ = nullptr;
+    QString path_;
+    std::map<QString, std::unique_ptr<Statement>> cache_;
+};
+
+// Runs a transaction that is rolled back unless commit() is called.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    void commit();
+
+private:
+    Database& db_;
+    bool done_ = false;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QStringList>
+
+struct sqlite3;
+
+// The one place where the tables of Gedcom.mdb are defined.
+namespace schema {
+
+// SQL that creates the three tables with their fields, defaults and indexes.
+extern const char* const kCreateSql;
+
+// Field names of a table in their defined order (empty for an unknown table).
+QStringList fields_of(const QString& table);
+
+// True when `name` is a field of `table`, compared without regard to case.
+bool has_field(const QString& table, const QString& name);
+
+// Canonical spelling of a field name ("Sex" -> "SEX"); empty when unknown.
+QString canonical_field(const QString& table, const QString& name);
+
+}  // namespace schema

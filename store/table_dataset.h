@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <map>
+#include <vector>
+
+class Database;
+
+// One row of a table in the dataset's current order. `n` and `fio` are filled
+// only while the dataset is sorted by FIO (the chooser's list reads them).
+struct RowRef {
+    qint64 rowid = 0;
+    qint32 n = 0;
+    QString fio;
+    bool fio_null = true;
+};
+
+// A table dataset (`tbl1` Persons, `tbl2` Familys, `tbl3` Surnames): a snapshot
+// of the table's rows taken when it is first read after open(), walked in the
+// stored order or sorted by FIO. Rows are read from the database on demand, so
+// opening costs one pass over the row ids and no per-row text.
+//
+// Field names are matched without regard to case and must be fields of the
+// table (an unknown name throws DatabaseError); values are never spliced into
+// SQL text.
+class TableDataset {
+public:
+    TableDataset(Database& db, QString table);
+
+    void open();                   // nothing happens when already open
+    void close();                  // releases the snapshot; next open takes a fresh one
+    bool is_open() const { return open_; }
+    const QString& table() const { return table_; }
+
+    qint64 record_count();
+    void first();
+    void next();
+    bool eof();                    // true past the last row and on an empty table
+
+    // Persons only: ascending Russian alphabetical order of FIO (NULL first,
+    // ties in stored order), or the stored order again.
+    void sort_by_fio(bool on);
+    bool sorted_by_fio() const { return sorted_; }
+    // The rows in the current order (n and fio filled while sorted).
+    const std::vector<RowRef>& rows();
+    qint64 position() const { return pos_; }   // current row's index into rows()
+
+    // Makes the first matching row current and returns true; false leaves the
+    // current row where it was. Exact: the field equals `value` (ties in stored
+    // order). Prefix: the text field begins with `text`, ignoring case, the
+    // first in ascending Russian order of that field.
+    bool locate_exact(const QString& field, const QVariant& value);
+    bool locate_prefix_ci(const QString& field, const QString& text);
+
+    QVariant field(const QString& name);       // null QVariant for NULL
+    bool is_null(const QString& name);
+
+    void append();                              // starts a new row
+    void edit();                                // starts changing the current row
+    void set_field(const QString& name, const QVariant& value);
+    void post();                                // stores the new or changed row
+
+private:
+    void ensure_snapshot();
+    void load_current();
+    void set_position(qint64 pos);
+    QString checked_field(const QString& name) const;
+
+    Database& db_;
+    QString table_;
+    bool open_ = false;
+    bool loaded_ = false;
+    bool sorted_ = false;
+    std::vector<RowRef> rows_;
+    std::map<qint64, qint64> position_of_;     // rowid -> index, built on demand while sorted
+    qint64 pos_ = 0;
+
+    // Current row cache.
+    bool row_loaded_ = false;
+    std::vector<QVariant> values_;
+    QStringList columns_;
+
+    enum class Mode { Browse, Edit, Insert } mode_ = Mode::Browse;
+    std::vector<std::pair<QString, QVariant>> pending_;
+};

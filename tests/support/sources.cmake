@@ -1,0 +1,6 @@
+set(TARVENGA_TEST_SUPPORT_SOURCES
+  ${CMAKE_CURRENT_SOURCE_DIR}/support/fake_services.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/support/fake_services.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/support/temp_folder.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/support/temp_folder.h
+)
