@@ -4,8 +4,11 @@ set(TARVENGA_APP_CORE_SOURCES
   app/form1_unit.cpp
   app/form1_unit.h
   app/options.h
+  app/options.cpp
   app/russian_order.cpp
   app/russian_order.h
+  app/text_codec.cpp
+  app/text_codec.h
   app/version.h
   app/window_services.h
 )

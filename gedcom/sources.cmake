@@ -1,2 +1,3 @@
 set(TARVENGA_GEDCOM_SOURCES
+  gedcom/import_run.cpp
 )

@@ -1,3 +1,10 @@
 set(TARVENGA_REPORTS_SOURCES
+  reports/all_persons.cpp
+  reports/person_entry.h
+  reports/registers.cpp
+  reports/registers.h
+  reports/report_document.cpp
   reports/report_document.h
+  reports/report_frame.h
+  reports/surname_lists.cpp
 )

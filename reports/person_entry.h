@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+class Form1Unit;
+
+// The entry paragraph of one person: the person at the current row of `tbl1`,
+// written into the unit's report document. Callers set `report_kind`,
+// `cur_code` and `person_count` first; `tbl1` and `tbl2` must be open.
+class PersonEntry {
+public:
+    explicit PersonEntry(Form1Unit& unit) : u_(unit) {}
+
+    void print_one_1();          // the entry without parents
+    void print_one_2();          // the entry with the parents clause
+    QString poisk_detey();       // the children clause, possibly empty
+
+private:
+    void write_entry(bool with_parents);
+    Form1Unit& u_;
+};

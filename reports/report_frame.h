@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+class Form1Unit;
+
+// What all reports share: wiki framing, generation headers, closing lines and
+// the delivery of the saved report.
+namespace report_frame {
+
+// `{| class="wikitable" border=1` and the title row "!" + title.
+void write_wiki_opening(Form1Unit& u, const QString& title);
+// The header of generation `n` in the form the options ask for (may write nothing).
+void write_generation_header(Form1Unit& u, qint32 n);
+// The closing lines with `person_count` and the current date and time.
+void write_closing(Form1Unit& u);
+// Saves out.rtf, shows the completion status, opens the file or shows the
+// message, then the idle status line. Throws FileError when saving fails.
+void deliver_report(Form1Unit& u, const QString& status_text, const QString& message_text);
+// Short date, one space, long time, in the user's locale (Russian for C/POSIX).
+QString closing_timestamp(const QDateTime& when);
+
+}  // namespace report_frame
