@@ -1,2 +1,3 @@
 set(TARVENGA_TEST_GEDCOM_SOURCES
+  ${CMAKE_CURRENT_SOURCE_DIR}/gedcom/dates_test.cpp
 )
