@@ -1,6 +1,13 @@
 set(TARVENGA_GEDCOM_SOURCES
   gedcom/dates.cpp
   gedcom/dates.h
+  gedcom/code_pages.cpp
+  gedcom/code_pages.h
+  gedcom/encoding.cpp
+  gedcom/encoding.h
+  gedcom/gedcom_input.cpp
+  gedcom/gedcom_input.h
+  gedcom/messages.h
   gedcom/import_run.cpp
   gedcom/split_name.cpp
   gedcom/split_name.h

@@ -1,4 +1,5 @@
 set(TARVENGA_TEST_GEDCOM_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/gedcom/dates_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/gedcom/gedcom_input_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/gedcom/split_name_test.cpp
 )
