@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <algorithm>
 
 // Texts of the GEDCOM import shown to the user, in one place.
 namespace gedcom_text {
@@ -30,16 +32,21 @@ inline QString no_gedcom_line(const QString& file) {
 inline QString failed_at(const QString& file, qint64 line, const QString& what) {
     return QStringLiteral("Ошибка импорта файла %1, строка %2: %3").arg(file).arg(line).arg(what);
 }
-inline QString duplicate_ids_heading(const QString& file) {
-    return QStringLiteral("В файле %1 есть записи с одинаковыми идентификаторами. "
-                          "Повторные записи загружены под новыми номерами, "
-                          "ссылки указывают на первую запись с этим идентификатором:")
-        .arg(file);
-}
-// One id and the lines of the records that carry it.
+// One id and the lines of the records that carry it: "@I5@ — строки 10, 250".
 inline QString duplicate_id_line(const QString& id, const QString& lines) {
     return QStringLiteral("%1 — строки %2").arg(id, lines);
 }
-inline QString and_more(qsizetype count) { return QStringLiteral("и ещё %1").arg(count); }
+// The warning at the end of an import that met repeated record ids; long
+// lists are cut after 20 ids.
+inline QString duplicates_warning(const QString& file, const QStringList& ids) {
+    QString text = QStringLiteral("В файле %1 есть записи с одинаковыми идентификаторами. "
+                                  "Повторные записи загружены под новыми номерами, "
+                                  "ссылки указывают на первую запись с таким идентификатором:")
+                       .arg(file);
+    const qsizetype shown = std::min<qsizetype>(ids.size(), 20);
+    for (qsizetype i = 0; i < shown; ++i) text += u'\n' + ids[i];
+    if (ids.size() > shown) text += u'\n' + QStringLiteral("и ещё %1").arg(ids.size() - shown);
+    return text;
+}
 
 }  // namespace gedcom_text

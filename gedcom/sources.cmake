@@ -8,7 +8,13 @@ set(TARVENGA_GEDCOM_SOURCES
   gedcom/gedcom_input.cpp
   gedcom/gedcom_input.h
   gedcom/messages.h
+  gedcom/gedcom_reader.cpp
+  gedcom/gedcom_reader.h
+  gedcom/id_map.cpp
+  gedcom/id_map.h
   gedcom/import_run.cpp
+  gedcom/row_writer.cpp
+  gedcom/row_writer.h
   gedcom/split_name.cpp
   gedcom/split_name.h
 )
