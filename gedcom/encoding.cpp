@@ -53,8 +53,9 @@ std::optional<GedcomEncoding> utf16_without_mark(const QByteArray& b) {
         zero_odd += b[i + 1] == 0;
     }
     const int pairs = static_cast<int>(n / 2);
-    if (zero_odd * 10 >= pairs * 9 && zero_even == 0) return GedcomEncoding::Utf16LE;
-    if (zero_even * 10 >= pairs * 9 && zero_odd == 0) return GedcomEncoding::Utf16BE;
+    // Level digits, blanks and tags are ASCII even in a file of Cyrillic names.
+    if (zero_odd * 3 >= pairs && zero_even == 0) return GedcomEncoding::Utf16LE;
+    if (zero_even * 3 >= pairs && zero_odd == 0) return GedcomEncoding::Utf16BE;
     return std::nullopt;
 }
 
