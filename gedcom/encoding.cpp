@@ -86,6 +86,7 @@ bool declares_ansel(const QByteArray& b) {
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
     static const QRegularExpression record(QStringLiteral(R"([\r\n][ \t]*0[ \t]+@)"));
     QString head = QString::fromLatin1(b.left(64 * 1024));
+    head.replace(u'\r', u'\n');  // files of classic Mac exporters end lines with CR alone
     const auto first_record = record.match(head);
     if (first_record.hasMatch()) head.truncate(first_record.capturedStart());
     return char_line.match(head).hasMatch();
