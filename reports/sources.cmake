@@ -8,6 +8,7 @@ set(TARVENGA_REPORTS_SOURCES
   reports/registers.h
   reports/report_document.cpp
   reports/report_document.h
+  reports/report_frame.cpp
   reports/report_frame.h
   reports/rtf_writer.cpp
   reports/rtf_writer.h
