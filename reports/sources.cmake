@@ -2,6 +2,7 @@ set(TARVENGA_REPORTS_SOURCES
   reports/all_persons.cpp
   reports/code_points.cpp
   reports/code_points.h
+  reports/person_entry.cpp
   reports/person_entry.h
   reports/phrases.h
   reports/registers.cpp
