@@ -3,6 +3,7 @@
 #include "reports/person_entry.h"
 #include "reports/phrases.h"
 #include "reports/report_frame.h"
+#include "store/database.h"
 
 #include <exception>
 
@@ -48,6 +49,24 @@ private:
     int exceptions_;
 };
 
+// A deferred transaction around reads only: it holds SQLite's shared lock for
+// its length and never blocks on, or blocks, a writer before the first read.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(Database& db) : db_(db), own_(!db.in_transaction()) {
+        if (own_) db_.exec(QStringLiteral("BEGIN"));
+    }
+    ~ReadTransaction() {
+        if (own_) db_.rollback();
+    }
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+private:
+    Database& db_;
+    bool own_;
+};
+
 }  // namespace
 
 void Form1Unit::all_persons() {
@@ -73,8 +92,13 @@ void Form1Unit::all_persons() {
     ui.process_messages();
     if (options.nado_wiki) report_frame::write_wiki_opening(*this, phrases::kTitleAllPersons);
 
-    PersonEntry entry(*this);
-    for (dm.tbl1.first(); !dm.tbl1.eof(); dm.tbl1.next()) entry.print_one_1();
+    {
+        // One read transaction for the whole walk: SQLite then takes its file
+        // lock once instead of once per statement, several per person.
+        ReadTransaction reading(dm.con1);
+        PersonEntry entry(*this);
+        for (dm.tbl1.first(); !dm.tbl1.eof(); dm.tbl1.next()) entry.print_one_1();
+    }
 
     report_frame::write_closing(*this);
     document.save_document(report_path());

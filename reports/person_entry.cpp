@@ -7,6 +7,7 @@
 #include "store/statements.h"
 
 #include <QStringList>
+#include <optional>
 
 namespace {
 
@@ -27,17 +28,19 @@ private:
     QueryDataset& q_;
 };
 
-QString text_or(TableDataset& t, const char* field, const QString& absent) {
-    return t.is_null(field) ? absent : t.field(field).toString();
+// The text of a field of the current row; nothing when the field is NULL.
+// One read per field: each read of the dataset costs a name lookup.
+std::optional<QString> text_of(TableDataset& t, const char* field) {
+    const QVariant v = t.field(QLatin1String(field));
+    if (!v.isValid() || v.isNull()) return std::nullopt;
+    return v.toString();
 }
 
-// The first family, in stored order, in which `person` is the partner named by
-// `column`; 0 when there is none. An indexed lookup: the same row a scan of
+// The first family, in stored order, in which `person` is the partner that
+// `sql` asks for; 0 when there is none. An indexed lookup: the same row a scan of
 // Familys would find first.
-qint64 first_family_as(Database& db, const char* column, const QVariant& person) {
-    Statement& stmt = db.cached(
-        QStringLiteral("SELECT N FROM Familys WHERE %1 = ?1 ORDER BY rowid LIMIT 1")
-            .arg(QLatin1String(column)));
+qint64 first_family_as(Database& db, const QString& sql, const QVariant& person) {
+    Statement& stmt = db.cached(sql);
     stmt.bind(1, person);
     const qint64 family = (stmt.step() && !stmt.column_is_null(0)) ? stmt.column_int64(0) : 0;
     stmt.reset();
@@ -52,20 +55,25 @@ void PersonEntry::print_one_2() { write_entry(true); }
 
 QString PersonEntry::poisk_detey() {
     Tdm& dm = u_.dm;
-    const QVariant person = dm.tbl1.field("N");
+    const QVariant person = dm.tbl1.field(QStringLiteral("N"));
     qint64 family = 0;
-    if (const qint64 f = first_family_as(dm.con1, "HUSB", person)) family = f;
-    if (const qint64 f = first_family_as(dm.con1, "WIFE", person)) family = f;
+    static const QString as_husband =
+        QStringLiteral("SELECT N FROM Familys WHERE HUSB = ?1 ORDER BY rowid LIMIT 1");
+    static const QString as_wife =
+        QStringLiteral("SELECT N FROM Familys WHERE WIFE = ?1 ORDER BY rowid LIMIT 1");
+    if (const qint64 f = first_family_as(dm.con1, as_husband, person)) family = f;
+    if (const qint64 f = first_family_as(dm.con1, as_wife, person)) family = f;
     if (family <= 0) return {};
 
-    QueryDataset& q = dm.qry3;
-    q.set_sql(QString::fromLatin1(sql::kChildrenFio));
-    q.set_param1(family);
-    QueryCloser closer(q);
-    q.open();
+    // The children statement, prepared once for the whole report: a report
+    // runs it for every person. Equal birth dates keep the stored order.
+    static const QString children_sql = QString::fromLatin1(sql::kChildrenFio) + QStringLiteral(", rowid");
+    Statement& q = dm.con1.cached(children_sql);
+    q.bind(":param1", family);
     QStringList names;
-    for (q.first(); !q.eof(); q.next())
-        if (!q.is_null("FIO")) names << q.field("FIO").toString();
+    while (q.step())
+        if (!q.column_is_null(0)) names << q.column(0).toString();
+    q.reset();
     if (names.isEmpty()) return {};
     return phrases::kChildren + names.join(QStringLiteral(", ")) + u'.';
 }
@@ -85,9 +93,8 @@ QString PersonEntry::parent_name(const QVariant& person_no) {
 
 QString PersonEntry::parents_clause() {
     TableDataset& p = u_.dm.tbl1;
-    if (p.is_null("FAMC")) return {};
     // A family number counts when its text sorts after "0": positive numbers.
-    const QString famc = p.field("FAMC").toString();
+    const QString famc = text_of(p, "FAMC").value_or(QString());
     if (famc.compare(QStringLiteral("0")) <= 0) return {};
 
     QueryDataset& fam = u_.dm.qry3;
@@ -107,8 +114,9 @@ QString PersonEntry::parents_clause() {
 void PersonEntry::record_code() {
     TableDataset& p = u_.dm.tbl1;
     const QString code = u_.cur_code.isNull() ? QStringLiteral("") : u_.cur_code;
-    const bool first_time = p.is_null("N2");
-    const QString old = p.field("N2").toString();
+    const std::optional<QString> n2 = text_of(p, "N2");
+    const bool first_time = !n2;
+    const QString old = n2.value_or(QString());
     p.edit();
     p.set_field("N2", first_time ? code : old + QStringLiteral(", ") + code);
     p.post();
@@ -134,8 +142,8 @@ QString PersonEntry::numbered_name(const QString& name, const QString& n) {
 
 QString PersonEntry::life_dates() {
     TableDataset& p = u_.dm.tbl1;
-    const QString birth = dates(text_or(p, "DR", QStringLiteral("?")));
-    const QString death = dates(text_or(p, "DD", QString()));
+    const QString birth = dates(text_of(p, "DR").value_or(QStringLiteral("?")));
+    const QString death = dates(text_of(p, "DD").value_or(QString()));
     if (!death.isEmpty()) return u'(' + birth + u'-' + death + QStringLiteral(").");
     return phrases::kBorn + birth + u'.';
 }
@@ -144,11 +152,14 @@ QString PersonEntry::clauses() {
     TableDataset& p = u_.dm.tbl1;
     const Options& o = u_.options;
     QString text;
-    if (!p.is_null("PLACE_R")) text += phrases::kBirthPlace + p.field("PLACE_R").toString() + u'.';
-    if (o.nado_m_zh && !p.is_null("PLACE")) text += phrases::kResidence + p.field("PLACE").toString() + u'.';
-    if (o.nado_occu && !p.is_null("OCCU")) text += phrases::kOccupation + p.field("OCCU").toString() + u'.';
+    if (const auto place = text_of(p, "PLACE_R")) text += phrases::kBirthPlace + *place + u'.';
+    if (o.nado_m_zh)
+        if (const auto place = text_of(p, "PLACE")) text += phrases::kResidence + *place + u'.';
+    if (o.nado_occu)
+        if (const auto occu = text_of(p, "OCCU")) text += phrases::kOccupation + *occu + u'.';
     if (o.nado_deti) text += poisk_detey();
-    if (o.nado_prim && !p.is_null("NOTES")) text += u' ' + p.field("NOTES").toString() + u'.';
+    if (o.nado_prim)
+        if (const auto notes = text_of(p, "NOTES")) text += u' ' + *notes + u'.';
     return text;
 }
 
@@ -157,7 +168,7 @@ void PersonEntry::write_entry(bool with_parents) {
     TableDataset& p = u.dm.tbl1;
     u.ui.process_messages();
 
-    const QString fio = text_or(p, "FIO", QString());
+    const QString fio = text_of(p, "FIO").value_or(QString());
     const QString name = fio.isEmpty() ? QString() : fio + u'.';
     if (u.report_kind == kAllPersons && u.options.nado_pust && name.isEmpty()) return;
     const QString parents = with_parents ? parents_clause() : QString();

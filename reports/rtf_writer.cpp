@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QSaveFile>
 #include <array>
+#include <charconv>
+#include <string>
 
 namespace {
 
@@ -34,7 +36,7 @@ const std::array<unsigned char, 0x10000>& cp1251_bytes() {
 // The fallback after \uN, written as \'hh: the character's Windows-1251 byte
 // (the declared code page) or "?". A hex escape rather than a plain "?" also
 // keeps readers that miscount the skipped characters on track.
-void append_fallback(QByteArray& out, char16_t u) {
+void append_fallback(std::string& out, char16_t u) {
     const unsigned char b = cp1251_bytes()[u];
     static const char* const kHex = "0123456789abcdef";
     out += "\\'";
@@ -45,7 +47,7 @@ void append_fallback(QByteArray& out, char16_t u) {
 // Appends `text` escaped: RTF's own characters, tabs, and \uN for everything
 // beyond ASCII. N is the signed 16-bit value of each UTF-16 unit, so a
 // character outside the BMP becomes its surrogate pair, as Word writes it.
-void append_escaped(QByteArray& out, QStringView text) {
+void append_escaped(std::string& out, QStringView text) {
     for (const QChar c : text) {
         const char16_t u = c.unicode();
         if (u == '\\' || u == '{' || u == '}') {
@@ -58,14 +60,16 @@ void append_escaped(QByteArray& out, QStringView text) {
         } else if (u < 0x80) {
             out += static_cast<char>(u);
         } else {
-            out += "\\u";
-            out += QByteArray::number(static_cast<int>(static_cast<qint16>(u)));
+            char number[8] = {'\\', 'u'};
+            const auto end = std::to_chars(number + 2, number + sizeof number,
+                                           static_cast<int>(static_cast<qint16>(u)));
+            out.append(number, static_cast<size_t>(end.ptr - number));
             append_fallback(out, u);
         }
     }
 }
 
-void append_paragraph(QByteArray& out, const Paragraph& p) {
+void append_paragraph(std::string& out, const Paragraph& p) {
     const int split = code_points::utf16_offset(p.text, p.bold_length);
     const QStringView text(p.text);
     if (split > 0) {
@@ -82,18 +86,22 @@ void append_paragraph(QByteArray& out, const Paragraph& p) {
 // Writes the RTF to `device` in chunks, so a long report never exists twice
 // over in memory. Returns false when the device refuses a write.
 bool write_rtf(QIODevice& device, const std::vector<Paragraph>& paragraphs) {
-    constexpr qsizetype kChunk = 1 << 20;
-    QByteArray out;
+    constexpr size_t kChunk = 1 << 20;
+    std::string out;
     out.reserve(kChunk + 4096);
+    auto flush = [&] {
+        const auto size = static_cast<qint64>(out.size());
+        const bool written = device.write(out.data(), size) == size;
+        out.clear();  // keeps the buffer
+        return written;
+    };
     out += kHeader;
     for (const Paragraph& p : paragraphs) {
         append_paragraph(out, p);
-        if (out.size() < kChunk) continue;
-        if (device.write(out) != out.size()) return false;
-        out.clear();
+        if (out.size() >= kChunk && !flush()) return false;
     }
     out += "}\n";
-    return device.write(out) == out.size();
+    return flush();
 }
 
 QByteArray rtf_bytes(const std::vector<Paragraph>& paragraphs) {
