@@ -1,2 +1,3 @@
 set(TARVENGA_TEST_APP_SOURCES
+  ${CMAKE_CURRENT_SOURCE_DIR}/app/options_test.cpp
 )
