@@ -119,11 +119,15 @@ int run_guarded(Session& s) {
 // as loaded, unless the command changed it (a register stores its person in
 // persona1, an import its folder in ged_path: those are kept when the command
 // succeeded).
+bool command_sets(const CliArguments& args, const QString& key) {
+    auto is = [&key](const char* name) { return key.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+    return (is_register_command(args) && is("persona1")) || (args.command == u"import" && is("ged_path"));
+}
+
 void drop_overrides(Session& s, const Options& loaded, const Options& overridden, bool succeeded) {
     for (const auto& [key, value] : s.args.sets) {
-        const bool own = succeeded && ((is_register_command(s.args) && key.compare(u"persona1", Qt::CaseInsensitive) == 0) ||
-                                       (s.args.command == u"import" && key.compare(u"ged_path", Qt::CaseInsensitive) == 0));
-        if (own || option_value(s.unit.options, key) != option_value(overridden, key)) continue;
+        const bool changed_by_command = option_value(s.unit.options, key) != option_value(overridden, key);
+        if (changed_by_command || (succeeded && command_sets(s.args, key))) continue;
         set_option(s.unit.options, key, *option_value(loaded, key));
     }
 }
