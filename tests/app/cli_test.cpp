@@ -168,3 +168,14 @@ TEST(Cli, OverridesAreNotSaved) {
     EXPECT_TRUE(ini.startsWith("[Main]\nnado_wiki=0\nfio_do=<b>\nged_path=/old\nnado_skvoz=1\nnado_kod=1\n"))
         << ini.toStdString();
 }
+
+TEST(Cli, ImportOfAMissingFileFailsNamingItAndKeepsTheFolder) {
+    TempFolder dir;
+    ASSERT_EQ(cli(dir, {"init"}).exit_code, 0);
+    fill(dir);
+    CliRun r = cli(dir, {"import", "nothere.ged", "--set", "ged_path=/elsewhere"});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_TRUE(r.err.contains(dir.file("nothere.ged"))) << r.err.toStdString();
+    EXPECT_EQ(count(dir, "Persons"), 2);
+    EXPECT_TRUE(dir.read("Morvesk.ini").contains(("ged_path=" + dir.path() + "\r\n").toUtf8()));
+}
