@@ -95,7 +95,8 @@ IniFile::Location IniFile::find_section(const QString& section) const {
         auto name = section_name(lines_[i].text);
         if (!name || !same_name(*name, section)) continue;
         Location where{i, i};
-        for (int j = i + 1; j < section_end(i); ++j)
+        const int end = section_end(i);
+        for (int j = i + 1; j < end; ++j)
             if (key_name(lines_[j].text)) where.last_key = j;
         return where;
     }
