@@ -1,2 +1,4 @@
 set(TARVENGA_TEST_REPORTS_SOURCES
+  ${CMAKE_CURRENT_SOURCE_DIR}/reports/register_number_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/reports/walk_trail_test.cpp
 )
