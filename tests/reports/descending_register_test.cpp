@@ -58,7 +58,7 @@ TEST_F(Descending, WithoutSpouseOptionOnlyTheMainPersonsSpouses) {
 // nothing, a death date makes the bracket form.
 TEST_F(Descending, SpouseLinesOverAllFamiliesOfTheMainPerson) {
     person(100, "Мать", 1);
-    t.exec("INSERT INTO Persons (N, FIO, DR, DD) VALUES (101, 'Муж', '1890', '1950')");
+    t.exec("INSERT INTO Persons (N, FIO, DR, DD) VALUES (101, 'Муж', '5 JAN 1890', '1950')");
     person(102, nullptr, 0);
     person(103, "", 0);
     family(10, 101, 100);
@@ -68,8 +68,8 @@ TEST_F(Descending, SpouseLinesOverAllFamiliesOfTheMainPerson) {
     family(14, 101, 100);
     build(5, 100);
     EXPECT_EQ(marked().mid(1, 3),
-              (QStringList{"**1. Мать.**" + born_unknown(), "**Муж.** (1890-1950).",
-                           "**Муж.** (1890-1950)."}));
+              (QStringList{"**1. Мать.**" + born_unknown(), "**Муж.** (05.01.1890-1950).",
+                           "**Муж.** (05.01.1890-1950)."}));
     EXPECT_EQ(t.unit.document.paragraphs().size(), 4u + 3u);   // header, entry, two lines, closing
 }
 
