@@ -1,8 +1,12 @@
 set(TARVENGA_REPORTS_SOURCES
   reports/all_persons.cpp
   reports/ascending_walk.cpp
+  reports/code_points.cpp
+  reports/code_points.h
   reports/descending_walk.cpp
+  reports/person_entry.cpp
   reports/person_entry.h
+  reports/phrases.h
   reports/register_number.cpp
   reports/register_number.h
   reports/register_phrases.h
@@ -13,7 +17,10 @@ set(TARVENGA_REPORTS_SOURCES
   reports/registers.h
   reports/report_document.cpp
   reports/report_document.h
+  reports/report_frame.cpp
   reports/report_frame.h
+  reports/rtf_writer.cpp
+  reports/rtf_writer.h
   reports/spouse_line.cpp
   reports/spouse_line.h
   reports/surname_listing.h
