@@ -64,6 +64,7 @@ public:
     void commit();
     void rollback();  // never throws
     bool in_transaction() const;
+    qint64 last_insert_rowid() const;
 
     sqlite3* handle() const { return db_; }
     [[noreturn]] void fail(const QString& what) const;

@@ -2,7 +2,7 @@
 
 #include <QString>
 #include <QVariant>
-#include <map>
+#include <unordered_map>
 #include <vector>
 
 class Database;
@@ -73,7 +73,7 @@ private:
     bool loaded_ = false;
     bool sorted_ = false;
     std::vector<RowRef> rows_;
-    std::map<qint64, qint64> position_of_;     // rowid -> index, built on demand while sorted
+    std::unordered_map<qint64, qint64> position_of_;     // rowid -> index, built on demand while sorted
     qint64 pos_ = 0;
 
     // Current row cache.

@@ -4,3 +4,7 @@ set(TARVENGA_TEST_SUPPORT_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/support/temp_folder.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/support/temp_folder.h
 )
+list(APPEND TARVENGA_TEST_SUPPORT_SOURCES
+  ${CMAKE_CURRENT_SOURCE_DIR}/support/test_unit.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/support/test_unit.h
+)

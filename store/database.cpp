@@ -1,0 +1,271 @@
+#include "store/database.h"
+
+#include "app/errors.h"
+#include "store/schema.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 3000;
+
+QString native(const QString& path) { return QDir::toNativeSeparators(path); }
+
+bool is_busy(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+QString describe(sqlite3* db, const QString& path, const QString& what) {
+    int code = db ? sqlite3_extended_errcode(db) : SQLITE_ERROR;
+    QString reason = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
+    if (is_busy(code))
+        return QStringLiteral("База данных %1 занята другой программой; повторите, когда она "
+                              "освободит файл (%2).")
+            .arg(native(path), what);
+    if ((code & 0xff) == SQLITE_FULL)
+        return QStringLiteral("Нет места на диске для базы данных %1 (%2).").arg(native(path), what);
+    return QStringLiteral("Ошибка базы данных %1: %2 (%3).").arg(native(path), reason, what);
+}
+
+// Reads the first bytes of a file to tell an SQLite database from an old
+// Access (Jet/ACE) file or anything else, without opening it for writing.
+void check_file_kind(const QString& path) {
+    QFileInfo info(path);
+    if (!info.exists())
+        throw DatabaseError(QStringLiteral("Файл базы данных не найден: %1. Создайте пустую базу "
+                                           "командой «tarvenga-cli init» в папке программы.")
+                                .arg(native(path)));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw DatabaseError(QStringLiteral("Файл базы данных %1 не читается: %2.")
+                                .arg(native(path), file.errorString()));
+    QByteArray head = file.read(32);
+    if (head.mid(4, 15) == "Standard Jet DB" || head.mid(4, 15) == "Standard ACE DB")
+        throw DatabaseError(QStringLiteral("Файл %1 — база данных Access (Jet). Программа "
+                                           "работает с базой SQLite: создайте новую базу командой "
+                                           "«tarvenga-cli init» и импортируйте файл GEDCOM заново. "
+                                           "Файл %1 не изменён.")
+                                .arg(native(path)));
+    if (!head.isEmpty() && !head.startsWith(QByteArray("SQLite format 3\0", 16)))
+        throw DatabaseError(QStringLiteral("Файл %1 не является базой данных SQLite; он не изменён.")
+                                .arg(native(path)));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- Statement
+
+Statement::Statement(sqlite3* db, sqlite3_stmt* stmt, QString sql)
+    : db_(db), stmt_(stmt), sql_(std::move(sql)) {}
+
+Statement::~Statement() { sqlite3_finalize(stmt_); }
+
+void Statement::fail(const char* what) const {
+    const char* file = sqlite3_db_filename(db_, "main");
+    throw DatabaseError(describe(db_, QString::fromUtf8(file ? file : ""),
+                                 QString::fromLatin1(what) + QStringLiteral(": ") + sql_));
+}
+
+void Statement::reset() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+}
+
+void Statement::bind(int index, const QVariant& value) {
+    int rc;
+    if (!value.isValid() || value.isNull()) {
+        rc = sqlite3_bind_null(stmt_, index);
+    } else {
+        switch (value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Bool:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::UChar:
+        case QMetaType::Char:
+            rc = sqlite3_bind_int64(stmt_, index, value.toLongLong());
+            break;
+        case QMetaType::Double:
+            rc = sqlite3_bind_double(stmt_, index, value.toDouble());
+            break;
+        case QMetaType::QDate: {
+            QDate d = value.toDate();
+            QByteArray iso = QString::asprintf("%04d-%02d-%02d", d.year(), d.month(), d.day()).toUtf8();
+            rc = sqlite3_bind_text(stmt_, index, iso.constData(), int(iso.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            QByteArray text = value.toString().toUtf8();
+            rc = sqlite3_bind_text(stmt_, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        }
+        }
+    }
+    if (rc != SQLITE_OK) fail("bind");
+}
+
+void Statement::bind(const char* name, const QVariant& value) {
+    int index = sqlite3_bind_parameter_index(stmt_, name);
+    if (index > 0) bind(index, value);
+}
+
+bool Statement::step() {
+    int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    fail("step");
+}
+
+void Statement::run() {
+    while (step()) {
+    }
+}
+
+int Statement::column_count() const { return sqlite3_column_count(stmt_); }
+
+QString Statement::column_name(int i) const {
+    return QString::fromUtf8(sqlite3_column_name(stmt_, i));
+}
+
+bool Statement::column_is_null(int i) const { return sqlite3_column_type(stmt_, i) == SQLITE_NULL; }
+
+qint64 Statement::column_int64(int i) const { return sqlite3_column_int64(stmt_, i); }
+
+QVariant Statement::column(int i) const {
+    switch (sqlite3_column_type(stmt_, i)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER:
+        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(stmt_, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt_, i));
+    default: {
+        auto text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(stmt_, i)));
+    }
+    }
+}
+
+// ----------------------------------------------------------------- Database
+
+Database::~Database() { close(); }
+
+void Database::open_file(const QString& path, int flags) {
+    close();
+    path_ = path;
+    QByteArray name = QDir::toNativeSeparators(path).toUtf8();
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(name.constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        QString message = describe(db, path, QStringLiteral("открытие"));
+        sqlite3_close(db);
+        throw DatabaseError(message);
+    }
+    db_ = db;
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    sqlite3_extended_result_codes(db_, 1);
+}
+
+void Database::open_existing(const QString& path) {
+    check_file_kind(path);
+    open_file(path, SQLITE_OPEN_READWRITE);
+    try {
+        exec(QStringLiteral("PRAGMA cache_size = -65536; PRAGMA temp_store = MEMORY;"));
+        for (const QString& table : {QStringLiteral("Persons"), QStringLiteral("Familys"),
+                                     QStringLiteral("Surnames")}) {
+            auto info = prepare(QStringLiteral("PRAGMA table_info(%1)").arg(table));
+            QStringList present;
+            while (info->step()) present << info->column(1).toString().toUpper();
+            if (present.isEmpty())
+                throw DatabaseError(QStringLiteral("В базе данных %1 нет таблицы %2.")
+                                        .arg(native(path), table));
+            for (const QString& field : schema::fields_of(table))
+                if (!present.contains(field))
+                    throw DatabaseError(QStringLiteral("В таблице %1 базы данных %2 нет поля %3.")
+                                            .arg(table, native(path), field));
+        }
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void Database::create_new(const QString& path) {
+    if (QFileInfo::exists(path))
+        throw DatabaseError(
+            QStringLiteral("Файл %1 уже существует; он не изменён.").arg(native(path)));
+    open_file(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    try {
+        Transaction t(*this);
+        exec(QString::fromUtf8(schema::kCreateSql));
+        t.commit();
+    } catch (...) {
+        close();
+        QFile::remove(path);
+        throw;
+    }
+}
+
+void Database::close() {
+    cache_.clear();
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+void Database::fail(const QString& what) const { throw DatabaseError(describe(db_, path_, what)); }
+
+void Database::exec(const QString& sql) {
+    if (!db_) throw DatabaseError(QStringLiteral("База данных не открыта."));
+    char* error = nullptr;
+    int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &error);
+    sqlite3_free(error);
+    if (rc != SQLITE_OK) fail(sql);
+}
+
+std::unique_ptr<Statement> Database::prepare(const QString& sql) {
+    if (!db_) throw DatabaseError(QStringLiteral("База данных не открыта."));
+    QByteArray text = sql.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK)
+        fail(sql);
+    return std::make_unique<Statement>(db_, stmt, sql);
+}
+
+Statement& Database::cached(const QString& sql) {
+    auto it = cache_.find(sql);
+    if (it == cache_.end()) it = cache_.emplace(sql, prepare(sql)).first;
+    it->second->reset();
+    return *it->second;
+}
+
+void Database::begin() { exec(QStringLiteral("BEGIN IMMEDIATE")); }
+
+void Database::commit() { exec(QStringLiteral("COMMIT")); }
+
+void Database::rollback() {
+    if (db_ && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+bool Database::in_transaction() const { return db_ && !sqlite3_get_autocommit(db_); }
+
+qint64 Database::last_insert_rowid() const { return sqlite3_last_insert_rowid(db_); }
+
+// -------------------------------------------------------------- Transaction
+
+Transaction::Transaction(Database& db) : db_(db) { db_.begin(); }
+
+Transaction::~Transaction() {
+    if (!done_) db_.rollback();
+}
+
+void Transaction::commit() {
+    db_.commit();
+    done_ = true;
+}

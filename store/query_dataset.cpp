@@ -1,0 +1,124 @@
+#include "store/query_dataset.h"
+
+#include "app/errors.h"
+#include "app/russian_order.h"
+#include "store/database.h"
+#include "store/statements.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+QString normalized(const QString& sql) { return sql.simplified().toLower(); }
+
+bool same_statement(const QString& sql, const QString& known) {
+    return normalized(sql) == normalized(known);
+}
+
+// Statements whose rows the program lists in Russian alphabetical order of
+// their first column: the surname lists.
+bool wants_russian_order(const QString& sql) {
+    static const QString kUnion = QStringList{sql::kUnionLine1, sql::kUnionLine2, sql::kUnionLine3}
+                                      .join(QLatin1Char(' '));
+    return same_statement(sql, sql::kSurnamesOrdered) || same_statement(sql, sql::kDistinctF1) ||
+           same_statement(sql, kUnion);
+}
+
+}  // namespace
+
+QueryDataset::QueryDataset(Database& db) : db_(db) {}
+
+void QueryDataset::set_sql(const QString& text) {
+    close();
+    sql_ = text;
+    has_param1_ = false;
+    param1_ = QVariant();
+}
+
+void QueryDataset::clear_sql() { set_sql(QString()); }
+
+void QueryDataset::add_line(const QString& line) {
+    close();
+    sql_ = sql_.isEmpty() ? line : sql_ + QLatin1Char('\n') + line;
+}
+
+void QueryDataset::set_param1(const QVariant& value) {
+    param1_ = value;
+    has_param1_ = true;
+}
+
+// Children ordered by birth date keep their stored order among equal dates;
+// SQLite's NULLs already come first in ascending order.
+QString QueryDataset::executed_sql() const {
+    static const QRegularExpression by_dr2(QStringLiteral("order\\s+by\\s+DR2\\s*$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QString sql = sql_.trimmed();
+    if (by_dr2.match(sql).hasMatch()) sql += QStringLiteral(", rowid");
+    return sql;
+}
+
+void QueryDataset::open() {
+    if (open_) return;
+    auto stmt = db_.prepare(executed_sql());
+    if (has_param1_) stmt->bind(":param1", param1_);
+    columns_.clear();
+    rows_.clear();
+    for (int i = 0; i < stmt->column_count(); ++i) columns_ << stmt->column_name(i).toUpper();
+    while (stmt->step()) {
+        std::vector<QVariant> row;
+        row.reserve(columns_.size());
+        for (int i = 0; i < columns_.size(); ++i) row.push_back(stmt->column(i));
+        rows_.push_back(std::move(row));
+    }
+    if (wants_russian_order(sql_) && !columns_.isEmpty()) {
+        std::vector<QCollatorSortKey> keys;
+        keys.reserve(rows_.size());
+        for (const auto& r : rows_) keys.push_back(russian_sort_key(r[0].toString()));
+        std::vector<size_t> order(rows_.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            bool na = rows_[a][0].isNull(), nb = rows_[b][0].isNull();
+            if (na != nb) return na;
+            return keys[a].compare(keys[b]) < 0;
+        });
+        std::vector<std::vector<QVariant>> sorted;
+        sorted.reserve(rows_.size());
+        for (size_t i : order) sorted.push_back(std::move(rows_[i]));
+        rows_ = std::move(sorted);
+    }
+    pos_ = 0;
+    open_ = true;
+}
+
+void QueryDataset::exec_sql() {
+    close();
+    auto stmt = db_.prepare(executed_sql());
+    if (has_param1_) stmt->bind(":param1", param1_);
+    stmt->run();
+}
+
+void QueryDataset::close() {
+    open_ = false;
+    rows_.clear();
+    columns_.clear();
+    pos_ = 0;
+}
+
+int QueryDataset::column_index(const QString& name) const {
+    int i = columns_.indexOf(name.toUpper());
+    if (i < 0) throw DatabaseError(QStringLiteral("В результате запроса нет поля %1.").arg(name));
+    return i;
+}
+
+QVariant QueryDataset::field(const QString& name) const {
+    int i = column_index(name);
+    if (pos_ >= rows_.size()) return {};
+    return rows_[pos_][i];
+}
+
+bool QueryDataset::is_null(const QString& name) const {
+    QVariant v = field(name);
+    return !v.isValid() || v.isNull();
+}

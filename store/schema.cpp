@@ -1,0 +1,63 @@
+#include "store/schema.h"
+
+#include <QString>
+
+namespace schema {
+
+// DR2 holds ISO dates (YYYY-MM-DD) so that text order is date order. The
+// indexes serve the lookups the reports make per person: by number, by the
+// family a person is a child of (ordered by birth), and by either partner.
+const char* const kCreateSql = R"sql(
+CREATE TABLE Persons (
+  N INTEGER NOT NULL,
+  FIO TEXT,
+  F1 TEXT,
+  F2 TEXT,
+  SEX INTEGER DEFAULT 0,
+  DR TEXT,
+  DR2 TEXT,
+  PLACE_R TEXT,
+  PLACE TEXT,
+  OCCU TEXT,
+  FAMC INTEGER DEFAULT 0,
+  DD TEXT,
+  NOTES TEXT,
+  N2 TEXT
+);
+CREATE UNIQUE INDEX Persons_N ON Persons(N);
+CREATE INDEX Persons_FAMC ON Persons(FAMC, DR2);
+CREATE TABLE Familys (
+  N INTEGER NOT NULL,
+  HUSB INTEGER DEFAULT 0,
+  WIFE INTEGER DEFAULT 0
+);
+CREATE UNIQUE INDEX Familys_N ON Familys(N);
+CREATE INDEX Familys_HUSB ON Familys(HUSB);
+CREATE INDEX Familys_WIFE ON Familys(WIFE);
+CREATE TABLE Surnames (
+  F TEXT
+);
+CREATE INDEX Surnames_F ON Surnames(F);
+)sql";
+
+QStringList fields_of(const QString& table) {
+    if (table.compare(QLatin1String("Persons"), Qt::CaseInsensitive) == 0)
+        return {"N",     "FIO", "F1",   "F2", "SEX", "DR",    "DR2",
+                "PLACE_R", "PLACE", "OCCU", "FAMC", "DD", "NOTES", "N2"};
+    if (table.compare(QLatin1String("Familys"), Qt::CaseInsensitive) == 0)
+        return {"N", "HUSB", "WIFE"};
+    if (table.compare(QLatin1String("Surnames"), Qt::CaseInsensitive) == 0) return {"F"};
+    return {};
+}
+
+QString canonical_field(const QString& table, const QString& name) {
+    for (const QString& f : fields_of(table))
+        if (f.compare(name, Qt::CaseInsensitive) == 0) return f;
+    return {};
+}
+
+bool has_field(const QString& table, const QString& name) {
+    return !canonical_field(table, name).isEmpty();
+}
+
+}  // namespace schema

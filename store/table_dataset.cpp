@@ -1,0 +1,265 @@
+#include "store/table_dataset.h"
+
+#include "app/errors.h"
+#include "app/russian_order.h"
+#include "store/database.h"
+#include "store/schema.h"
+
+#include <algorithm>
+#include <numeric>
+
+TableDataset::TableDataset(Database& db, QString table) : db_(db), table_(std::move(table)) {}
+
+void TableDataset::open() { open_ = true; }
+
+void TableDataset::close() {
+    open_ = false;
+    loaded_ = false;
+    rows_.clear();
+    rows_.shrink_to_fit();
+    position_of_.clear();
+    pos_ = 0;
+    row_loaded_ = false;
+    mode_ = Mode::Browse;
+    pending_.clear();
+}
+
+QString TableDataset::checked_field(const QString& name) const {
+    QString field = schema::canonical_field(table_, name);
+    if (field.isEmpty())
+        throw DatabaseError(QStringLiteral("В таблице %1 нет поля %2.").arg(table_, name));
+    return field;
+}
+
+// The snapshot: the row ids in the current order. While sorted by FIO the
+// number and the name travel along, for the chooser's list and the prefix search.
+void TableDataset::ensure_snapshot() {
+    if (!open_) throw DatabaseError(QStringLiteral("Таблица %1 не открыта.").arg(table_));
+    if (loaded_) return;
+    rows_.clear();
+    position_of_.clear();
+    if (!sorted_) {
+        auto stmt = db_.prepare(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(table_));
+        while (stmt->step()) rows_.push_back(RowRef{stmt->column_int64(0), 0, {}, true});
+    } else {
+        auto stmt = db_.prepare(
+            QStringLiteral("SELECT rowid, N, FIO FROM %1 ORDER BY rowid").arg(table_));
+        while (stmt->step()) {
+            RowRef r{stmt->column_int64(0), qint32(stmt->column_int64(1)), {}, stmt->column_is_null(2)};
+            if (!r.fio_null) r.fio = stmt->column(2).toString();
+            rows_.push_back(std::move(r));
+        }
+        std::vector<QCollatorSortKey> keys;
+        keys.reserve(rows_.size());
+        for (const RowRef& r : rows_) keys.push_back(russian_sort_key(r.fio));
+        std::vector<size_t> order(rows_.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            if (rows_[a].fio_null != rows_[b].fio_null) return rows_[a].fio_null;
+            return keys[a].compare(keys[b]) < 0;
+        });
+        std::vector<RowRef> sorted;
+        sorted.reserve(rows_.size());
+        for (size_t i : order) sorted.push_back(std::move(rows_[i]));
+        rows_ = std::move(sorted);
+    }
+    loaded_ = true;
+    pos_ = 0;
+    row_loaded_ = false;
+}
+
+qint64 TableDataset::record_count() {
+    ensure_snapshot();
+    return static_cast<qint64>(rows_.size());
+}
+
+const std::vector<RowRef>& TableDataset::rows() {
+    ensure_snapshot();
+    return rows_;
+}
+
+void TableDataset::set_position(qint64 pos) {
+    pos_ = pos;
+    row_loaded_ = false;
+    mode_ = Mode::Browse;
+    pending_.clear();
+}
+
+void TableDataset::first() {
+    ensure_snapshot();
+    set_position(0);
+}
+
+void TableDataset::next() {
+    ensure_snapshot();
+    if (pos_ < qint64(rows_.size())) set_position(pos_ + 1);
+}
+
+bool TableDataset::eof() {
+    ensure_snapshot();
+    return pos_ >= qint64(rows_.size());
+}
+
+void TableDataset::sort_by_fio(bool on) {
+    if (on == sorted_) return;
+    qint64 current = (loaded_ && pos_ < qint64(rows_.size())) ? rows_[pos_].rowid : -1;
+    sorted_ = on;
+    loaded_ = false;
+    if (!open_) return;
+    ensure_snapshot();
+    if (current < 0) return;
+    for (qint64 i = 0; i < qint64(rows_.size()); ++i)
+        if (rows_[i].rowid == current) {
+            set_position(i);
+            break;
+        }
+}
+
+bool TableDataset::locate_exact(const QString& name, const QVariant& value) {
+    ensure_snapshot();
+    QString field = checked_field(name);
+    auto stmt = db_.prepare(
+        QStringLiteral("SELECT rowid FROM %1 WHERE %2 = ?1 ORDER BY rowid").arg(table_, field));
+    stmt->bind(1, value);
+    while (stmt->step()) {
+        qint64 rowid = stmt->column_int64(0);
+        if (!sorted_) {
+            auto it = std::lower_bound(rows_.begin(), rows_.end(), rowid,
+                                       [](const RowRef& r, qint64 id) { return r.rowid < id; });
+            if (it != rows_.end() && it->rowid == rowid) {
+                set_position(it - rows_.begin());
+                return true;
+            }
+        } else {
+            if (position_of_.empty())
+                for (qint64 i = 0; i < qint64(rows_.size()); ++i) position_of_[rows_[i].rowid] = i;
+            auto it = position_of_.find(rowid);
+            if (it != position_of_.end()) {
+                set_position(it->second);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool TableDataset::locate_prefix_ci(const QString& name, const QString& text) {
+    ensure_snapshot();
+    QString field = checked_field(name);
+    if (sorted_ && field == QLatin1String("FIO")) {
+        for (qint64 i = 0; i < qint64(rows_.size()); ++i)
+            if (!rows_[i].fio_null && rows_[i].fio.startsWith(text, Qt::CaseInsensitive)) {
+                set_position(i);
+                return true;
+            }
+        return false;
+    }
+    // Unsorted: the first match in Russian order of the field, ties in stored order.
+    std::unordered_map<qint64, qint64> index;
+    for (qint64 i = 0; i < qint64(rows_.size()); ++i) index[rows_[i].rowid] = i;
+    auto stmt = db_.prepare(QStringLiteral("SELECT rowid, %2 FROM %1 WHERE %2 IS NOT NULL ORDER BY rowid")
+                                .arg(table_, field));
+    qint64 best = -1;
+    QString best_value;
+    while (stmt->step()) {
+        QString value = stmt->column(1).toString();
+        if (!value.startsWith(text, Qt::CaseInsensitive)) continue;
+        auto it = index.find(stmt->column_int64(0));
+        if (it == index.end()) continue;
+        if (best < 0 || russian_compare(value, best_value) < 0) {
+            best = it->second;
+            best_value = value;
+        }
+    }
+    if (best < 0) return false;
+    set_position(best);
+    return true;
+}
+
+void TableDataset::load_current() {
+    ensure_snapshot();
+    if (row_loaded_) return;
+    values_.clear();
+    if (pos_ >= qint64(rows_.size())) return;
+    Statement& stmt = db_.cached(QStringLiteral("SELECT * FROM %1 WHERE rowid = ?1").arg(table_));
+    stmt.bind(1, rows_[pos_].rowid);
+    if (stmt.step()) {
+        if (columns_.isEmpty())
+            for (int i = 0; i < stmt.column_count(); ++i) columns_ << stmt.column_name(i).toUpper();
+        for (int i = 0; i < stmt.column_count(); ++i) values_.push_back(stmt.column(i));
+    }
+    stmt.reset();
+    row_loaded_ = true;
+}
+
+QVariant TableDataset::field(const QString& name) {
+    QString field = checked_field(name);
+    if (mode_ != Mode::Browse)
+        for (const auto& [f, v] : pending_)
+            if (f == field) return v;
+    if (mode_ == Mode::Insert) return {};
+    load_current();
+    int i = columns_.indexOf(field);
+    return (i >= 0 && i < int(values_.size())) ? values_[i] : QVariant();
+}
+
+bool TableDataset::is_null(const QString& name) {
+    QVariant v = field(name);
+    return !v.isValid() || v.isNull();
+}
+
+void TableDataset::append() {
+    ensure_snapshot();
+    mode_ = Mode::Insert;
+    pending_.clear();
+}
+
+void TableDataset::edit() {
+    if (eof()) throw DatabaseError(QStringLiteral("В таблице %1 нет текущей записи.").arg(table_));
+    mode_ = Mode::Edit;
+    pending_.clear();
+}
+
+void TableDataset::set_field(const QString& name, const QVariant& value) {
+    if (mode_ == Mode::Browse) edit();
+    QString field = checked_field(name);
+    for (auto& [f, v] : pending_)
+        if (f == field) {
+            v = value;
+            return;
+        }
+    pending_.emplace_back(field, value);
+}
+
+void TableDataset::post() {
+    if (mode_ == Mode::Browse) return;
+    QStringList names;
+    for (const auto& p : pending_) names << p.first;
+    if (mode_ == Mode::Insert) {
+        QStringList marks;
+        for (int i = 1; i <= names.size(); ++i) marks << QStringLiteral("?%1").arg(i);
+        QString sql = names.isEmpty()
+                          ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table_)
+                          : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                .arg(table_, names.join(','), marks.join(','));
+        Statement& stmt = db_.cached(sql);
+        for (int i = 0; i < names.size(); ++i) stmt.bind(i + 1, pending_[i].second);
+        stmt.run();
+        stmt.reset();
+        qint64 rowid = db_.last_insert_rowid();
+        rows_.push_back(RowRef{rowid, 0, {}, true});
+        if (sorted_) position_of_.clear();
+        set_position(qint64(rows_.size()) - 1);
+        return;
+    }
+    QStringList sets;
+    for (int i = 0; i < names.size(); ++i) sets << QStringLiteral("%1 = ?%2").arg(names[i]).arg(i + 1);
+    Statement& stmt = db_.cached(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
+                                     .arg(table_, sets.join(','))
+                                     .arg(names.size() + 1));
+    for (int i = 0; i < names.size(); ++i) stmt.bind(i + 1, pending_[i].second);
+    stmt.bind(names.size() + 1, rows_[pos_].rowid);
+    stmt.run();
+    stmt.reset();
+    set_position(pos_);
+}

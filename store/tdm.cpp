@@ -1,0 +1,18 @@
+#include "store/tdm.h"
+
+Tdm::Tdm()
+    : tbl1(con1, QStringLiteral("Persons")),
+      tbl2(con1, QStringLiteral("Familys")),
+      tbl3(con1, QStringLiteral("Surnames")),
+      qry1(con1),
+      qry2(con1),
+      qry3(con1) {}
+
+void Tdm::close_all() {
+    tbl1.close();
+    tbl2.close();
+    tbl3.close();
+    qry1.close();
+    qry2.close();
+    qry3.close();
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "app/form1_unit.h"
+#include "support/fake_services.h"
+#include "support/temp_folder.h"
+
+// A ready core for a test: a fresh program folder with an empty Gedcom.mdb,
+// FakeServices for the window, and a unit connected to the database.
+struct TestUnit {
+    TestUnit();
+    // Runs SQL directly on the unit's connection (fixtures).
+    void exec(const QString& sql);
+    // One integer or text from a query (fixtures' checks).
+    QVariant value(const QString& sql);
+
+    TempFolder folder;
+    FakeServices ui;
+    Form1Unit unit;
+};
