@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <deque>
+
 namespace dialogs {
 namespace {
 
@@ -12,6 +14,7 @@ struct TestState {
     Recorded recorded;
     std::deque<bool> answers;
     std::deque<QString> files;
+    std::function<void(const QString&)> question_hook;
 };
 
 TestState& state() {
@@ -49,6 +52,7 @@ void error(QWidget* owner, const QString& text) {
 bool question(QWidget* owner, const QString& text) {
     if (state().on) {
         state().recorded.questions.append(text);
+        if (state().question_hook) state().question_hook(text);
         if (state().answers.empty()) return false;
         const bool yes = state().answers.front();
         state().answers.pop_front();
@@ -83,5 +87,8 @@ void set_test_mode(bool on) {
 Recorded& recorded() { return state().recorded; }
 void set_next_answer(bool yes) { state().answers.push_back(yes); }
 void set_next_file(const QString& path) { state().files.push_back(path); }
+void set_question_hook(std::function<void(const QString&)> hook) {
+    state().question_hook = std::move(hook);
+}
 
 }  // namespace dialogs

@@ -2,8 +2,8 @@
 
 #include <QString>
 #include <QStringList>
-#include <deque>
-#include <optional>
+
+#include <functional>
 
 class QWidget;
 
@@ -37,5 +37,8 @@ Recorded& recorded();
 void set_next_answer(bool yes);
 // The file the next file dialog returns (empty: the user cancels).
 void set_next_file(const QString& path);
+// Called with the text of every question asked in test mode, before it is
+// answered: lets a test act while the asking command is still running.
+void set_question_hook(std::function<void(const QString&)> hook);
 
 }  // namespace dialogs

@@ -1,2 +1,3 @@
 set(TARVENGA_TEST_GUI_SOURCES
+  ${CMAKE_CURRENT_SOURCE_DIR}/gui/tform1_test.cpp
 )
