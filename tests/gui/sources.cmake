@@ -1,3 +1,4 @@
 set(TARVENGA_TEST_GUI_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/gui/tform1_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/gui/tform2_test.cpp
 )

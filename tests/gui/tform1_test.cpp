@@ -108,7 +108,6 @@ void TForm1Test::escape_closes_from_any_control_and_writes_settings_data() {
 
 void TForm1Test::escape_closes_from_any_control_and_writes_settings() {
     QFETCH(int, modifiers);
-    REQUIRE_SETTINGS_WRITER();
     ProgramFolder folder;
     folder.exec("INSERT INTO Persons (N, FIO) VALUES (1, 'Иванов Иван')");
     auto p = folder.start();
@@ -119,8 +118,9 @@ void TForm1Test::escape_closes_from_any_control_and_writes_settings() {
     QVERIFY(!QFile::exists(folder.file("Morvesk.ini")));
     QTest::keyClick(search, Qt::Key_Escape, Qt::KeyboardModifiers(modifiers));
     QVERIFY(!p.form1->isVisible());
-    QCOMPARE(ini_value(folder.file("Morvesk.ini"), "nado_wiki"), QStringLiteral("1"));
     QVERIFY(!p.form1->unit().dm.tbl1.is_open());
+    REQUIRE_SETTINGS_WRITER();
+    QCOMPARE(ini_value(folder.file("Morvesk.ini"), "nado_wiki"), QStringLiteral("1"));
 }
 
 void TForm1Test::missing_database_is_reported_once_and_window_stays() {
@@ -153,7 +153,6 @@ void TForm1Test::failing_command_puts_window_back_at_rest() {
 }
 
 void TForm1Test::close_during_command_waits_for_its_end() {
-    REQUIRE_SETTINGS_WRITER();
     ProgramFolder folder;
     folder.exec("INSERT INTO Persons (N, FIO) VALUES (1, 'Иванов Иван')");
     auto p = folder.start();
@@ -168,6 +167,7 @@ void TForm1Test::close_during_command_waits_for_its_end() {
     QVERIFY(open_while_asked);
     QCOMPARE(folder.value("SELECT COUNT(*) FROM Persons").toInt(), 0);  // the command finished
     QTRY_VERIFY(!w.isVisible());
+    REQUIRE_SETTINGS_WRITER();
     QVERIFY(QFile::exists(folder.file("Morvesk.ini")));
 }
 
