@@ -1,4 +1,5 @@
 set(TARVENGA_TEST_GUI_SOURCES
+  ${CMAKE_CURRENT_SOURCE_DIR}/gui/chooser_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/gui/tform1_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/gui/tform2_test.cpp
 )
