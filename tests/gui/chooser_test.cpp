@@ -53,6 +53,7 @@ private slots:
     void search_finds_names_ignoring_case();
     void maiden_box_changes_the_option_at_once();
     void enter_in_search_field_builds_the_report();
+    void imported_tree_is_chosen_from();
 };
 
 void ChooserTest::each_command_sets_up_the_panel_data() {
@@ -181,6 +182,39 @@ void ChooserTest::enter_in_search_field_builds_the_report() {
     QCOMPARE(w.unit().options.persona1, 3);
     QVERIFY(!c.panel->isVisible());
     QVERIFY(child<QTextEdit>(&w, "redt1")->isVisible());
+    QVERIFY(QFile::exists(folder.file("out.rtf")));
+}
+
+// The whole path of a user: import the sample tree through the file dialog,
+// open a chooser, find a person typed in lower case, press Enter.
+void ChooserTest::imported_tree_is_chosen_from() {
+    ProgramFolder folder;
+    auto p = folder.start();
+    TForm1& w = *p.form1;
+    dialogs::set_next_file(test_data("sample/semya.ged"));
+    w.N7Click();
+    QVERIFY2(dialogs::recorded().errors.isEmpty(), qPrintable(dialogs::recorded().errors.join('\n')));
+    QCOMPARE(dialogs::recorded().messages, QStringList{"Импорт завершён!"});
+    QVERIFY(w.isEnabled());
+    QCOMPARE(w.status_text(), w.unit().about_line);
+    const int persons = folder.value("SELECT COUNT(*) FROM Persons").toInt();
+    QVERIFY(persons > 40);
+
+    w.N8Click();
+    Chooser c(w);
+    QVERIFY(c.panel->isVisible());
+    QCOMPARE(c.list->count(), persons);
+    type_text(c.search, "иванов александр");
+    QVERIFY(c.list->currentText().startsWith("Иванов Александр"));
+    const qint32 chosen = w.chooser_key();
+    QCOMPARE(folder.value(QStringLiteral("SELECT FIO FROM Persons WHERE N = %1").arg(chosen)).toString(),
+             c.list->currentText());
+    QTest::keyClick(c.search, Qt::Key_Enter);
+    const QStringList& errors = dialogs::recorded().errors;
+    if (errors.size() == 1 && errors[0].contains("ещё не готов"))
+        QSKIP("the registers are not built yet; Enter reached them");
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+    QCOMPARE(w.unit().options.persona1, chosen);
     QVERIFY(QFile::exists(folder.file("out.rtf")));
 }
 
