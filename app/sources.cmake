@@ -5,6 +5,8 @@ set(TARVENGA_APP_CORE_SOURCES
   app/form1_unit.h
   app/options.h
   app/options.cpp
+  app/ini_file.cpp
+  app/ini_file.h
   app/russian_order.cpp
   app/russian_order.h
   app/text_codec.cpp
@@ -14,4 +16,18 @@ set(TARVENGA_APP_CORE_SOURCES
 )
 # The window program.
 set(TARVENGA_APP_GUI_SOURCES
+  app/chooser_model.cpp
+  app/chooser_model.h
+  app/command_runner.cpp
+  app/command_runner.h
+  app/dialogs.cpp
+  app/dialogs.h
+  app/key_preview.cpp
+  app/key_preview.h
+  app/report_view.cpp
+  app/report_view.h
+  app/tform1.cpp
+  app/tform1.h
+  app/tform2.cpp
+  app/tform2.h
 )
