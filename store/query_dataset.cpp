@@ -35,6 +35,7 @@ void QueryDataset::set_sql(const QString& text) {
     sql_ = text;
     has_param1_ = false;
     param1_ = QVariant();
+    text_changed();
 }
 
 void QueryDataset::clear_sql() { set_sql(QString()); }
@@ -42,6 +43,7 @@ void QueryDataset::clear_sql() { set_sql(QString()); }
 void QueryDataset::add_line(const QString& line) {
     close();
     sql_ = sql_.isEmpty() ? line : sql_ + QLatin1Char('\n') + line;
+    text_changed();
 }
 
 void QueryDataset::set_param1(const QVariant& value) {
@@ -50,29 +52,38 @@ void QueryDataset::set_param1(const QVariant& value) {
 }
 
 // Children ordered by birth date keep their stored order among equal dates;
-// SQLite's NULLs already come first in ascending order.
-QString QueryDataset::executed_sql() const {
+// SQLite's NULLs already come first in ascending order. Worked out once per
+// statement text, not per run: a report runs the same text for every person.
+void QueryDataset::text_changed() {
     static const QRegularExpression by_dr2(QStringLiteral("order\\s+by\\s+DR2\\s*$"),
                                            QRegularExpression::CaseInsensitiveOption);
-    QString sql = sql_.trimmed();
-    if (by_dr2.match(sql).hasMatch()) sql += QStringLiteral(", rowid");
-    return sql;
+    executed_ = sql_.trimmed();
+    if (by_dr2.match(executed_).hasMatch()) executed_ += QStringLiteral(", rowid");
+    russian_order_ = wants_russian_order(sql_);
 }
 
 void QueryDataset::open() {
     if (open_) return;
-    auto stmt = db_.prepare(executed_sql());
-    if (has_param1_) stmt->bind(":param1", param1_);
+    // The whole result is read at once, so the statement can be kept prepared
+    // and shared: it is reset before anyone else can use it.
+    Statement& stmt = db_.cached(executed_);
+    if (has_param1_) stmt.bind(":param1", param1_);
     columns_.clear();
     rows_.clear();
-    for (int i = 0; i < stmt->column_count(); ++i) columns_ << stmt->column_name(i).toUpper();
-    while (stmt->step()) {
-        std::vector<QVariant> row;
-        row.reserve(columns_.size());
-        for (int i = 0; i < columns_.size(); ++i) row.push_back(stmt->column(i));
-        rows_.push_back(std::move(row));
+    for (int i = 0; i < stmt.column_count(); ++i) columns_ << stmt.column_name(i).toUpper();
+    try {
+        while (stmt.step()) {
+            std::vector<QVariant> row;
+            row.reserve(columns_.size());
+            for (int i = 0; i < columns_.size(); ++i) row.push_back(stmt.column(i));
+            rows_.push_back(std::move(row));
+        }
+    } catch (...) {
+        stmt.reset();
+        throw;
     }
-    if (wants_russian_order(sql_) && !columns_.isEmpty()) {
+    stmt.reset();
+    if (russian_order_ && !columns_.isEmpty()) {
         std::vector<QCollatorSortKey> keys;
         keys.reserve(rows_.size());
         for (const auto& r : rows_) keys.push_back(russian_sort_key(r[0].toString()));
@@ -94,9 +105,15 @@ void QueryDataset::open() {
 
 void QueryDataset::exec_sql() {
     close();
-    auto stmt = db_.prepare(executed_sql());
-    if (has_param1_) stmt->bind(":param1", param1_);
-    stmt->run();
+    Statement& stmt = db_.cached(executed_);
+    if (has_param1_) stmt.bind(":param1", param1_);
+    try {
+        stmt.run();
+    } catch (...) {
+        stmt.reset();
+        throw;
+    }
+    stmt.reset();
 }
 
 void QueryDataset::close() {
