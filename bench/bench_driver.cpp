@@ -26,6 +26,13 @@
 
 namespace {
 
+double cpu_s() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto sec = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return sec(usage.ru_utime) + sec(usage.ru_stime);
+}
+
 double peak_mb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -109,7 +116,8 @@ int run(const Step& s) {
     }
     const double seconds = clock.elapsed() / 1000.0;
     const double peak = peak_mb();
-    std::printf("step=%s wall_s=%.2f peak_mb=%.0f", qPrintable(s.name), seconds, peak);
+    // CPU time beside wall time: the cores may be shared with other work.
+    std::printf("step=%s wall_s=%.2f cpu_s=%.2f peak_mb=%.0f", qPrintable(s.name), seconds, cpu_s(), peak);
     if (s.name == QLatin1String("import")) {
         std::printf(" persons=%lld families=%lld", static_cast<long long>(count_rows(unit.dm.con1, "Persons")),
                     static_cast<long long>(count_rows(unit.dm.con1, "Familys")));

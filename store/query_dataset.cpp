@@ -5,6 +5,7 @@
 #include "store/database.h"
 #include "store/statements.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
 #include <numeric>
@@ -25,6 +26,14 @@ bool wants_russian_order(const QString& sql) {
     return same_statement(sql, sql::kSurnamesOrdered) || same_statement(sql, sql::kDistinctF1) ||
            same_statement(sql, kUnion);
 }
+
+// What the dataset makes of a statement text: the SQL it runs and whether the
+// rows get Russian order. Worked out once per distinct text, since the reports
+// set the same few statements again for every person.
+struct Plan {
+    QString executed;
+    bool russian_order = false;
+};
 
 }  // namespace
 
@@ -49,30 +58,54 @@ void QueryDataset::set_param1(const QVariant& value) {
     has_param1_ = true;
 }
 
+namespace {
+
 // Children ordered by birth date keep their stored order among equal dates;
 // SQLite's NULLs already come first in ascending order.
-QString QueryDataset::executed_sql() const {
+QString executed_text(const QString& text) {
     static const QRegularExpression by_dr2(QStringLiteral("order\\s+by\\s+DR2\\s*$"),
                                            QRegularExpression::CaseInsensitiveOption);
-    QString sql = sql_.trimmed();
+    QString sql = text.trimmed();
     if (by_dr2.match(sql).hasMatch()) sql += QStringLiteral(", rowid");
     return sql;
 }
 
+}  // namespace
+
+QString QueryDataset::executed_sql() const { return executed_text(sql_); }
+
+namespace {
+
+const Plan& plan_for(const QString& sql) {
+    static QHash<QString, Plan> plans;
+    auto it = plans.constFind(sql);
+    if (it == plans.cend()) it = plans.insert(sql, Plan{executed_text(sql), wants_russian_order(sql)});
+    return *it;
+}
+
+}  // namespace
+
 void QueryDataset::open() {
     if (open_) return;
-    auto stmt = db_.prepare(executed_sql());
-    if (has_param1_) stmt->bind(":param1", param1_);
+    const Plan& plan = plan_for(sql_);
+    // Prepared once per statement text and reset after reading, so the
+    // statement is never active between uses.
+    Statement& stmt = db_.cached(plan.executed);
+    struct ResetOnExit {
+        Statement& s;
+        ~ResetOnExit() { s.reset(); }
+    } reset_on_exit{stmt};
+    if (has_param1_) stmt.bind(":param1", param1_);
     columns_.clear();
     rows_.clear();
-    for (int i = 0; i < stmt->column_count(); ++i) columns_ << stmt->column_name(i).toUpper();
-    while (stmt->step()) {
+    for (int i = 0; i < stmt.column_count(); ++i) columns_ << stmt.column_name(i).toUpper();
+    while (stmt.step()) {
         std::vector<QVariant> row;
         row.reserve(columns_.size());
-        for (int i = 0; i < columns_.size(); ++i) row.push_back(stmt->column(i));
+        for (int i = 0; i < columns_.size(); ++i) row.push_back(stmt.column(i));
         rows_.push_back(std::move(row));
     }
-    if (wants_russian_order(sql_) && !columns_.isEmpty()) {
+    if (plan.russian_order && !columns_.isEmpty()) {
         std::vector<QCollatorSortKey> keys;
         keys.reserve(rows_.size());
         for (const auto& r : rows_) keys.push_back(russian_sort_key(r[0].toString()));
@@ -94,9 +127,13 @@ void QueryDataset::open() {
 
 void QueryDataset::exec_sql() {
     close();
-    auto stmt = db_.prepare(executed_sql());
-    if (has_param1_) stmt->bind(":param1", param1_);
-    stmt->run();
+    Statement& stmt = db_.cached(plan_for(sql_).executed);
+    struct ResetOnExit {
+        Statement& s;
+        ~ResetOnExit() { s.reset(); }
+    } reset_on_exit{stmt};
+    if (has_param1_) stmt.bind(":param1", param1_);
+    stmt.run();
 }
 
 void QueryDataset::close() {

@@ -118,11 +118,17 @@ void TableDataset::sort_by_fio(bool on) {
 bool TableDataset::locate_exact(const QString& name, const QVariant& value) {
     ensure_snapshot();
     QString field = checked_field(name);
-    auto stmt = db_.prepare(
-        QStringLiteral("SELECT rowid FROM %1 WHERE %2 = ?1 ORDER BY rowid").arg(table_, field));
-    stmt->bind(1, value);
-    while (stmt->step()) {
-        qint64 rowid = stmt->column_int64(0);
+    // Prepared once per field; reset on every way out so that no statement
+    // stays active between lookups.
+    Statement& stmt =
+        db_.cached(QStringLiteral("SELECT rowid FROM %1 WHERE %2 = ?1 ORDER BY rowid").arg(table_, field));
+    struct ResetOnExit {
+        Statement& s;
+        ~ResetOnExit() { s.reset(); }
+    } reset_on_exit{stmt};
+    stmt.bind(1, value);
+    while (stmt.step()) {
+        qint64 rowid = stmt.column_int64(0);
         if (!sorted_) {
             auto it = std::lower_bound(rows_.begin(), rows_.end(), rowid,
                                        [](const RowRef& r, qint64 id) { return r.rowid < id; });
