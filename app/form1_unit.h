@@ -74,6 +74,7 @@ public:
     QString cur_line;
     int ged_source = 0;
     QString last_individual_number;
+    QString import_encoding;   // name of the character set the last import read
 
     bool busy_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <optional>
 
 // The user's options: one field per key of the settings file Morvesk.ini,
 // section "Main". Read once at start, written once at close.
@@ -34,5 +35,19 @@ Options load_options(const QString& ini_path, const QString& program_dir);
 // file as it was. Returns false and fills `error` when the file cannot be written.
 bool save_options(const Options& options, const QString& ini_path, QString* error);
 
-// Applies one "key=value" override (command-line `--set`); false for an unknown key.
+// Applies one "key=value" override (command-line `--set`), key names matched
+// without regard to case and numbers read as the settings file reads them.
+// False, and `options` unchanged, for an unknown key or for a flag or
+// `persona1` whose value is not a number.
 bool set_option(Options& options, const QString& key, const QString& value);
+
+// The value of one option in the form the settings file stores it ("1"/"0",
+// decimal, text); nothing for an unknown key. With `set_option` it saves and
+// restores a single option.
+std::optional<QString> option_value(const Options& options, const QString& key);
+
+// The settings file's integer form: a text longer than two characters that
+// begins with "0x" or "0X" is hexadecimal from its third character, any other
+// text a signed decimal number; nothing when the text is not such a number or
+// does not fit in 32 bits.
+std::optional<qint32> parse_option_integer(const QString& text);

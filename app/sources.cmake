@@ -5,6 +5,8 @@ set(TARVENGA_APP_CORE_SOURCES
   app/form1_unit.h
   app/options.h
   app/options.cpp
+  app/ini_file.cpp
+  app/ini_file.h
   app/russian_order.cpp
   app/russian_order.h
   app/text_codec.cpp

@@ -59,6 +59,7 @@ QByteArray encode_cp1251(const QString& text) {
 
 bool is_valid_utf8(QByteArrayView bytes) {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)decoder.decode(bytes);
+    // The decoder works only when its result is taken, so take it.
+    const QString text = decoder.decode(bytes);
     return !decoder.hasError();
 }

@@ -1,1 +1,10 @@
-int main() { return 0; }
+#include "cli/session.h"
+
+#include <QCoreApplication>
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QStringList args = QCoreApplication::arguments();
+    args.removeFirst();
+    return run_cli(args);
+}

@@ -1,7 +1,105 @@
 #include "app/errors.h"
 #include "app/form1_unit.h"
+#include "gedcom/gedcom_input.h"
+#include "gedcom/gedcom_reader.h"
+#include "gedcom/id_map.h"
+#include "gedcom/messages.h"
+#include "gedcom/row_writer.h"
+#include "store/statements.h"
 
-// TODO(#3): the GEDCOM import.
-void Form1Unit::import_gedcom(const QString&) {
-    throw TarvengaError(QStringLiteral("Импорт ещё не готов."));
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// Puts the window back at rest however the import ends: enabled, the tables
+// closed, the idle status line (after a success the run sets it itself).
+class ImportScope {
+public:
+    explicit ImportScope(Form1Unit& unit) : unit_(unit), was_busy_(unit.busy_) { unit_.busy_ = true; }
+    ~ImportScope() {
+        unit_.busy_ = was_busy_;
+        if (done_) return;
+        unit_.dm.tbl1.close();
+        unit_.dm.tbl2.close();
+        unit_.ui.enable_window(true);
+        unit_.ui.set_status(unit_.about_line);
+    }
+    void done() { done_ = true; }
+
+private:
+    Form1Unit& unit_;
+    bool was_busy_;
+    bool done_ = false;
+};
+
+void reopen_tables(Tdm& dm) {
+    dm.tbl1.close();
+    dm.tbl2.close();
+    dm.tbl1.open();
+    dm.tbl2.open();
+}
+
+QString folder_of(const QString& file_path) {
+    return QDir::toNativeSeparators(QFileInfo(file_path).absolutePath());
+}
+
+// Failures while records are read name the file and the line they met.
+[[noreturn]] void fail_at(const GedcomInput& input, const TarvengaError& error) {
+    throw GedcomError(gedcom_text::failed_at(input.name(), input.line_number(), error.message()));
+}
+
+}  // namespace
+
+void Form1Unit::import_gedcom(const QString& file_path) {
+    ImportScope scope(*this);
+    ui.set_status(gedcom_text::status_loading());
+    document.clear_document();
+    ui.show_report_view(false);
+    ui.show_chooser(false);
+    person_count = 0;
+    ui.process_messages();
+    ui.enable_window(false);
+
+    // One transaction: a failure anywhere leaves the previous content.
+    Transaction transaction(dm.con1);
+    reopen_tables(dm);
+    for (const char* statement : {sql::kDeletePersons, sql::kDeleteFamilys, sql::kDeleteSurnames}) {
+        dm.qry1.set_sql(QString::fromUtf8(statement));
+        dm.qry1.exec_sql();
+    }
+    reopen_tables(dm);
+    options.ged_path = folder_of(file_path);
+
+    QStringList duplicates;
+    {
+        GedcomInput input = GedcomInput::open_file(file_path);
+        try {
+            IdMap ids;
+            ids.scan(input);
+            RowWriter writer(dm.con1);
+            GedcomReader reader(*this, input, ids, writer);
+            reader.read_header();
+            reader.read_records();
+            duplicates = ids.duplicates();
+        } catch (const GedcomError&) {
+            throw;
+        } catch (const TarvengaError& e) {
+            fail_at(input, e);
+        }
+        import_encoding = encoding_name(input.encoding());
+    }
+    transaction.commit();
+
+    reopen_tables(dm);
+    ui.process_messages();
+    ui.enable_window(true);
+    dm.tbl1.close();
+    dm.tbl2.close();
+    scope.done();
+
+    ui.set_status(gedcom_text::status_encoding(import_encoding));
+    ui.show_message(gedcom_text::import_done());
+    if (!duplicates.isEmpty()) ui.show_message(gedcom_text::duplicates_warning(file_path, duplicates));
+    ui.set_status(about_line);
 }

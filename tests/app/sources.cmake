@@ -1,2 +1,4 @@
 set(TARVENGA_TEST_APP_SOURCES
+  ${CMAKE_CURRENT_SOURCE_DIR}/app/cli_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/app/options_test.cpp
 )

@@ -1,0 +1,157 @@
+#include "cli/arguments.h"
+
+#include "app/options.h"
+
+namespace {
+
+// The value of an option given as "--name value" or "--name=value"; advances
+// `i` past it. False when the value is missing.
+bool option_value_of(const QStringList& argv, qsizetype& i, const QString& name, QString* value) {
+    const QString& arg = argv[i];
+    if (arg.startsWith(name + u'=')) {
+        *value = arg.mid(name.size() + 1);
+        return true;
+    }
+    if (i + 1 >= argv.size()) return false;
+    *value = argv[++i];
+    return true;
+}
+
+QString check_set(const QString& assignment, CliArguments& args) {
+    const qsizetype eq = assignment.indexOf(u'=');
+    if (eq <= 0) return QStringLiteral("--set ждёт key=value, а получено «%1»").arg(assignment);
+    const QString key = assignment.left(eq).trimmed();
+    const QString value = assignment.mid(eq + 1);
+    Options scratch;
+    if (!option_value(scratch, key)) return QStringLiteral("неизвестная настройка «%1»").arg(key);
+    if (!set_option(scratch, key, value))
+        return QStringLiteral("неверное значение настройки %1: «%2»").arg(key, value);
+    args.sets.emplace_back(key, value);
+    return {};
+}
+
+// Reads one option at argv[i]; an error text, or empty when it was good.
+QString take_option(const QStringList& argv, qsizetype& i, CliArguments& args) {
+    const QString& arg = argv[i];
+    QString value;
+    if (arg == u"--text") args.text = true;
+    else if (arg == u"--yes") args.yes = true;
+    else if (arg == u"--help" || arg == u"-h") args.help = true;
+    else if (arg == u"--version") args.version = true;
+    else if (arg == u"--dir" || arg.startsWith(u"--dir=")) {
+        if (!option_value_of(argv, i, QStringLiteral("--dir"), &value) || value.isEmpty())
+            return QStringLiteral("после --dir нужна папка");
+        args.dir = value;
+    } else if (arg == u"--set" || arg.startsWith(u"--set=")) {
+        if (!option_value_of(argv, i, QStringLiteral("--set"), &value))
+            return QStringLiteral("после --set нужно key=value");
+        return check_set(value, args);
+    } else {
+        return QStringLiteral("неизвестный параметр %1").arg(arg);
+    }
+    return {};
+}
+
+bool parse_person(const QString& text, qint32* person) {
+    bool ok = false;
+    const int n = text.toInt(&ok, 10);
+    if (!ok || n <= 0 || text.startsWith(u'+') || text != text.trimmed()) return false;
+    *person = n;
+    return true;
+}
+
+// Checks the command and its words; fills `args`.
+QString check_command(const QStringList& words, CliArguments& args) {
+    if (words.isEmpty()) return QStringLiteral("не указана команда");
+    args.command = words.first();
+    const QStringList rest = words.mid(1);
+    auto count_is = [&](qsizetype n) { return rest.size() == n; };
+    const QString& c = args.command;
+    if (c == u"init" || c == u"clear" || c == u"all") {
+        if (!count_is(0)) return QStringLiteral("команда %1 не принимает аргументов").arg(c);
+    } else if (c == u"import") {
+        if (!count_is(1)) return QStringLiteral("команде import нужен один файл .ged");
+        args.file = rest[0];
+    } else if (c == u"ascending" || c == u"descending") {
+        if (!count_is(1) || !parse_person(rest[0], &args.person))
+            return QStringLiteral("команде %1 нужен номер персоны (целое число больше 0)").arg(c);
+    } else if (c == u"surnames") {
+        args.list = rest.value(0);
+        const bool whole = args.list == u"main" || args.list == u"maiden";
+        const bool of_register = args.list == u"ascending" || args.list == u"descending";
+        if (whole && !count_is(1))
+            return QStringLiteral("surnames %1 не принимает других аргументов").arg(args.list);
+        if (of_register && !(count_is(2) && parse_person(rest[1], &args.person)))
+            return QStringLiteral("surnames %1 нужен номер персоны (целое число больше 0)").arg(args.list);
+        if (!whole && !of_register)
+            return QStringLiteral("команде surnames нужен вид списка: main, maiden, ascending N или descending N");
+    } else {
+        return QStringLiteral("неизвестная команда %1").arg(c);
+    }
+    return {};
+}
+
+}  // namespace
+
+ParsedArguments parse_arguments(const QStringList& argv) {
+    ParsedArguments result;
+    QStringList words;
+    bool options_end = false;
+    for (qsizetype i = 0; i < argv.size(); ++i) {
+        const QString& arg = argv[i];
+        if (!options_end && arg == u"--") {
+            options_end = true;
+        } else if (!options_end && arg.startsWith(u'-') && arg.size() > 1) {
+            result.error = take_option(argv, i, result.args);
+            if (!result.error.isEmpty()) return result;
+        } else {
+            words.append(arg);
+        }
+    }
+    if (result.args.help || result.args.version) return result;
+    result.error = check_command(words, result.args);
+    return result;
+}
+
+QString usage_line() {
+    return QStringLiteral(
+        "Использование: tarvenga-cli [--dir ПАПКА] [--set ключ=значение]... [--text] [--yes] "
+        "init | import ФАЙЛ.ged | clear | all | ascending N | descending N | "
+        "surnames main|maiden|ascending N|descending N");
+}
+
+QString usage_text() {
+    return usage_line() + QStringLiteral(R"(
+
+Тарвенга без окна: те же команды, что в меню программы, в папке программы
+(файлы Gedcom.mdb, Morvesk.ini и out.rtf). Настройки читаются из Morvesk.ini
+в начале и записываются обратно в конце, как при закрытии окна.
+
+Команды:
+  init                  создать пустую базу Gedcom.mdb
+  import ФАЙЛ.ged       импортировать дерево из файла GEDCOM (прежние данные заменяются)
+  clear                 удалить все данные из базы (спрашивает, если нет --yes)
+  all                   описание всех персон в out.rtf
+  ascending N           восходящая роспись персоны N в out.rtf
+  descending N          нисходящая роспись персоны N в out.rtf
+  surnames main         список основных фамилий всех персон
+  surnames maiden       список фамилий всех персон вместе с девичьими
+  surnames ascending N  список фамилий восходящей росписи персоны N
+  surnames descending N список фамилий нисходящей росписи персоны N
+
+Параметры (можно и после команды):
+  --dir ПАПКА           папка программы (по умолчанию текущая)
+  --set ключ=значение   настройка из Morvesk.ini только на этот запуск (не сохраняется),
+                        например --set nado_wiki=1 или --set nado_dev=0
+  --text                вывести также абзацы отчёта на стандартный вывод
+  --yes                 отвечать «Да» на вопросы (для clear)
+  --help                эта справка
+  --version             версия программы
+
+Списки фамилий выводятся на стандартный вывод. Ход работы и сообщения идут
+на стандартный поток ошибок. Код выхода 0 при успехе, 2 при ошибке в командной
+строке, 1 при любой другой ошибке.
+
+Tarvenga command-line tool: runs the window program's commands in the program folder.
+)");
+}

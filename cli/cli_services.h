@@ -1,0 +1,59 @@
+#pragma once
+
+#include "app/window_services.h"
+
+#include <QElapsedTimer>
+#include <QString>
+
+// Window services of tarvenga-cli. Status texts become a live progress line on
+// standard error when that is a terminal (repainted at most every 100 ms) and
+// are kept quiet otherwise; message and error boxes are printed to standard
+// error, so standard output holds only results. Yes/No questions take the
+// answer of --yes, else ask on the terminal; with neither they are refused.
+class CliServices : public WindowServices {
+public:
+    CliServices(bool assume_yes, QString idle_status);
+
+    void set_status(const QString& text) override;
+    void show_message(const QString& text) override;
+    void show_error(const QString& text) override;
+    bool ask_yes_no(const QString& text) override;
+    void process_messages() override;
+    void enable_menus(bool) override {}
+    void enable_window(bool) override {}
+    void show_report_view(bool) override {}
+    void show_chooser(bool) override {}
+    void setup_chooser(int, bool) override {}
+    void set_chooser_key(qint32 person_no) override { chooser_key_ = person_no; }
+    qint32 chooser_key() const override { return chooser_key_; }
+    // There is no desktop to open the report with: the file is named instead.
+    void open_with_associated_program(const QString& path) override;
+
+    // Clears the live progress line; call before printing results.
+    void end_progress();
+
+    // The last status text other than the idle one (what a command said last).
+    const QString& last_busy_status() const { return last_busy_status_; }
+    // True when a question could not be asked (no terminal, no --yes).
+    bool question_refused() const { return question_refused_; }
+    // True when the user answered a question with No.
+    bool question_declined() const { return question_declined_; }
+    // True when an error box was shown.
+    bool error_shown() const { return error_shown_; }
+
+private:
+    void paint_status();
+
+    const bool assume_yes_;
+    const QString idle_status_;
+    const bool live_;
+    QString status_;
+    QString last_busy_status_;
+    bool painted_ = true;
+    bool line_shown_ = false;
+    QElapsedTimer since_paint_;
+    qint32 chooser_key_ = 0;
+    bool question_refused_ = false;
+    bool question_declined_ = false;
+    bool error_shown_ = false;
+};

@@ -1,0 +1,177 @@
+#include "cli/session.h"
+
+#include "app/errors.h"
+#include "app/form1_unit.h"
+#include "app/version.h"
+#include "cli/arguments.h"
+#include "cli/cli_services.h"
+#include "cli/messages.h"
+#include "cli/terminal.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace {
+
+struct Session {
+    const CliArguments& args;
+    CliServices& ui;
+    Form1Unit& unit;
+};
+
+void print_document(const Form1Unit& unit) {
+    for (const Paragraph& p : unit.document.paragraphs()) write_out(p.text + u'\n');
+}
+
+int report_kind_of(const CliArguments& args) {
+    if (args.command == u"ascending") return 2;
+    if (args.command == u"descending") return 5;
+    return args.list == u"ascending" ? 3 : 6;
+}
+
+bool is_register_command(const CliArguments& args) {
+    return args.command == u"ascending" || args.command == u"descending" ||
+           (args.command == u"surnames" && (args.list == u"ascending" || args.list == u"descending"));
+}
+
+void create_database(Session& s) {
+    const QString path = s.unit.database_path();
+    if (QFileInfo::exists(path))
+        throw DatabaseError(cli_text::database_exists().arg(QDir::toNativeSeparators(path)));
+    s.unit.dm.con1.create_new(path);
+    s.unit.dm.con1.close();
+    write_err(cli_text::database_created().arg(QDir::toNativeSeparators(path)) + u'\n');
+}
+
+void import_file(Session& s) {
+    const QFileInfo file(s.args.file);
+    if (!file.isFile())
+        throw FileError(cli_text::file_missing().arg(QDir::toNativeSeparators(file.absoluteFilePath())));
+    const QString folder_before = s.unit.options.ged_path;
+    s.unit.import_gedcom(file.absoluteFilePath());
+    // The window remembers the folder of the chosen file for its next dialog.
+    if (s.unit.options.ged_path == folder_before) s.unit.options.ged_path = file.absolutePath();
+    s.ui.end_progress();
+    const QString last = s.ui.last_busy_status().trimmed();
+    if (!last.isEmpty() && !last.startsWith(QStringLiteral("Ждите"))) write_out(last + u'\n');
+}
+
+// Opens the chooser as the menu command does, picks the person and presses
+// the chooser's button.
+void chosen_report(Session& s) {
+    if (!s.unit.open_chooser(report_kind_of(s.args)))
+        throw DatabaseError(cli_text::no_persons().arg(QDir::toNativeSeparators(s.unit.database_path())));
+    const auto& rows = s.unit.dm.tbl1.rows();
+    const qint32 n = s.args.person;
+    if (std::none_of(rows.begin(), rows.end(), [n](const RowRef& r) { return r.n == n; }))
+        throw DatabaseError(cli_text::person_missing().arg(n).arg(QDir::toNativeSeparators(s.unit.database_path())));
+    s.ui.set_chooser_key(n);
+    s.unit.build_chosen_report();
+}
+
+void run_command(Session& s) {
+    const QString& c = s.args.command;
+    if (c == u"init") return create_database(s);
+    s.unit.connect_database();
+    if (c == u"clear") {
+        s.unit.clear_database();
+    } else if (c == u"import") {
+        import_file(s);
+    } else if (c == u"all") {
+        s.unit.all_persons();
+    } else if (is_register_command(s.args)) {
+        chosen_report(s);
+    } else if (s.args.list == u"main") {
+        s.unit.surnames_all_main();
+    } else {
+        s.unit.surnames_all_with_maiden();
+    }
+    s.ui.end_progress();
+    if (s.args.text || c == u"surnames") print_document(s.unit);
+}
+
+// A question the tool could not ask or the user declined ends the run as a failure.
+int outcome(const CliServices& ui) {
+    if (ui.question_refused() || ui.error_shown()) return kExitFailed;
+    if (ui.question_declined()) {
+        write_err(cli_text::prefix() + cli_text::declined() + u'\n');
+        return kExitFailed;
+    }
+    return kExitOk;
+}
+
+int run_guarded(Session& s) {
+    try {
+        run_command(s);
+        return outcome(s.ui);
+    } catch (const TarvengaError& e) {
+        s.ui.end_progress();
+        write_err(cli_text::prefix() + e.message() + u'\n');
+    } catch (const std::exception& e) {
+        s.ui.end_progress();
+        write_err(cli_text::prefix() + cli_text::failed_unknown().arg(QString::fromUtf8(e.what())) + u'\n');
+    }
+    return kExitFailed;
+}
+
+// Overrides hold for this run only: each overridden key goes back to its value
+// as loaded, unless the command changed it (a register stores its person in
+// persona1, an import its folder in ged_path: those are kept when the command
+// succeeded).
+bool command_sets(const CliArguments& args, const QString& key) {
+    auto is = [&key](const char* name) { return key.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+    return (is_register_command(args) && is("persona1")) || (args.command == u"import" && is("ged_path"));
+}
+
+void drop_overrides(Session& s, const Options& loaded, const Options& overridden, bool succeeded) {
+    for (const auto& [key, value] : s.args.sets) {
+        const bool changed_by_command = option_value(s.unit.options, key) != option_value(overridden, key);
+        if (changed_by_command || (succeeded && command_sets(s.args, key))) continue;
+        set_option(s.unit.options, key, *option_value(loaded, key));
+    }
+}
+
+int run_session(const CliArguments& args, const QString& dir) {
+    CliServices ui(args.yes, QString::fromUtf8(kAboutLine));
+    Form1Unit unit(ui, dir);
+    Session s{args, ui, unit};
+    unit.load_settings();
+    const Options loaded = unit.options;
+    for (const auto& [key, value] : args.sets) set_option(unit.options, key, value);
+    const Options overridden = unit.options;
+
+    int status = run_guarded(s);
+    drop_overrides(s, loaded, overridden, status == kExitOk);
+    QString error;
+    if (!unit.save_settings(&error)) {
+        write_err(cli_text::prefix() + cli_text::settings_not_saved().arg(error) + u'\n');
+        status = kExitFailed;
+    }
+    return status;
+}
+
+}  // namespace
+
+int run_cli(const QStringList& argv) {
+    const ParsedArguments parsed = parse_arguments(argv);
+    const CliArguments& args = parsed.args;
+    if (!parsed.error.isEmpty()) {
+        write_err(cli_text::prefix() + parsed.error + u'\n' + usage_line() + u'\n');
+        return kExitUsage;
+    }
+    if (args.help) {
+        write_out(usage_text());
+        return kExitOk;
+    }
+    if (args.version) {
+        write_out(cli_text::version().arg(QString::fromLatin1(kVersion), QString::fromUtf8(kAboutLine).trimmed()));
+        return kExitOk;
+    }
+    const QString dir = QDir(args.dir.isEmpty() ? QDir::currentPath() : args.dir).absolutePath();
+    if (!QFileInfo(dir).isDir()) {
+        write_err(cli_text::prefix() + cli_text::folder_missing().arg(QDir::toNativeSeparators(dir)) + u'\n');
+        return kExitFailed;
+    }
+    return run_session(args, dir);
+}

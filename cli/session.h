@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QStringList>
+
+// Exit statuses of tarvenga-cli.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;
+inline constexpr int kExitUsage = 2;
+
+// Runs one session of tarvenga-cli for the arguments after the program's name:
+// reads Morvesk.ini of the program folder, applies the --set overrides, runs
+// the command and writes the settings back (without the overrides). Returns
+// the exit status; every failure has been reported on standard error.
+int run_cli(const QStringList& argv);

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// The console of tarvenga-cli: whether a standard stream is a terminal, and
+// UTF-8 output. The only file of the tool with platform calls.
+enum class Stream { in, out, err };
+
+bool is_terminal(Stream stream);
+
+// Writes `text` as UTF-8 and flushes, so progress and results interleave in order.
+void write_out(const QString& text);
+void write_err(const QString& text);
+
+// Reads one line from standard input (without its line end); false at its end.
+bool read_line(QString* line);

@@ -1,0 +1,123 @@
+#include "gedcom/dates.h"
+
+#include <QChar>
+#include <array>
+#include <string>
+#include <utility>
+
+namespace {
+
+using Text = std::u32string;
+
+constexpr std::array<std::pair<const char32_t*, const char32_t*>, 12> kMonths{{
+    {U"JAN", U".01."}, {U"FEB", U".02."}, {U"MAR", U".03."}, {U"APR", U".04."},
+    {U"MAY", U".05."}, {U"JUN", U".06."}, {U"JUL", U".07."}, {U"AUG", U".08."},
+    {U"SEP", U".09."}, {U"OCT", U".10."}, {U"NOV", U".11."}, {U"DEC", U".12."},
+}};
+
+// Display replacements of the qualifiers, in the order they are applied.
+constexpr std::array<std::pair<const char32_t*, const char32_t*>, 7> kQualifiers{{
+    {U"OR", U" или "},
+    {U"BET", U"между "},
+    {U"BEF", U"до "},
+    {U"AFT", U"после "},
+    {U"ABT", U"около "},
+    {U"EST", U"предположительно "},
+    {U"AND", U" и "},
+}};
+
+constexpr const char32_t* kJulian = U"@#DJULIAN@";
+constexpr const char32_t* kGregorian = U"@#DGREGORIAN@";
+
+// Working on code points keeps positions and lengths in characters even for
+// text outside the Basic Multilingual Plane.
+Text to_text(const QString& s) { return s.toStdU32String(); }
+QString to_qstring(const Text& t) { return QString::fromStdU32String(t); }
+
+bool contains(const Text& t, const Text& what) { return t.find(what) != Text::npos; }
+
+void replace_all(Text& t, const Text& what, const Text& with) {
+    for (size_t pos = t.find(what); pos != Text::npos; pos = t.find(what, pos + with.size()))
+        t.replace(pos, what.size(), with);
+}
+
+void remove_all(Text& t, char32_t c) { std::erase(t, c); }
+
+// One character for one: a character whose upper case is several characters
+// (German sharp s, ligatures) is kept, so positions do not move.
+void upper_case(Text& t) {
+    for (char32_t& c : t) c = QChar::toUpper(c);
+}
+
+// Steps shared by both conversions; `julian` is what the Julian escape becomes.
+Text common_steps(const QString& value, const Text& julian) {
+    Text t = to_text(value);
+    upper_case(t);
+    // The Gregorian escape names the default calendar: it is dropped together
+    // with the blank after it, so the date reads as if it had none. Left in
+    // place its letters "OR" would be taken for an alternative.
+    replace_all(t, Text(kGregorian) + U" ", U"");
+    replace_all(t, kGregorian, U"");
+    replace_all(t, kJulian, julian);
+    // A one-digit day at the very start gets its leading zero.
+    if (t.size() >= 2 && t[1] == U' ' && t[0] >= U'1' && t[0] <= U'9') t.insert(t.begin(), U'0');
+    for (const auto& [code, replacement] : kMonths) replace_all(t, code, replacement);
+    remove_all(t, U' ');
+    return t;
+}
+
+}  // namespace
+
+QString dates(const QString& value) {
+    Text t = common_steps(value, U"ст.стиль:");
+    for (const auto& [qualifier, replacement] : kQualifiers)
+        replace_all(t, qualifier, replacement);
+    return to_qstring(t);
+}
+
+QString dates2(const QString& value) {
+    Text t = common_steps(value, U"");
+    // An alternative sorts by what stands before its first letter O.
+    if (contains(t, U"OR")) t.resize(t.find(U'O'));
+    // A range "BET<first>AND<second>" keeps its first date: from the 4th
+    // character up to the first A from the 5th on. Without such an A the
+    // rest of the text is kept.
+    if (contains(t, U"BET")) {
+        const size_t a = t.size() > 4 ? t.find(U'A', 4) : Text::npos;
+        t = t.size() > 3 ? t.substr(3, a == Text::npos ? Text::npos : a - 3) : Text();
+    }
+    for (const char32_t* q : {U"BEF", U"AFT", U"ABT", U"EST"}) replace_all(t, q, U"");
+    if (t.size() == 4) t.insert(0, U"01.01.");
+    if (t.size() == 8 && t[0] == U'.' && t[3] == U'.') t.insert(0, U"01");
+    return to_qstring(t);
+}
+
+namespace {
+
+// Reads a run of 1..max_digits ASCII digits at `pos`; advances `pos`.
+std::optional<int> read_number(const QString& s, qsizetype& pos, int max_digits) {
+    int value = 0;
+    int digits = 0;
+    while (pos < s.size() && s[pos] >= u'0' && s[pos] <= u'9') {
+        if (++digits > max_digits) return std::nullopt;
+        value = value * 10 + (s[pos].unicode() - u'0');
+        ++pos;
+    }
+    if (digits == 0) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+std::optional<QDate> read_sort_date(const QString& sort_text) {
+    qsizetype pos = 0;
+    const auto day = read_number(sort_text, pos, 2);
+    if (!day || pos >= sort_text.size() || sort_text[pos++] != u'.') return std::nullopt;
+    const auto month = read_number(sort_text, pos, 2);
+    if (!month || pos >= sort_text.size() || sort_text[pos++] != u'.') return std::nullopt;
+    const auto year = read_number(sort_text, pos, 4);
+    if (!year || pos != sort_text.size() || *year == 0) return std::nullopt;
+    const QDate date(*year, *month, *day);
+    if (!date.isValid()) return std::nullopt;
+    return date;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+// Conversions of a GEDCOM date value (as the record reader stores it in DR and
+// DD) into the two texts the rest of the program needs. Both are pure: every
+// input yields a text, nothing is read or written elsewhere.
+//
+// Both conversions upper-case the value first (Unicode, one character for one:
+// a character whose upper case is longer stays as it is), so lower-case input
+// gives the same texts as upper-case input. All searches are for substrings
+// anywhere in the text; positions and lengths count Unicode characters.
+
+// Display text for reports: "5 JAN 1900" -> "05.01.1900",
+// "ABT JAN 1900" -> "около .01.1900", "BET 1900 AND 1910" -> "между 1900 и 1910".
+// The Julian escape becomes "ст.стиль:", the Gregorian escape (the default
+// calendar) is dropped; other words pass through with their blanks removed.
+QString dates(const QString& value);
+
+// Sort text, day.month.year, from which the birth date used for ordering is
+// read: a range keeps its first date, an alternative the date before "OR",
+// qualifiers are dropped, a bare year becomes 1 January, a month and year the
+// first of that month ("JAN 1900" -> "01.01.1900"). Texts that do not
+// describe one day (CAL 1900, FROM ... TO ...) pass through and later fail
+// `read_sort_date`.
+QString dates2(const QString& value);
+
+// Reads a sort text as a calendar date: exactly three runs of ASCII digits
+// separated by points, nothing before or after. Day and month have one or two
+// digits; the year has one to four digits and is taken literally (a year
+// written "900" is the year 900, "99" is the year 99: genealogical dates are
+// not shifted into a century window). The result is a valid date of the
+// (proleptic) Gregorian calendar, or nothing: "0.01.1900", "31.02.1900",
+// "CAL1900", "?" and a year 0 all fail. Independent of the machine's locale.
+std::optional<QDate> read_sort_date(const QString& sort_text);

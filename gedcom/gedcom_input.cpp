@@ -1,0 +1,158 @@
+#include "gedcom/gedcom_input.h"
+
+#include "app/errors.h"
+#include "gedcom/messages.h"
+
+#include <QFile>
+
+namespace {
+
+bool is_blank(QChar c) { return c == u' ' || c == u'\t'; }
+bool is_digit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+qsizetype skip_blanks(const QString& s, qsizetype i) {
+    while (i < s.size() && is_blank(s[i])) ++i;
+    return i;
+}
+
+// End of the token at `i`: an id "@...@" runs to its closing "@" (ids may
+// hold blanks), anything else to the next blank.
+qsizetype token_end(const QString& s, qsizetype i, bool id) {
+    if (id) {
+        const qsizetype close = s.indexOf(u'@', i + 1);
+        if (close >= 0) return close + 1;
+    }
+    while (i < s.size() && !is_blank(s[i])) ++i;
+    return i;
+}
+
+bool has_lower_ascii(QStringView tag) {
+    for (QChar c : tag)
+        if (c >= u'a' && c <= u'z') return true;
+    return false;
+}
+
+qsizetype count_lone_cr(const QString& t, qsizetype* lf) {
+    qsizetype cr = 0;
+    *lf = 0;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t[i] == u'\n') ++*lf;
+        else if (t[i] == u'\r' && (i + 1 >= t.size() || t[i + 1] != u'\n')) ++cr;
+    }
+    return cr;
+}
+
+}  // namespace
+
+GedcomInput::GedcomInput(QString text, QString name, GedcomEncoding encoding)
+    : text_(std::move(text)), name_(std::move(name)), encoding_(encoding) {
+    const qsizetype ctrl_z = text_.indexOf(QChar(0x1A));
+    if (ctrl_z >= 0) text_.truncate(ctrl_z);
+    qsizetype lf = 0;
+    cr_ends_lines_ = count_lone_cr(text_, &lf) > lf;
+}
+
+GedcomInput GedcomInput::open_file(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) throw FileError(gedcom_text::cannot_read(path, file.errorString()));
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw FileError(gedcom_text::cannot_read(path, file.errorString()));
+    return from_bytes(bytes, path);
+}
+
+GedcomInput GedcomInput::from_bytes(const QByteArray& raw, const QString& name) {
+    if (raw.isEmpty()) throw GedcomError(gedcom_text::empty_file(name));
+    std::optional<GedcomInput> input;
+    if (const auto utf16 = utf16_encoding(raw)) {
+        input.emplace(GedcomInput(decode_gedcom(raw, *utf16), name, *utf16));
+    } else {
+        const qsizetype ctrl_z = raw.indexOf('\x1A');
+        const QByteArray bytes = ctrl_z >= 0 ? raw.left(ctrl_z) : raw;
+        const GedcomEncoding encoding = detect_encoding(bytes);
+        input.emplace(GedcomInput(decode_gedcom(bytes, encoding), name, encoding));
+    }
+    input->check_is_gedcom();
+    return std::move(*input);
+}
+
+void GedcomInput::check_is_gedcom() {
+    const qsizetype nul = text_.indexOf(QChar(0));
+    if (nul >= 0) {
+        const qint64 line = QStringView(text_).left(nul).count(cr_ends_lines_ ? u'\r' : u'\n') + 1;
+        throw GedcomError(gedcom_text::binary_file(name_, line));
+    }
+    QString line;
+    bool found = false;
+    while (!found && read_line(line))
+        found = line.size() >= 3 && line[0] == u'0' && line[1] == u' ' && !is_blank(line[2]);
+    rewind();
+    if (!found) {
+        if (text_.trimmed().isEmpty()) throw GedcomError(gedcom_text::empty_file(name_));
+        throw GedcomError(gedcom_text::no_gedcom_line(name_));
+    }
+}
+
+void GedcomInput::rewind() {
+    pos_ = 0;
+    line_no_ = 0;
+}
+
+bool GedcomInput::read_line(QString& line) {
+    if (at_end()) {
+        line.clear();
+        return false;
+    }
+    const qsizetype n = text_.size();
+    qsizetype end = pos_;
+    qsizetype next;
+    if (cr_ends_lines_) {
+        while (end < n && text_[end] != u'\n' && text_[end] != u'\r') ++end;
+        const bool crlf = end + 1 < n && text_[end] == u'\r' && text_[end + 1] == u'\n';
+        next = end + (crlf ? 2 : 1);
+    } else {
+        end = text_.indexOf(u'\n', pos_);
+        if (end < 0) end = n;
+        next = end + 1;
+    }
+    line = text_.mid(pos_, end - pos_);
+    if (!cr_ends_lines_ && line.contains(u'\r')) line.remove(u'\r');
+    pos_ = std::min(next, n);
+    ++line_no_;
+    canonicalise(line);
+    return true;
+}
+
+void GedcomInput::canonicalise(QString& line) {
+    qsizetype start = skip_blanks(line, 0);
+    while (start < line.size() && line[start].unicode() < 0x20) start = skip_blanks(line, start + 1);
+    if (start > 0) line.remove(0, start);
+    if (line.size() < 2 || !is_digit(line[0]) || !is_blank(line[1])) return;  // two-digit levels too
+
+    // Positions of the id (if any) and the tag after the one-digit level.
+    const qsizetype id_begin = skip_blanks(line, 1);
+    const bool has_id = id_begin < line.size() && line[id_begin] == u'@';
+    const qsizetype id_end = has_id ? token_end(line, id_begin, true) : id_begin;
+    const qsizetype tag_begin = has_id ? skip_blanks(line, id_end) : id_begin;
+    const qsizetype tag_end = token_end(line, tag_begin, false);
+
+    const bool canonical = line[1] == u' ' && id_begin == 2 &&
+                           (!has_id || (tag_begin == id_end + 1 && line[id_end] == u' ') ||
+                            tag_begin == line.size()) &&
+                           !has_lower_ascii(QStringView(line).mid(tag_begin, tag_end - tag_begin));
+    if (canonical) return;
+
+    QString out;
+    out.reserve(line.size());
+    out.append(line[0]).append(u' ');
+    if (has_id) {
+        out.append(QStringView(line).mid(id_begin, id_end - id_begin));
+        if (tag_begin < line.size()) out.append(u' ');
+    }
+    QString tag = line.mid(tag_begin, tag_end - tag_begin);
+    for (QChar& c : tag)
+        if (c >= u'a' && c <= u'z') c = c.toUpper();
+    out.append(tag);
+    out.append(QStringView(line).mid(tag_end));
+    line = std::move(out);
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+class GedcomInput;
+
+// Numbers (`N`) of the persons and families of one file, decided before any
+// row is written so that every reference maps to the number of the record it
+// names. Persons and families are two separate sets of ids.
+//
+// The id of a record header "0 @I12@ INDI" is the text between "@I" and the
+// next "@" ("12"); the id of a reference "1 FAMC @F3@" is the text from
+// column 10 to the next "@" ("3"); without a closing "@" the text runs to the
+// end of the line. References are the lines tagged FAMC (families) or HUSB,
+// WIFE (persons) whose value begins with "@".
+//
+// An id that is a decimal number from 1 to 2147483647 keeps that number
+// unless an earlier id text of its set already took it ("0012" after "12").
+// Every other id, and every header that repeats the id of an earlier header
+// of its set, gets a fresh number, in the order it first appears in the file,
+// counting up from one above the largest number the file's own ids take.
+class IdMap {
+public:
+    enum Set { Persons = 0, Families = 1 };
+
+    // Reads every line of `input` once and rewinds it. The first line (the
+    // file's header) and a level-0 last line start no record and are skipped.
+    void scan(GedcomInput& input);
+
+    // Number of the record whose header stands at `line_no` with id `id`.
+    // An id the scan has not met (never for lines the scan reads) maps to 0.
+    qint32 header_number(Set set, const QString& id, qint64 line_no) const;
+    // Number a reference to `id` stands for.
+    qint32 reference_number(Set set, const QString& id) const;
+
+    // Ids whose header appears more than once, each with its header lines:
+    // "@I5@ — строки 10, 250". Empty when every header id is unique.
+    QStringList duplicates() const;
+
+    // The id texts of header and reference lines (canonical columns).
+    static QString header_id(const QString& line);
+    static QString reference_id(const QString& line);
+    // True for a canonical line tagged FAMC, HUSB or WIFE with a pointer value.
+    static bool is_reference(const QString& line, Set* set);
+
+private:
+    struct Ids {
+        std::unordered_map<QString, qint32> number;      // by id text
+        std::unordered_map<qint64, qint32> repeated;     // header line -> number
+        std::unordered_set<qint32> taken;
+        std::vector<std::pair<QString, QList<qint64>>> header_lines;  // id -> lines, first-seen order
+        std::unordered_map<QString, size_t> header_index;
+        qint32 max_number = 0;
+        qint64 next_fresh = 1;
+    };
+    qint32 fresh(Ids& ids);
+    Ids sets_[2];
+};

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+
+// Texts of the GEDCOM import shown to the user, in one place.
+namespace gedcom_text {
+
+inline QString status_loading() { return QStringLiteral(" Ждите! Выполняется загрузка данных!"); }
+// Followed by the number of the individual read before the current one.
+inline QString status_individual() { return QStringLiteral(" Ждите! Выполняется загрузка данных!  "); }
+// Followed by the number of spouse references read so far.
+inline QString status_families() { return QStringLiteral(" Ждите! Формируется список семей! "); }
+inline QString status_encoding(const QString& name) { return QStringLiteral(" Кодировка файла: ") + name; }
+inline QString import_done() { return QStringLiteral("Импорт завершён!"); }
+
+inline QString cannot_read(const QString& file, const QString& reason) {
+    return QStringLiteral("Не удалось прочитать файл %1: %2").arg(file, reason);
+}
+inline QString empty_file(const QString& file) {
+    return QStringLiteral("Файл %1 пуст: он не является файлом GEDCOM.").arg(file);
+}
+inline QString binary_file(const QString& file, qint64 line) {
+    return QStringLiteral("Файл %1 не является файлом GEDCOM: в строке %2 двоичные данные (нулевой символ).")
+        .arg(file)
+        .arg(line);
+}
+inline QString no_gedcom_line(const QString& file) {
+    return QStringLiteral("Файл %1 не является файлом GEDCOM: в нём нет ни одной строки уровня 0.").arg(file);
+}
+inline QString failed_at(const QString& file, qint64 line, const QString& what) {
+    return QStringLiteral("Ошибка импорта файла %1, строка %2: %3").arg(file).arg(line).arg(what);
+}
+// One id and the lines of the records that carry it: "@I5@ — строки 10, 250".
+inline QString duplicate_id_line(const QString& id, const QString& lines) {
+    return QStringLiteral("%1 — строки %2").arg(id, lines);
+}
+// The warning at the end of an import that met repeated record ids; long
+// lists are cut after 20 ids.
+inline QString duplicates_warning(const QString& file, const QStringList& ids) {
+    QString text = QStringLiteral("В файле %1 есть записи с одинаковыми идентификаторами. "
+                                  "Повторные записи загружены под новыми номерами, "
+                                  "ссылки указывают на первую запись с таким идентификатором:")
+                       .arg(file);
+    const qsizetype shown = std::min<qsizetype>(ids.size(), 20);
+    for (qsizetype i = 0; i < shown; ++i) text += u'\n' + ids[i];
+    if (ids.size() > shown) text += u'\n' + QStringLiteral("и ещё %1").arg(ids.size() - shown);
+    return text;
+}
+
+}  // namespace gedcom_text

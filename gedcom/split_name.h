@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// A personal name split into what Persons stores. The name value is expected
+// as given name, patronymic, then the surname between slashes; a woman's
+// surname may carry her maiden surname in parentheses: "Мария Ивановна
+// /Петрова (Иванова)/".
+struct NameParts {
+    QString given_name;      // first word of the value
+    QString second_name;     // second word (the patronymic), possibly empty
+    QString surname_part;    // between the slashes, possibly with "(maiden)"
+    bool has_parenthesis = false;
+    QString main_surname;    // before the parenthesis (only with one)
+    QString maiden_surname;  // inside the parenthesis (only with one)
+    QString full_name;       // surname part, given name, second name; "?" when empty
+
+    // What the reader writes: FIO always; with a parenthesis F1 and F2 only
+    // when not empty; without one F1 is the surname part (also when empty) and
+    // F2 is not written. nullopt means "leave the field unwritten".
+    QString fio() const { return full_name; }
+    std::optional<QString> f1() const;
+    std::optional<QString> f2() const;
+};
+
+// Splits a NAME line in canonical columns (tag in columns 3-6, value from
+// column 8; columns count characters). With `ged_source` 2 (files written by
+// gwb2ged) double quotes are removed first, so a quoted nickname becomes an
+// ordinary word. Words after the second one and before the surname, and any
+// text after the closing slash, are dropped. A line shorter than 8 characters
+// has an empty value. Never fails.
+NameParts split_name(const QString& line, int ged_source);

@@ -1,0 +1,181 @@
+#include "app/version.h"
+#include "store/database.h"
+#include "support/temp_folder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CliRun {
+    int exit_code = -1;
+    QString out;
+    QString err;
+};
+
+// Runs the built tarvenga-cli in `dir` with standard input not a terminal.
+CliRun cli(const TempFolder& dir, const QStringList& args) {
+    QProcess p;
+    p.setWorkingDirectory(dir.path());
+    p.start(QStringLiteral(TARVENGA_CLI_PATH), args);
+    p.closeWriteChannel();
+    EXPECT_TRUE(p.waitForFinished(30000)) << args.join(' ').toStdString();
+    CliRun r;
+    r.exit_code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+// A program folder with a database holding two persons.
+void fill(const TempFolder& dir) {
+    Database db;
+    db.open_existing(dir.file("Gedcom.mdb"));
+    db.exec("INSERT INTO Persons (N, FIO) VALUES (1, 'Иванов Иван'), (2, 'Петрова Анна')");
+    db.exec("INSERT INTO Familys (N, HUSB, WIFE) VALUES (1, 1, 2)");
+}
+
+qint64 count(const TempFolder& dir, const QString& table) {
+    Database db;
+    db.open_existing(dir.file("Gedcom.mdb"));
+    auto stmt = db.prepare("SELECT COUNT(*) FROM " + table);
+    stmt->step();
+    return stmt->column_int64(0);
+}
+
+}  // namespace
+
+TEST(Cli, InitCreatesAnEmptyDatabaseOnceAndWritesTheSettings) {
+    TempFolder dir;
+    CliRun first = cli(dir, {"init"});
+    ASSERT_EQ(first.exit_code, 0) << first.err.toStdString();
+    EXPECT_TRUE(dir.read("Gedcom.mdb").startsWith("SQLite format 3"));
+    EXPECT_EQ(count(dir, "Persons"), 0);
+    EXPECT_TRUE(dir.read("Morvesk.ini").startsWith("[Main]\r\nnado_skvoz=1\r\n"));
+
+    fill(dir);
+    CliRun second = cli(dir, {"init"});
+    EXPECT_EQ(second.exit_code, 1);
+    EXPECT_TRUE(second.err.contains(dir.file("Gedcom.mdb"))) << second.err.toStdString();
+    EXPECT_EQ(second.err.count('\n'), 1);
+    EXPECT_EQ(count(dir, "Persons"), 2);
+}
+
+TEST(Cli, DirOptionNamesTheProgramFolderBeforeOrAfterTheCommand) {
+    TempFolder here, there;
+    EXPECT_EQ(cli(here, {"--dir", there.path(), "init"}).exit_code, 0);
+    EXPECT_EQ(cli(here, {"clear", "--yes", "--dir=" + there.path()}).exit_code, 0);
+    EXPECT_TRUE(QFileInfo::exists(there.file("Gedcom.mdb")));
+    EXPECT_FALSE(QFileInfo::exists(here.file("Gedcom.mdb")));
+    EXPECT_FALSE(QFileInfo::exists(here.file("Morvesk.ini")));
+
+    CliRun missing = cli(here, {"--dir", here.file("nowhere"), "init"});
+    EXPECT_EQ(missing.exit_code, 1);
+    EXPECT_TRUE(missing.err.contains("nowhere"));
+}
+
+TEST(Cli, BadCommandLinesExitWithUsageAndTouchNothing) {
+    const QStringList cases[] = {
+        {},
+        {"frob"},
+        {"ascending"},
+        {"ascending", "x"},
+        {"descending", "0"},
+        {"ascending", "1", "2"},
+        {"import"},
+        {"init", "extra"},
+        {"surnames"},
+        {"surnames", "ascending"},
+        {"surnames", "main", "3"},
+        {"surnames", "sideways"},
+        {"--bogus", "init"},
+        {"init", "--dir"},
+        {"--set", "nado_x=1", "init"},
+        {"--set", "nado_kod=yes", "init"},
+        {"--set", "nado_kod", "init"},
+    };
+    for (const QStringList& args : cases) {
+        TempFolder dir;
+        CliRun r = cli(dir, args);
+        EXPECT_EQ(r.exit_code, 2) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8("Использование: tarvenga-cli"))) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_TRUE(QDir(dir.path()).isEmpty()) << args.join(' ').toStdString();
+    }
+}
+
+TEST(Cli, HelpAndVersion) {
+    TempFolder dir;
+    CliRun help = cli(dir, {"--help"});
+    EXPECT_EQ(help.exit_code, 0);
+    EXPECT_TRUE(help.out.contains(QString::fromUtf8("Команды:")));
+    EXPECT_TRUE(help.out.contains("surnames descending N"));
+    CliRun version = cli(dir, {"frob", "--version"});
+    EXPECT_EQ(version.exit_code, 0);
+    EXPECT_TRUE(version.out.contains(QString::fromLatin1(kVersion)));
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
+TEST(Cli, ClearAsksAndRefusesWithoutATerminal) {
+    TempFolder dir;
+    ASSERT_EQ(cli(dir, {"init"}).exit_code, 0);
+    fill(dir);
+
+    CliRun refused = cli(dir, {"clear"});
+    EXPECT_EQ(refused.exit_code, 1);
+    EXPECT_TRUE(refused.err.contains(QString::fromUtf8("Вы действительно хотите удалить все данные?")));
+    EXPECT_TRUE(refused.err.contains("--yes"));
+    EXPECT_EQ(count(dir, "Persons"), 2);
+
+    CliRun cleared = cli(dir, {"clear", "--yes"});
+    EXPECT_EQ(cleared.exit_code, 0) << cleared.err.toStdString();
+    EXPECT_EQ(count(dir, "Persons"), 0);
+    EXPECT_EQ(count(dir, "Familys"), 0);
+}
+
+TEST(Cli, CommandsOnAMissingDatabaseFailNamingIt) {
+    for (const QStringList& args : {QStringList{"clear", "--yes"}, QStringList{"all"}, QStringList{"surnames", "main"}}) {
+        TempFolder dir;
+        CliRun r = cli(dir, args);
+        EXPECT_EQ(r.exit_code, 1) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains(dir.file("Gedcom.mdb"))) << r.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(dir.file("Gedcom.mdb")));
+    }
+}
+
+TEST(Cli, RegisterOfAnUnknownPersonFailsAndKeepsTheSettings) {
+    TempFolder dir;
+    ASSERT_EQ(cli(dir, {"init"}).exit_code, 0);
+    CliRun empty = cli(dir, {"ascending", "1"});
+    EXPECT_EQ(empty.exit_code, 1);
+    EXPECT_TRUE(empty.err.contains("import"));
+
+    fill(dir);
+    CliRun unknown = cli(dir, {"--set", "persona1=2", "descending", "99"});
+    EXPECT_EQ(unknown.exit_code, 1);
+    EXPECT_TRUE(unknown.err.contains("99"));
+    EXPECT_TRUE(dir.read("Morvesk.ini").contains("persona1=1\r\n"));
+}
+
+TEST(Cli, OverridesAreNotSaved) {
+    TempFolder dir;
+    dir.write("Morvesk.ini", "[Main]\nnado_wiki=0\nfio_do=<b>\nged_path=/old\n; mine\n");
+    CliRun r = cli(dir, {"init", "--set", "nado_wiki=1", "--set", "ged_path=/tmp", "--set=fio_do=x", "--set", "NADO_KOD=0"});
+    ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
+    const QByteArray ini = dir.read("Morvesk.ini");
+    EXPECT_TRUE(ini.startsWith("[Main]\nnado_wiki=0\nfio_do=<b>\nged_path=/old\nnado_skvoz=1\nnado_kod=1\n"))
+        << ini.toStdString();
+}
+
+TEST(Cli, ImportOfAMissingFileFailsNamingItAndKeepsTheFolder) {
+    TempFolder dir;
+    ASSERT_EQ(cli(dir, {"init"}).exit_code, 0);
+    fill(dir);
+    CliRun r = cli(dir, {"import", "nothere.ged", "--set", "ged_path=/elsewhere"});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_TRUE(r.err.contains(dir.file("nothere.ged"))) << r.err.toStdString();
+    EXPECT_EQ(count(dir, "Persons"), 2);
+    EXPECT_TRUE(dir.read("Morvesk.ini").contains(("ged_path=" + dir.path() + "\r\n").toUtf8()));
+}
