@@ -177,7 +177,8 @@ private:
         out_.line("0 " + person_ref(n) + " INDI");
         out_.line("1 NAME " + name(p));
         out_.line(man ? "1 SEX M" : "1 SEX F");
-        const std::string born = date(r, p.year, p.month, p.day);
+        // Some births are known by place only: the reader stores "?" and no sort date.
+        const std::string born = r.chance(0.03) ? std::string() : date(r, p.year, p.month, p.day);
         if (!born.empty() || p.year >= 1000) {
             out_.line("1 BIRT");
             if (!born.empty()) out_.line("2 DATE " + born);
