@@ -92,7 +92,9 @@ int run(const Step& s) {
     clock.start();
     if (s.name == QLatin1String("import")) {
         QFile::remove(unit.database_path());
-        unit.dm.con1.create_new(unit.database_path());
+        unit.dm.con1.create_new(unit.database_path());  // as `tarvenga-cli init`
+        unit.dm.con1.close();
+        unit.connect_database();
         unit.import_gedcom(QFileInfo(s.arg).absoluteFilePath());
     } else {
         unit.connect_database();
