@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 class Form1Unit;
 
@@ -17,5 +18,11 @@ public:
 
 private:
     void write_entry(bool with_parents);
+    QString numbered_name(const QString& name, const QString& n);
+    void record_code();
+    QString life_dates();
+    QString clauses();
+    QString parents_clause();
+    QString parent_name(const QVariant& person_no);
     Form1Unit& u_;
 };

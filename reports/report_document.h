@@ -20,13 +20,23 @@ public:
 };
 
 // The report document every report writes into. A text that holds CR LF (or a
-// lone LF) is split into several paragraphs; a bold prefix then counts from the
-// first character of the first of them and may run on into the next ones.
+// lone LF, or a lone CR) is split into several paragraphs, one per line; a text
+// that ends with a line break ends with an empty paragraph.
+//
+// A bold prefix counts from the first character of the first of them and may
+// run on into the next ones. It counts as the rich-text view of the reports
+// always has: every paragraph break is two characters (CR and LF) of the
+// selection, whatever form it had in the text handed over. So for "AB\r\nCD"
+// a prefix of 3 makes "AB" bold and nothing of "CD", a prefix of 5 makes "AB"
+// and "C" bold.
 class ReportDocument {
 public:
     void clear_document();
     void add_paragraph(const QString& text);
+    // Appends `text` and makes its first `bold_length` characters bold (counted
+    // as above; a negative length counts as 0).
     void add_bold_paragraph(const QString& text, int bold_length);
+    // Removes the last paragraph; nothing happens when the document is empty.
     void delete_last_paragraph();
     // Writes the document as RTF to `path` through a temporary file and a rename;
     // throws FileError naming the file and the system's reason.

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
+#include <functional>
 
 class Form1Unit;
 
@@ -20,5 +22,15 @@ void write_closing(Form1Unit& u);
 void deliver_report(Form1Unit& u, const QString& status_text, const QString& message_text);
 // Short date, one space, long time, in the user's locale (Russian for C/POSIX).
 QString closing_timestamp(const QDateTime& when);
+// The same in `locale`. The long time is taken without its time-zone part, as
+// desktop systems show a long time (05.03.2016 14:07:09 in Russian); the C
+// locale, which has no format of its own for people, gets the Russian one.
+QString closing_timestamp(const QDateTime& when, const QLocale& locale);
+
+// The clock of the closing date line: the local time of the system unless a
+// test has put in another one (an empty function puts the system clock back).
+using Clock = std::function<QDateTime()>;
+void set_clock(Clock clock);
+QDateTime now();
 
 }  // namespace report_frame

@@ -1,10 +1,17 @@
 set(TARVENGA_REPORTS_SOURCES
   reports/all_persons.cpp
+  reports/code_points.cpp
+  reports/code_points.h
+  reports/person_entry.cpp
   reports/person_entry.h
+  reports/phrases.h
   reports/registers.cpp
   reports/registers.h
   reports/report_document.cpp
   reports/report_document.h
+  reports/report_frame.cpp
   reports/report_frame.h
+  reports/rtf_writer.cpp
+  reports/rtf_writer.h
   reports/surname_lists.cpp
 )

@@ -1,0 +1,189 @@
+#include "reports/person_entry.h"
+
+#include "app/form1_unit.h"
+#include "gedcom/dates.h"
+#include "reports/code_points.h"
+#include "reports/phrases.h"
+#include "store/statements.h"
+
+#include <QStringList>
+#include <optional>
+
+namespace {
+
+constexpr int kAllPersons = 1;
+constexpr int kAscending = 2;
+constexpr int kDescending = 5;
+
+// Closes a query dataset however the entry leaves it, so no result set stays
+// open on it across entries.
+class QueryCloser {
+public:
+    explicit QueryCloser(QueryDataset& q) : q_(q) {}
+    ~QueryCloser() { q_.close(); }
+    QueryCloser(const QueryCloser&) = delete;
+    QueryCloser& operator=(const QueryCloser&) = delete;
+
+private:
+    QueryDataset& q_;
+};
+
+// The text of a field of the current row; nothing when the field is NULL.
+// One read per field: each read of the dataset costs a name lookup.
+std::optional<QString> text_of(TableDataset& t, const char* field) {
+    const QVariant v = t.field(QLatin1String(field));
+    if (!v.isValid() || v.isNull()) return std::nullopt;
+    return v.toString();
+}
+
+// The first family, in stored order, in which `person` is the partner that
+// `sql` asks for; 0 when there is none. An indexed lookup: the same row a scan of
+// Familys would find first.
+qint64 first_family_as(Database& db, const QString& sql, const QVariant& person) {
+    Statement& stmt = db.cached(sql);
+    stmt.bind(1, person);
+    const qint64 family = (stmt.step() && !stmt.column_is_null(0)) ? stmt.column_int64(0) : 0;
+    stmt.reset();
+    return family;
+}
+
+}  // namespace
+
+void PersonEntry::print_one_1() { write_entry(false); }
+
+void PersonEntry::print_one_2() { write_entry(true); }
+
+QString PersonEntry::poisk_detey() {
+    Tdm& dm = u_.dm;
+    const QVariant person = dm.tbl1.field(QStringLiteral("N"));
+    qint64 family = 0;
+    static const QString as_husband =
+        QStringLiteral("SELECT N FROM Familys WHERE HUSB = ?1 ORDER BY rowid LIMIT 1");
+    static const QString as_wife =
+        QStringLiteral("SELECT N FROM Familys WHERE WIFE = ?1 ORDER BY rowid LIMIT 1");
+    if (const qint64 f = first_family_as(dm.con1, as_husband, person)) family = f;
+    if (const qint64 f = first_family_as(dm.con1, as_wife, person)) family = f;
+    if (family <= 0) return {};
+
+    // The children statement, prepared once for the whole report: a report
+    // runs it for every person. Equal birth dates keep the stored order.
+    static const QString children_sql = QString::fromLatin1(sql::kChildrenFio) + QStringLiteral(", rowid");
+    Statement& q = dm.con1.cached(children_sql);
+    q.bind(":param1", family);
+    QStringList names;
+    while (q.step())
+        if (!q.column_is_null(0)) names << q.column(0).toString();
+    q.reset();
+    if (names.isEmpty()) return {};
+    return phrases::kChildren + names.join(QStringLiteral(", ")) + u'.';
+}
+
+// The FIO of the person numbered `person_no` through qry1; empty when that
+// person is none (0 or absent), missing, or has no name.
+QString PersonEntry::parent_name(const QVariant& person_no) {
+    if (person_no.isNull() || person_no.toLongLong() == 0) return {};
+    QueryDataset& q = u_.dm.qry1;
+    q.set_sql(QString::fromLatin1(sql::kPersonByN));
+    q.set_param1(person_no.toLongLong());
+    QueryCloser closer(q);
+    q.open();
+    if (q.eof() || q.is_null("FIO")) return {};
+    return q.field("FIO").toString();
+}
+
+QString PersonEntry::parents_clause() {
+    TableDataset& p = u_.dm.tbl1;
+    // A family number counts when its text sorts after "0": positive numbers.
+    const QString famc = text_of(p, "FAMC").value_or(QString());
+    if (famc.compare(QStringLiteral("0")) <= 0) return {};
+
+    QueryDataset& fam = u_.dm.qry3;
+    fam.set_sql(QString::fromLatin1(sql::kFamilyByN));
+    fam.set_param1(famc.toLongLong());
+    QueryCloser closer(fam);
+    fam.open();
+    if (fam.eof()) return {};
+    QString clause = parent_name(fam.field("HUSB"));
+    const QString mother = parent_name(fam.field("WIFE"));
+    if (!mother.isEmpty()) clause = clause.isEmpty() ? mother : clause + QStringLiteral(", ") + mother;
+    return clause;
+}
+
+// Register code bookkeeping: N2 collects every code the person was written
+// under in this register; a repeated person shows its earlier codes too.
+void PersonEntry::record_code() {
+    TableDataset& p = u_.dm.tbl1;
+    const QString code = u_.cur_code.isNull() ? QStringLiteral("") : u_.cur_code;
+    const std::optional<QString> n2 = text_of(p, "N2");
+    const bool first_time = !n2;
+    const QString old = n2.value_or(QString());
+    p.edit();
+    p.set_field("N2", first_time ? code : old + QStringLiteral(", ") + code);
+    p.post();
+    if (!first_time) u_.cur_code = code + QStringLiteral(" (") + old + u')';
+}
+
+QString PersonEntry::numbered_name(const QString& name, const QString& n) {
+    const Options& o = u_.options;
+    const int kind = u_.report_kind;
+    QString out = name;
+    if (o.nado_kod && (kind == kAscending || kind == kDescending)) {
+        record_code();
+        out = (kind == kDescending ? n : QString()) + u_.cur_code + QStringLiteral(". ") + out;
+    }
+    if (o.nado_skvoz) {
+        if (kind == kAllPersons) out = n + QStringLiteral(". ") + out;
+        if (kind == kAscending) out = n + QStringLiteral(") ") + out;
+        if (kind == kDescending && !o.nado_kod) out = n + QStringLiteral(") ") + out;
+    }
+    if (o.nado_wiki) return phrases::kWikiBoldOpen + out + phrases::kWikiBoldClose;
+    return o.fio_do + out + o.fio_posle;
+}
+
+QString PersonEntry::life_dates() {
+    TableDataset& p = u_.dm.tbl1;
+    const QString birth = dates(text_of(p, "DR").value_or(QStringLiteral("?")));
+    const QString death = dates(text_of(p, "DD").value_or(QString()));
+    if (!death.isEmpty()) return u'(' + birth + u'-' + death + QStringLiteral(").");
+    return phrases::kBorn + birth + u'.';
+}
+
+QString PersonEntry::clauses() {
+    TableDataset& p = u_.dm.tbl1;
+    const Options& o = u_.options;
+    QString text;
+    if (const auto place = text_of(p, "PLACE_R")) text += phrases::kBirthPlace + *place + u'.';
+    if (o.nado_m_zh)
+        if (const auto place = text_of(p, "PLACE")) text += phrases::kResidence + *place + u'.';
+    if (o.nado_occu)
+        if (const auto occu = text_of(p, "OCCU")) text += phrases::kOccupation + *occu + u'.';
+    if (o.nado_deti) text += poisk_detey();
+    if (o.nado_prim)
+        if (const auto notes = text_of(p, "NOTES")) text += u' ' + *notes + u'.';
+    return text;
+}
+
+void PersonEntry::write_entry(bool with_parents) {
+    Form1Unit& u = u_;
+    TableDataset& p = u.dm.tbl1;
+    u.ui.process_messages();
+
+    const QString fio = text_of(p, "FIO").value_or(QString());
+    const QString name = fio.isEmpty() ? QString() : fio + u'.';
+    if (u.report_kind == kAllPersons && u.options.nado_pust && name.isEmpty()) return;
+    const QString parents = with_parents ? parents_clause() : QString();
+
+    ++u.person_count;
+    const QString n = QString::number(u.person_count);
+    const QString head = numbered_name(name, n);
+    // The bold prefix is measured before the clean-up below, which may shorten it.
+    const int name_len = code_points::count(head);
+
+    QString entry = head + u' ' + life_dates() + clauses();
+    entry.replace(QStringLiteral(".."), QStringLiteral("."));
+    if (!parents.isEmpty()) entry += phrases::kParents + parents + u'.';
+
+    if (u.options.nado_wiki) u.document.add_paragraph(phrases::kWikiRow);
+    u.document.add_bold_paragraph(entry, name_len);
+    if (!with_parents) u.ui.set_status(phrases::progress(u.person_count));
+}

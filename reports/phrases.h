@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// Every text the reports write or show, in one place. Status texts begin with
+// a blank; message texts do not; report phrases carry their own blanks and
+// full stops and are joined in a fixed order.
+namespace phrases {
+
+// Status line and message boxes.
+inline const QString kWait = QStringLiteral(" Ждите! Выполняется построение отчёта!");
+inline QString progress(qint64 count) { return kWait + u' ' + QString::number(count); }
+inline const QString kAllPersonsDoneStatus = QStringLiteral(" Описание всех персон сформировано!");
+inline const QString kAllPersonsDoneMessage = QStringLiteral("Описание всех персон сформировано!");
+inline const QString kRegisterDoneStatus = QStringLiteral(" Роспись сформирована!");
+inline const QString kRegisterDoneMessage = QStringLiteral("Роспись сформирована!");
+inline const QString kListDoneStatus = QStringLiteral(" Отчёт сформирован!");
+
+// Wiki framing.
+inline const QString kWikiOpening = QStringLiteral("{| class=\"wikitable\" border=1");
+inline const QString kWikiTitleMark = QStringLiteral("!");
+inline const QString kWikiRow = QStringLiteral("|-");
+inline const QString kWikiEnd = QStringLiteral("|}");
+inline const QString kWikiCell = QStringLiteral("|");
+inline const QString kWikiBoldOpen = QStringLiteral("|'''");
+inline const QString kWikiBoldClose = QStringLiteral("'''");
+
+// Report titles (wiki title row).
+inline const QString kTitleAllPersons = QStringLiteral("Родословная роспись всех персон.");
+inline const QString kTitleAscending = QStringLiteral("Восходящая родословная роспись.");
+inline const QString kTitleDescending = QStringLiteral("Нисходящая родословная роспись.");
+
+// Generation headers.
+inline const QString kGenerationPlain = QStringLiteral("    Поколение ");
+inline const QString kGenerationWiki = QStringLiteral("|Поколение ");
+
+// Closing lines; the wiki form puts "|" in place of the leading blank.
+inline const QString kCountLine = QStringLiteral("Персон в родословной росписи: ");
+inline const QString kDateLine = QStringLiteral("Роспись сформирована ");
+
+// The person entry.
+inline const QString kBorn = QStringLiteral("Дата рождения: ");
+inline const QString kBirthPlace = QStringLiteral(" Место рождения: ");
+inline const QString kResidence = QStringLiteral(" Место жительства: ");
+inline const QString kOccupation = QStringLiteral(" Занятие: ");
+inline const QString kChildren = QStringLiteral(" Дети: ");
+inline const QString kParents = QStringLiteral(" Родители: ");
+
+// Failures.
+inline QString save_failed(const QString& path, const QString& reason) {
+    return QStringLiteral("Не удалось сохранить отчёт в файл «%1»: %2.").arg(path, reason);
+}
+
+}  // namespace phrases

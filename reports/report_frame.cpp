@@ -1,0 +1,85 @@
+#include "reports/report_frame.h"
+
+#include "app/form1_unit.h"
+#include "reports/phrases.h"
+
+namespace report_frame {
+
+namespace {
+
+Clock& clock_slot() {
+    static Clock clock;
+    return clock;
+}
+
+// A time format without its time-zone fields ("t" outside quoted literals) and
+// the blanks or brackets that only framed them.
+QString without_time_zone(const QString& format) {
+    QString out;
+    bool quoted = false;
+    for (QChar c : format) {
+        if (c == u'\'') quoted = !quoted;
+        if (!quoted && c == u't') continue;
+        out += c;
+    }
+    out.replace(QStringLiteral("()"), QString());
+    return out.simplified();
+}
+
+}  // namespace
+
+void set_clock(Clock clock) { clock_slot() = std::move(clock); }
+
+QDateTime now() { return clock_slot() ? clock_slot()() : QDateTime::currentDateTime(); }
+
+QString closing_timestamp(const QDateTime& when, const QLocale& locale) {
+    if (locale.language() == QLocale::C) return when.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    return locale.toString(when.date(), locale.dateFormat(QLocale::ShortFormat)) + u' ' +
+           locale.toString(when.time(), without_time_zone(locale.timeFormat(QLocale::LongFormat)));
+}
+
+QString closing_timestamp(const QDateTime& when) { return closing_timestamp(when, QLocale::system()); }
+
+void write_wiki_opening(Form1Unit& u, const QString& title) {
+    u.document.add_paragraph(phrases::kWikiOpening);
+    u.document.add_paragraph(phrases::kWikiTitleMark + title);
+}
+
+void write_generation_header(Form1Unit& u, qint32 n) {
+    if (u.options.nado_wiki) {
+        u.document.add_paragraph(phrases::kWikiRow);
+        u.document.add_paragraph(phrases::kGenerationWiki + QString::number(n));
+    } else if (u.options.nado_kol) {
+        u.document.add_paragraph(phrases::kGenerationPlain + QString::number(n));
+    }
+}
+
+void write_closing(Form1Unit& u) {
+    const QString count = phrases::kCountLine + QString::number(u.person_count) + u'.';
+    const QString date = phrases::kDateLine + closing_timestamp(now()) + u'.';
+    ReportDocument& doc = u.document;
+    if (u.options.nado_wiki) {
+        doc.add_paragraph(phrases::kWikiRow);
+        doc.add_paragraph(phrases::kWikiCell + count);
+        doc.add_paragraph(phrases::kWikiRow);
+        doc.add_paragraph(phrases::kWikiCell + date);
+        doc.add_paragraph(phrases::kWikiEnd);
+    } else {
+        doc.add_paragraph(QString());
+        doc.add_paragraph(u' ' + count);
+        doc.add_paragraph(u' ' + date);
+    }
+}
+
+void deliver_report(Form1Unit& u, const QString& status_text, const QString& message_text) {
+    const QString path = u.report_path();
+    u.document.save_document(path);
+    u.ui.set_status(status_text);
+    if (u.options.nado_vnesh)
+        u.ui.open_with_associated_program(path);
+    else
+        u.ui.show_message(message_text);
+    u.ui.set_status(u.about_line);
+}
+
+}  // namespace report_frame

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "reports/report_document.h"
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+#include <vector>
+
+// The saved form of a report: RTF 1.x readable by Word, LibreOffice and the
+// like. Times New Roman 12 pt, one \par per paragraph, bold prefixes as bold
+// groups. Every character outside ASCII is written as \uN with "?" as the
+// fallback for readers that do not know \u, so Cyrillic and any other script
+// survive whatever code page the reader assumes (the header still declares
+// 1251, the code page of the program's Russian texts).
+
+// Writes the whole document as RTF to `device`; false when a write fails.
+bool write_rtf(QIODevice& device, const std::vector<Paragraph>& paragraphs);
+
+// The whole document as RTF bytes (pure ASCII).
+QByteArray rtf_bytes(const std::vector<Paragraph>& paragraphs);
+
+// Writes the RTF to `path` through a temporary file in the same folder that is
+// renamed over the target only when complete, so a failure never leaves a
+// half-written file. Throws FileError naming the file and the system's reason.
+void save_rtf(const std::vector<Paragraph>& paragraphs, const QString& path);

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "reports/person_entry.h"
+#include "support/qt_print.h"
+#include "support/test_unit.h"
+
+#include <QVariant>
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+// A unit with a small tree: persons and families added field by field, the
+// tables open, and the paragraphs the report wrote as (text, bold length).
+struct EntryFixture {
+    using Fields = std::vector<std::pair<const char*, QVariant>>;
+    using Paragraphs = std::vector<std::pair<QString, int>>;
+
+    void person(qint32 n, const Fields& fields);
+    void family(qint32 n, qint32 husb, qint32 wife);
+    // Opens the tables and makes person `n` the current row of tbl1.
+    void select(qint32 n);
+    Paragraphs paragraphs() const;
+    QVariant n2(qint32 n);
+
+    TestUnit t;
+    Form1Unit& u = t.unit;
+    PersonEntry entry{t.unit};
+};

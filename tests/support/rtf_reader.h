@@ -1,0 +1,18 @@
+#pragma once
+
+#include "reports/report_document.h"
+#include "support/qt_print.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// Reads RTF back with a real RTF reader (pandoc), for tests of the saved
+// reports. Each paragraph comes back as its text with bold runs between
+// "⟦" and "⟧", blanks collapsed and trimmed; empty paragraphs are dropped,
+// because the reader drops them.
+bool rtf_reader_available();
+QStringList read_rtf(const QString& path);
+
+// What the reader should give for these document paragraphs.
+QStringList expected_reading(const std::vector<Paragraph>& paragraphs);
