@@ -40,46 +40,21 @@ CREATE TABLE Surnames (
 CREATE INDEX Surnames_F ON Surnames(F);
 )sql";
 
-namespace {
-
-// Built once: every field access checks its name here, so this must not
-// allocate per call.
-const QStringList& persons_fields() {
-    static const QStringList fields{"N",     "FIO", "F1",   "F2", "SEX", "DR",    "DR2",
-                                    "PLACE_R", "PLACE", "OCCU", "FAMC", "DD", "NOTES", "N2"};
-    return fields;
-}
-const QStringList& familys_fields() {
-    static const QStringList fields{"N", "HUSB", "WIFE"};
-    return fields;
-}
-const QStringList& surnames_fields() {
-    static const QStringList fields{"F"};
-    return fields;
-}
-const QStringList& no_fields() {
-    static const QStringList fields;
-    return fields;
+// The lists are built once: every field read of a dataset looks its name up here.
+QStringList fields_of(const QString& table) {
+    static const QStringList persons{"N",       "FIO",   "F1",   "F2",   "SEX", "DR",    "DR2",
+                                     "PLACE_R", "PLACE", "OCCU", "FAMC", "DD",  "NOTES", "N2"};
+    static const QStringList familys{"N", "HUSB", "WIFE"};
+    static const QStringList surnames{"F"};
+    if (table.compare(QLatin1String("Persons"), Qt::CaseInsensitive) == 0) return persons;
+    if (table.compare(QLatin1String("Familys"), Qt::CaseInsensitive) == 0) return familys;
+    if (table.compare(QLatin1String("Surnames"), Qt::CaseInsensitive) == 0) return surnames;
+    return {};
 }
 
-bool same_name(const QString& a, QLatin1String b) {
-    return a == b || a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-const QStringList& fields_ref(const QString& table) {
-    if (same_name(table, QLatin1String("Persons"))) return persons_fields();
-    if (same_name(table, QLatin1String("Familys"))) return familys_fields();
-    if (same_name(table, QLatin1String("Surnames"))) return surnames_fields();
-    return no_fields();
-}
-
-}  // namespace
-
-QStringList fields_of(const QString& table) { return fields_ref(table); }
-
-// Callers mostly spell names as defined, so an exact match is tried first.
 QString canonical_field(const QString& table, const QString& name) {
-    const QStringList& fields = fields_ref(table);
+    const QStringList fields = fields_of(table);  // const: no deep copy of the shared list
+    // Callers mostly spell names as defined, so an exact match is tried first.
     for (const QString& f : fields)
         if (f == name) return f;
     for (const QString& f : fields)
