@@ -185,15 +185,23 @@ private:
             if (r.chance(0.75)) out_.line("2 PLAC " + place(r, home));
         }
         const int age = p.married ? r.between(35, 95) : r.chance(0.2) ? r.between(0, 15) : r.between(16, 95);
+        // The reader takes only the one line after DEAT, and passes over a
+        // FAMC there; a death without a date therefore closes the record, so
+        // that the tree the file describes is the tree the program sees.
+        bool undated_death = false;
         if (p.year + age < kCurrentYear && (p.year < kCurrentYear - 100 || r.chance(0.7))) {
-            out_.line("1 DEAT" + std::string(r.chance(0.1) ? " Y" : ""));
+            const std::string head = "1 DEAT" + std::string(r.chance(0.1) ? " Y" : "");
             const std::string died = date(r, p.year + age, r.between(1, 12), r.between(1, 28));
-            if (!died.empty()) out_.line("2 DATE " + died);
-            if (r.chance(0.3)) out_.line("2 PLAC " + place(r, home + 1));
+            undated_death = died.empty();
+            if (!undated_death) {
+                out_.line(head);
+                out_.line("2 DATE " + died);
+                if (r.chance(0.3)) out_.line("2 PLAC " + place(r, home + 1));
+            }
         }
         if (r.chance(0.4)) {
             out_.line("1 RESI");
-            if (r.chance(0.1)) out_.line("2 DATE " + std::to_string(p.year + 20));
+            if (r.chance(0.1) && p.year >= 1000) out_.line("2 DATE " + std::to_string(p.year + 20));
             out_.line("2 PLAC " + place(r, home + static_cast<std::uint64_t>(r.below(3))));
         }
         if (r.chance(man ? 0.35 : 0.12)) {
@@ -204,6 +212,7 @@ private:
         if (r.chance(0.15)) note(r, p);
         if (p.famc != 0) out_.line("1 FAMC " + family_ref(p.famc));
         write_fams(n);
+        if (undated_death) out_.line("1 DEAT Y");
     }
 
     void write_fams(std::int32_t n) {

@@ -43,6 +43,14 @@ if has import; then
   done
 fi
 
+# The smallest tree, both encodings: the database holds the links of the file.
+if has import; then
+  smallest=${sizes%% *}
+  for enc in utf8 cp1251; do
+    say "check $smallest $enc: $(bench/check_links.py "$work/tree-$smallest-$enc.ged" "$work/db-$smallest-$enc/Gedcom.mdb")"
+  done
+fi
+
 # The reports read the database imported from the UTF-8 file.
 if has all; then
   for n in $sizes; do
