@@ -162,7 +162,8 @@ void Database::open_file(const QString& path, int flags) {
     path_ = path;
     QByteArray name = QDir::toNativeSeparators(path).toUtf8();
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(name.constData(), &db, flags, nullptr);
+    // One thread uses the connection, so SQLite's own locking of it is not needed.
+    int rc = sqlite3_open_v2(name.constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         QString message = describe(db, path, QStringLiteral("открытие"));
         sqlite3_close(db);

@@ -5,6 +5,8 @@
 #include "store/database.h"
 #include "store/schema.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <numeric>
 
@@ -13,6 +15,8 @@ TableDataset::TableDataset(Database& db, QString table) : db_(db), table_(std::m
 void TableDataset::open() { open_ = true; }
 
 void TableDataset::close() {
+    read_ahead_.clear();
+    last_loaded_ = -2;
     open_ = false;
     loaded_ = false;
     rows_.clear();
@@ -37,6 +41,8 @@ void TableDataset::ensure_snapshot() {
     if (!open_) throw DatabaseError(QStringLiteral("Таблица %1 не открыта.").arg(table_));
     if (loaded_) return;
     rows_.clear();
+    read_ahead_.clear();
+    last_loaded_ = -2;
     position_of_.clear();
     if (!sorted_) {
         auto stmt = db_.prepare(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(table_));
@@ -118,34 +124,35 @@ void TableDataset::sort_by_fio(bool on) {
 bool TableDataset::locate_exact(const QString& name, const QVariant& value) {
     ensure_snapshot();
     QString field = checked_field(name);
-    // Kept prepared: the registers locate a person by number for every entry.
-    Statement& stmt = db_.cached(
-        QStringLiteral("SELECT rowid FROM %1 WHERE %2 = ?1 ORDER BY rowid").arg(table_, field));
+    // Prepared once per field; reset on every way out so that no statement
+    // stays active between lookups.
+    Statement& stmt =
+        db_.cached(QStringLiteral("SELECT rowid FROM %1 WHERE %2 = ?1 ORDER BY rowid").arg(table_, field));
+    struct ResetOnExit {
+        Statement& s;
+        ~ResetOnExit() { s.reset(); }
+    } reset_on_exit{stmt};
     stmt.bind(1, value);
-    qint64 found = -1;
-    try {
-        while (found < 0 && stmt.step()) found = position_of(stmt.column_int64(0));
-    } catch (...) {
-        stmt.reset();
-        throw;
+    while (stmt.step()) {
+        qint64 rowid = stmt.column_int64(0);
+        if (!sorted_) {
+            auto it = std::lower_bound(rows_.begin(), rows_.end(), rowid,
+                                       [](const RowRef& r, qint64 id) { return r.rowid < id; });
+            if (it != rows_.end() && it->rowid == rowid) {
+                set_position(it - rows_.begin());
+                return true;
+            }
+        } else {
+            if (position_of_.empty())
+                for (qint64 i = 0; i < qint64(rows_.size()); ++i) position_of_[rows_[i].rowid] = i;
+            auto it = position_of_.find(rowid);
+            if (it != position_of_.end()) {
+                set_position(it->second);
+                return true;
+            }
+        }
     }
-    stmt.reset();
-    if (found < 0) return false;
-    set_position(found);
-    return true;
-}
-
-// Index of a row id in the current order, -1 when the snapshot lacks it.
-qint64 TableDataset::position_of(qint64 rowid) {
-    if (!sorted_) {
-        auto it = std::lower_bound(rows_.begin(), rows_.end(), rowid,
-                                   [](const RowRef& r, qint64 id) { return r.rowid < id; });
-        return (it != rows_.end() && it->rowid == rowid) ? it - rows_.begin() : -1;
-    }
-    if (position_of_.empty())
-        for (qint64 i = 0; i < qint64(rows_.size()); ++i) position_of_[rows_[i].rowid] = i;
-    auto it = position_of_.find(rowid);
-    return it != position_of_.end() ? it->second : -1;
+    return false;
 }
 
 bool TableDataset::locate_prefix_ci(const QString& name, const QString& text) {
@@ -181,11 +188,55 @@ bool TableDataset::locate_prefix_ci(const QString& name, const QString& text) {
     return true;
 }
 
+namespace {
+constexpr qint64 kReadAhead = 256;
+}  // namespace
+
+bool TableDataset::read_ahead_fits() {
+    const qint64 slot = pos_ - read_ahead_first_;
+    return read_ahead_changes_ == sqlite3_total_changes64(db_.handle()) && slot >= 0 &&
+           slot < qint64(read_ahead_.size());
+}
+
+// Reads the next rows of the stored order in one statement, so that a walk
+// over the whole table costs one step per row instead of one lookup.
+void TableDataset::read_ahead() {
+    read_ahead_.assign(size_t(std::min<qint64>(kReadAhead, qint64(rows_.size()) - pos_)), {});
+    read_ahead_first_ = pos_;
+    read_ahead_changes_ = sqlite3_total_changes64(db_.handle());
+    Statement& stmt = db_.cached(
+        QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid >= ?1 ORDER BY rowid LIMIT ?2").arg(table_));
+    stmt.bind(1, rows_[pos_].rowid);
+    stmt.bind(2, qint64(read_ahead_.size()));
+    qint64 slot = 0;
+    while (slot < qint64(read_ahead_.size()) && stmt.step()) {
+        const qint64 rowid = stmt.column_int64(0);
+        // The snapshot is in rowid order; rows it holds but the table lost stay empty.
+        while (slot < qint64(read_ahead_.size()) && rows_[read_ahead_first_ + slot].rowid < rowid) ++slot;
+        if (slot >= qint64(read_ahead_.size()) || rows_[read_ahead_first_ + slot].rowid != rowid) continue;
+        if (columns_.isEmpty())
+            for (int i = 1; i < stmt.column_count(); ++i) columns_ << stmt.column_name(i).toUpper();
+        auto& values = read_ahead_[size_t(slot++)];
+        for (int i = 1; i < stmt.column_count(); ++i) values.push_back(stmt.column(i));
+    }
+    stmt.reset();
+}
+
 void TableDataset::load_current() {
     ensure_snapshot();
     if (row_loaded_) return;
     values_.clear();
     if (pos_ >= qint64(rows_.size())) return;
+    // Rows read ahead serve any later read while the table is unchanged;
+    // a walk in stored order reads the next batch when it leaves one.
+    const bool walking = !sorted_ && pos_ == last_loaded_ + 1;
+    last_loaded_ = pos_;
+    if (walking && !read_ahead_fits()) read_ahead();
+    if (read_ahead_fits()) {
+        values_ = read_ahead_[size_t(pos_ - read_ahead_first_)];
+        row_loaded_ = true;
+        return;
+    }
     Statement& stmt = db_.cached(QStringLiteral("SELECT * FROM %1 WHERE rowid = ?1").arg(table_));
     stmt.bind(1, rows_[pos_].rowid);
     if (stmt.step()) {

@@ -65,7 +65,6 @@ private:
     void ensure_snapshot();
     void load_current();
     void set_position(qint64 pos);
-    qint64 position_of(qint64 rowid);
     QString checked_field(const QString& name) const;
 
     Database& db_;
@@ -81,6 +80,16 @@ private:
     bool row_loaded_ = false;
     std::vector<QVariant> values_;
     QStringList columns_;
+
+    // Rows read ahead while the stored order is walked row by row: the rows
+    // at positions read_ahead_first_.. in rows_, valid while no statement of
+    // the connection has changed the database since they were read.
+    bool read_ahead_fits();
+    void read_ahead();
+    std::vector<std::vector<QVariant>> read_ahead_;   // empty slot: row gone
+    qint64 read_ahead_first_ = 0;
+    qint64 read_ahead_changes_ = -1;
+    qint64 last_loaded_ = -2;
 
     enum class Mode { Browse, Edit, Insert } mode_ = Mode::Browse;
     std::vector<std::pair<QString, QVariant>> pending_;
