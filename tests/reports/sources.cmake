@@ -6,4 +6,5 @@ set(TARVENGA_TEST_REPORTS_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/reports/entry_fixture.h
   ${CMAKE_CURRENT_SOURCE_DIR}/reports/person_entry_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/reports/all_persons_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/reports/golden_test.cpp
 )
