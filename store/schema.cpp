@@ -54,6 +54,8 @@ QStringList fields_of(const QString& table) {
 
 QString canonical_field(const QString& table, const QString& name) {
     const QStringList fields = fields_of(table);  // const: no deep copy of the shared list
+    for (const QString& f : fields)  // the usual spelling first: a cheap exact compare
+        if (f == name) return f;
     for (const QString& f : fields)
         if (f.compare(name, Qt::CaseInsensitive) == 0) return f;
     return {};
