@@ -1,1 +1,15 @@
-int main() { return 0; }
+#include "app/tform1.h"
+#include "app/tform2.h"
+
+#include <QApplication>
+#include <QDir>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    // The program folder is where the program was started, not where it lives.
+    TForm1 form1(QDir::currentPath());
+    TForm2 form2(form1.unit().options, &form1);
+    form1.set_settings_dialog(&form2);
+    form1.show();
+    return app.exec();
+}

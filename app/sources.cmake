@@ -16,4 +16,18 @@ set(TARVENGA_APP_CORE_SOURCES
 )
 # The window program.
 set(TARVENGA_APP_GUI_SOURCES
+  app/chooser_model.cpp
+  app/chooser_model.h
+  app/command_runner.cpp
+  app/command_runner.h
+  app/dialogs.cpp
+  app/dialogs.h
+  app/key_preview.cpp
+  app/key_preview.h
+  app/report_view.cpp
+  app/report_view.h
+  app/tform1.cpp
+  app/tform1.h
+  app/tform2.cpp
+  app/tform2.h
 )

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+
+// The modal boxes and the file-open dialog of the window program, behind one
+// seam so that window tests can answer them without a user: in test mode no
+// box is shown, its text is recorded, and questions and file dialogs take the
+// prepared answers (like a pre-answered message box).
+namespace dialogs {
+
+// Message box with one OK button.
+void message(QWidget* owner, const QString& text);
+// Error box of a failed command.
+void error(QWidget* owner, const QString& text);
+// Yes/No question with the buttons "Да" and "Нет"; true only for "Да".
+bool question(QWidget* owner, const QString& text);
+// File-open dialog starting in `folder` with one name filter; an empty text
+// when the user cancels.
+QString open_file(QWidget* owner, const QString& folder, const QString& filter);
+
+// --- test seam ---
+struct Recorded {
+    QStringList messages;
+    QStringList errors;
+    QStringList questions;
+    QStringList file_dialog_folders;
+};
+// Switches test mode on (boxes are recorded, never shown) or off.
+void set_test_mode(bool on);
+Recorded& recorded();
+// The answer of the next question (default in test mode: "Нет").
+void set_next_answer(bool yes);
+// The file the next file dialog returns (empty: the user cancels).
+void set_next_file(const QString& path);
+// Called with the text of every question asked in test mode, before it is
+// answered: lets a test act while the asking command is still running.
+void set_question_hook(std::function<void(const QString&)> hook);
+
+}  // namespace dialogs

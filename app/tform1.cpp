@@ -1,0 +1,393 @@
+#include "app/tform1.h"
+
+#include "app/chooser_model.h"
+#include "app/dialogs.h"
+#include "app/key_preview.h"
+#include "app/report_view.h"
+#include "app/tform2.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+QFont sans_font(int pixels) {
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixels);
+    return font;
+}
+
+// Pending window messages are let through at most this often.
+constexpr qint64 kEventsEveryMs = 50;
+
+}  // namespace
+
+TForm1::TForm1(const QString& program_dir) {
+    unit_ = std::make_unique<Form1Unit>(*this, program_dir.isEmpty() ? QDir::currentPath()
+                                                                     : program_dir);
+    CommandRunner::Hooks hooks;
+    hooks.enable_window = [this] { setEnabled(true); };
+    hooks.to_rest = [this] {
+        enable_menus(true);
+        set_status(unit_->about_line);
+    };
+    hooks.show_error = [this](const QString& text) { show_error(text); };
+    hooks.close_window = [this] { QTimer::singleShot(0, this, &QWidget::close); };
+    runner_ = std::make_unique<CommandRunner>(*unit_, std::move(hooks));
+
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Тарвенга"));
+    setFont(sans_font(11));
+    resize(680, 400);
+    setMinimumSize(600, 400);
+    create_menu();
+    create_status_line();
+    create_client_area();
+    new KeyPreview(this, [this](QKeyEvent* e) { return FormKeyDown(e); });
+
+    // FormCreate: the idle status line, then the options of the settings file.
+    set_status(unit_->about_line);
+    run([this] { unit_->load_settings(); });
+}
+
+TForm1::~TForm1() {
+    if (redt1) redt1->attach(nullptr);
+}
+
+void TForm1::create_menu() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    auto item = [this](QMenu* menu, const char* name, const QString& caption, void (TForm1::*slot)()) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    auto submenu = [](auto* owner, const char* name, const QString& caption) {
+        QMenu* menu = owner->addMenu(caption);
+        menu->setObjectName(QString::fromLatin1(name));
+        menu->menuAction()->setObjectName(QString::fromLatin1(name));
+        return menu;
+    };
+    N1 = submenu(bar, "N1", QStringLiteral("Файл"));
+    item(N1, "N6", QStringLiteral("Очистить базу"), &TForm1::N6Click);
+    item(N1, "N7", QStringLiteral("Импорт из GEDCOM"), &TForm1::N7Click);
+    N2 = submenu(bar, "N2", QStringLiteral("Выгрузить"));
+    item(N2, "N3", QStringLiteral("Описание всех персон"), &TForm1::N3Click);
+    item(N2, "N4", QStringLiteral("Восходящая роспись"), &TForm1::N4Click);
+    item(N2, "N8", QStringLiteral("Нисходящая роспись"), &TForm1::N8Click);
+    QMenu* mniN8 = submenu(N2, "mniN8", QStringLiteral("Список фамилий"));
+    QMenu* mniN9 = submenu(mniN8, "mniN9", QStringLiteral("Всех персон"));
+    item(mniN9, "mniN11", QStringLiteral("Все (с девичьими)"), &TForm1::mniN11Click);
+    item(mniN9, "mniN12", QStringLiteral("Основные"), &TForm1::mniN12Click);
+    item(mniN8, "mniN10", QStringLiteral("Восходящей росписи"), &TForm1::mniN10Click);
+    item(mniN8, "N9", QStringLiteral("Нисходящей росписи"), &TForm1::N9Click);
+    // "Настройки", "?" and "Выход" are commands on the menu bar itself.
+    auto bar_command = [this, bar](const char* name, const QString& caption, void (TForm1::*slot)()) {
+        QAction* action = bar->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    N14 = bar_command("N14", QStringLiteral("Настройки"), &TForm1::N14Click);
+    N10 = bar_command("N10", QStringLiteral("?"), &TForm1::N10Click);
+    N5 = bar_command("N5", QStringLiteral("Выход"), &TForm1::N5Click);
+}
+
+void TForm1::create_status_line() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setFixedHeight(19);
+}
+
+void TForm1::create_client_area() {
+    auto* client = new QWidget(this);
+    auto* layout = new QVBoxLayout(client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    redt1 = new ReportView(client);
+    redt1->attach(&unit_->document);
+    redt1->hide();
+    layout->addWidget(redt1);
+    setCentralWidget(client);
+    create_chooser_panel(client);
+}
+
+void TForm1::create_chooser_panel(QWidget* parent) {
+    pnl1 = new QFrame(parent);
+    pnl1->setObjectName(QStringLiteral("pnl1"));
+    pnl1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    pnl1->setFont(sans_font(13));
+    pnl1->setGeometry(0, 0, 345, 153);
+
+    auto* search_label = new QLabel(QStringLiteral("Поиск основной персоны:"), pnl1);
+    search_label->setObjectName(QStringLiteral("lbledt1_label"));
+    search_label->setGeometry(8, 8, 329, 16);
+    lbledt1 = new QLineEdit(pnl1);
+    lbledt1->setObjectName(QStringLiteral("lbledt1"));
+    lbledt1->setGeometry(8, 24, 329, 21);
+    search_label->setBuddy(lbledt1);
+
+    auto* lbl1 = new QLabel(QStringLiteral("Выбор основной персоны:"), pnl1);
+    lbl1->setObjectName(QStringLiteral("lbl1"));
+    lbl1->move(8, 48);
+    lbl1->adjustSize();
+
+    chooser_model_ = new ChooserModel(this);
+    dblkcbb1 = new QComboBox(pnl1);
+    dblkcbb1->setObjectName(QStringLiteral("dblkcbb1"));
+    dblkcbb1->setGeometry(8, 64, 329, 24);
+    // Never measure a million names: the size is fixed and every row is alike.
+    dblkcbb1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    dblkcbb1->setMaxVisibleItems(10);
+    if (auto* list = qobject_cast<QListView*>(dblkcbb1->view())) list->setUniformItemSizes(true);
+    dblkcbb1->setModel(chooser_model_);
+
+    btn1 = new QPushButton(QStringLiteral("Сформировать"), pnl1);
+    btn1->setObjectName(QStringLiteral("btn1"));
+    btn1->setGeometry(8, 96, 329, 25);
+    btn1->setDefault(true);
+    chk1 = new QCheckBox(QStringLiteral("Выводить также девичьи фамилии"), pnl1);
+    chk1->setObjectName(QStringLiteral("chk1"));
+    chk1->setGeometry(8, 128, 273, 17);
+
+    setTabOrder(lbledt1, dblkcbb1);
+    setTabOrder(dblkcbb1, btn1);
+    setTabOrder(btn1, chk1);
+    connect(lbledt1, &QLineEdit::textChanged, this, &TForm1::lbledt1Change);
+    connect(dblkcbb1, &QComboBox::currentIndexChanged, this, &TForm1::chooser_index_changed);
+    connect(btn1, &QPushButton::clicked, this, &TForm1::btn1Click);
+    connect(chk1, &QCheckBox::toggled, this, &TForm1::chk1Click);
+    pnl1->hide();
+}
+
+// --- commands ---
+
+void TForm1::run(const std::function<void()>& command) { runner_->run(command); }
+
+void TForm1::N6Click() {
+    run([this] { unit_->clear_database(); });
+}
+
+void TForm1::N7Click() {
+    run([this] {
+        const QString path = dialogs::open_file(this, unit_->options.ged_path,
+                                                QStringLiteral("GED (*.ged)"));
+        if (!path.isEmpty()) unit_->import_gedcom(path);
+    });
+}
+
+void TForm1::N3Click() {
+    run([this] { unit_->all_persons(); });
+}
+void TForm1::N4Click() {
+    run([this] { unit_->open_chooser(2); });
+}
+void TForm1::N8Click() {
+    run([this] { unit_->open_chooser(5); });
+}
+void TForm1::mniN10Click() {
+    run([this] { unit_->open_chooser(3); });
+}
+void TForm1::N9Click() {
+    run([this] { unit_->open_chooser(6); });
+}
+void TForm1::mniN11Click() {
+    run([this] { unit_->surnames_all_with_maiden(); });
+}
+void TForm1::mniN12Click() {
+    run([this] { unit_->surnames_all_main(); });
+}
+
+void TForm1::N14Click() {
+    run([this] {
+        std::unique_ptr<TForm2> own;
+        TForm2* dialog = form2_;
+        if (!dialog) dialog = (own = std::make_unique<TForm2>(unit_->options, this)).get();
+        dialog->open_settings();
+    });
+}
+
+void TForm1::N10Click() {
+    const QString help = unit_->help_path();
+    if (QFileInfo(help).isFile()) open_with_associated_program(help);
+}
+
+void TForm1::N5Click() { close(); }
+
+void TForm1::lbledt1Change(const QString& text) {
+    run([this, text] { unit_->search_person(text); });
+}
+
+void TForm1::chk1Click(bool checked) { unit_->options.nado_dev = checked; }
+
+void TForm1::btn1Click() {
+    run([this] { unit_->build_chosen_report(); });
+}
+
+// --- life cycle ---
+
+void TForm1::FormActivate() {
+    if (!first_activation_) return;
+    // Cleared first, so that a failed connection is not retried by later activations.
+    first_activation_ = false;
+    set_status(unit_->about_line);
+    run([this] { unit_->connect_database(); });
+    chk1->setChecked(unit_->options.nado_dev);
+}
+
+bool TForm1::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+        FormActivate();
+        break;
+    case QEvent::StatusTip:
+        // Menu entries have no status tips; hovering them must not wipe the status line.
+        return true;
+    default:
+        break;
+    }
+    return QMainWindow::event(event);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!first_activation_) return;
+    if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+    // Where the desktop never activates the window, its first showing counts instead.
+    QTimer::singleShot(0, this, &TForm1::FormActivate);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (!runner_->allow_close()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+void TForm1::FormClose() {
+    if (closed_) return;
+    closed_ = true;
+    QString reason;
+    if (!unit_->save_settings(&reason)) {
+        show_error(QStringLiteral("Не удалось записать настройки в файл %1.\n%2")
+                       .arg(QDir::toNativeSeparators(unit_->ini_path()), reason));
+    }
+    unit_->dm.tbl1.close();
+    unit_->dm.tbl2.close();
+}
+
+// Esc closes the window as "Выход" does, whatever the modifiers and the focus.
+// Enter anywhere in the shown chooser panel presses its default button.
+bool TForm1::FormKeyDown(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        N5Click();
+        return true;
+    }
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    QWidget* focus = QApplication::focusWidget();
+    if (enter && pnl1->isVisible() && focus && pnl1->isAncestorOf(focus)) {
+        btn1->click();
+        return true;
+    }
+    return false;
+}
+
+// --- window services ---
+
+void TForm1::set_status(const QString& text) { statusBar()->showMessage(text); }
+
+QString TForm1::status_text() const { return statusBar()->currentMessage(); }
+
+void TForm1::show_message(const QString& text) { dialogs::message(this, text); }
+
+void TForm1::show_error(const QString& text) { dialogs::error(this, text); }
+
+bool TForm1::ask_yes_no(const QString& text) { return dialogs::question(this, text); }
+
+void TForm1::process_messages() {
+    if (since_events_.isValid() && since_events_.elapsed() < kEventsEveryMs) return;
+    QCoreApplication::processEvents();
+    since_events_.start();
+}
+
+// The menu lock in its fixed order: "Файл", "Выгрузить", "Выход", "Настройки".
+void TForm1::enable_menus(bool on) {
+    N1->menuAction()->setEnabled(on);
+    N2->menuAction()->setEnabled(on);
+    N5->setEnabled(on);
+    N14->setEnabled(on);
+}
+
+void TForm1::enable_window(bool on) { setEnabled(on); }
+
+void TForm1::show_report_view(bool visible) { redt1->setVisible(visible); }
+
+void TForm1::show_chooser(bool visible) {
+    if (!visible) {
+        pnl1->hide();
+        return;
+    }
+    if (unit_->dm.tbl1.is_open() && unit_->dm.tbl1.sorted_by_fio()) chooser_list_changed();
+    pnl1->show();
+    pnl1->raise();
+    lbledt1->setFocus();
+}
+
+void TForm1::setup_chooser(int panel_height, bool maiden_box_visible) {
+    pnl1->resize(345, panel_height);
+    chk1->setVisible(maiden_box_visible);
+}
+
+void TForm1::set_chooser_key(qint32 person_no) {
+    chooser_key_ = person_no;
+    show_key_in_list();
+}
+
+void TForm1::chooser_list_changed() {
+    setting_key_ = true;
+    chooser_model_->show_rows(&unit_->dm.tbl1.rows());
+    setting_key_ = false;
+    show_key_in_list();
+}
+
+// The list shows the person of the key, or an empty text when nobody has it;
+// the key itself stays either way.
+void TForm1::show_key_in_list() {
+    const int row = chooser_model_->row_of(chooser_key_, unit_->dm.tbl1.position());
+    setting_key_ = true;
+    dblkcbb1->setCurrentIndex(row);
+    setting_key_ = false;
+}
+
+void TForm1::chooser_index_changed(int row) {
+    if (setting_key_ || row < 0) return;
+    chooser_key_ = chooser_model_->person_at(row);
+}
+
+void TForm1::open_with_associated_program(const QString& path) {
+    if (opener_) {
+        opener_(path);
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "app/command_runner.h"
+#include "app/form1_unit.h"
+#include "app/window_services.h"
+
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+class ChooserModel;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class ReportView;
+class TForm2;
+
+// The main window "Тарвенга": the menu, the status line, the report view
+// `redt1` and the person chooser panel `pnl1`. It owns the program's working
+// state (`Form1Unit`) and is the window services the core talks to. Every
+// menu handler is a guard and a call into the unit; failures end in an error
+// box with the window back at rest.
+class TForm1 : public QMainWindow, public WindowServices {
+    Q_OBJECT
+public:
+    // FormCreate: `program_dir` is the process's current directory at the
+    // moment the window is created; shows the about line and loads the options.
+    explicit TForm1(const QString& program_dir = QString());
+    ~TForm1() override;
+
+    Form1Unit& unit() { return *unit_; }
+    // The settings dialog opened by "Настройки"; created hidden at start-up.
+    void set_settings_dialog(TForm2* form2) { form2_ = form2; }
+    QString status_text() const;
+    // Replaces the desktop's "open with the associated program" (tests).
+    void set_opener(std::function<void(const QString&)> opener) { opener_ = std::move(opener); }
+
+    // --- WindowServices ---
+    void set_status(const QString& text) override;
+    void show_message(const QString& text) override;
+    void show_error(const QString& text) override;
+    bool ask_yes_no(const QString& text) override;
+    void process_messages() override;
+    void enable_menus(bool on) override;
+    void enable_window(bool on) override;
+    void show_report_view(bool visible) override;
+    void show_chooser(bool visible) override;
+    void setup_chooser(int panel_height, bool maiden_box_visible) override;
+    void set_chooser_key(qint32 person_no) override;
+    qint32 chooser_key() const override { return chooser_key_; }
+    void chooser_list_changed() override;
+    void open_with_associated_program(const QString& path) override;
+
+public slots:
+    void N6Click();      // "Очистить базу"
+    void N7Click();      // "Импорт из GEDCOM"
+    void N3Click();      // "Описание всех персон"
+    void N4Click();      // "Восходящая роспись"
+    void N8Click();      // "Нисходящая роспись"
+    void mniN11Click();  // "Все (с девичьими)"
+    void mniN12Click();  // "Основные"
+    void mniN10Click();  // "Восходящей росписи"
+    void N9Click();      // "Нисходящей росписи"
+    void N14Click();     // "Настройки"
+    void N10Click();     // "?"
+    void N5Click();      // "Выход"
+    void lbledt1Change(const QString& text);
+    void chk1Click(bool checked);
+    void btn1Click();
+    void FormActivate();
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void create_menu();
+    void create_status_line();
+    void create_client_area();
+    void create_chooser_panel(QWidget* parent);
+    bool FormKeyDown(QKeyEvent* event);
+    void FormClose();
+    void chooser_index_changed(int row);
+    void show_key_in_list();
+    void run(const std::function<void()>& command);
+
+    std::unique_ptr<Form1Unit> unit_;
+    std::unique_ptr<CommandRunner> runner_;
+    TForm2* form2_ = nullptr;
+    std::function<void(const QString&)> opener_;
+    bool first_activation_ = true;
+    bool closed_ = false;
+    QElapsedTimer since_events_;
+
+    qint32 chooser_key_ = 0;
+    bool setting_key_ = false;  // the list's index is being set by the program
+
+    // Controls, named as the rest of the program knows them.
+    QMenu* N1 = nullptr;
+    QMenu* N2 = nullptr;
+    QAction* N5 = nullptr;
+    QAction* N10 = nullptr;
+    QAction* N14 = nullptr;
+    QLabel* StatusBar1 = nullptr;
+    ReportView* redt1 = nullptr;
+    QFrame* pnl1 = nullptr;
+    QLineEdit* lbledt1 = nullptr;
+    QComboBox* dblkcbb1 = nullptr;
+    ChooserModel* chooser_model_ = nullptr;
+    QPushButton* btn1 = nullptr;
+    QCheckBox* chk1 = nullptr;
+};

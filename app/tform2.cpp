@@ -1,0 +1,155 @@
+#include "app/tform2.h"
+
+#include "app/key_preview.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QPushButton>
+
+const std::vector<SettingsBox>& settings_boxes() {
+    static const std::vector<SettingsBox> boxes = {
+        {"chk3", 0, 8, 24, 193, "Сквозная", nullptr, &Options::nado_skvoz},
+        {"chk8", 0, 8, 40, 273, "Кодовая (для восходящей росписи)", nullptr, &Options::nado_kod},
+        {"chk11", 0, 8, 56, 273, "Нумерация поколений", nullptr, &Options::nado_kol},
+        {"chk2", 1, 8, 24, 209, "Место жительства", nullptr, &Options::nado_m_zh},
+        {"CheckBox1", 1, 8, 40, 281, "ФИО родителей (восх. роспись)", nullptr,
+         &Options::nado_parents},
+        {"chk4", 1, 8, 56, 209, "Информация о детях", nullptr, &Options::nado_deti},
+        {"chk1", 1, 8, 72, 209, "Занятие", "Показывать основное занятие", &Options::nado_occu},
+        {"chk9", 1, 8, 88, 209, "Примечания", nullptr, &Options::nado_prim},
+        {"chk12", 1, 8, 104, 273, "Включить супругов (в нисх.  росписи)", nullptr,
+         &Options::nado_supr},
+        {"chk10", 1, 8, 120, 209, "Исключить персоны без ФИО",
+         "Исключаются персоны с неизвестными ФИО (только для  полного списка)",
+         &Options::nado_pust},
+        {"chk5", 2, 8, 24, 273, "Открыть роспись внешней программой", nullptr,
+         &Options::nado_vnesh},
+        {"chk7", 2, 8, 40, 265, "Выгружать для wiki-проектов", nullptr, &Options::nado_wiki},
+        {"chk6", 2, 8, 56, 257, "Сортировка полной росписи по ФИО", nullptr, &Options::nado_sort},
+    };
+    return boxes;
+}
+
+namespace {
+
+struct GroupPlace {
+    const char* name;
+    const char* caption;
+    QRect rect;
+};
+
+const GroupPlace kGroups[] = {
+    {"grp2", "Нумерация", QRect(8, 16, 297, 81)},
+    {"grp3", "Что выводить", QRect(8, 96, 297, 145)},
+    {"grp4", "Как выводить", QRect(8, 240, 297, 81)},
+};
+
+QFont dialog_font() {
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(13);
+    return font;
+}
+
+}  // namespace
+
+TForm2::TForm2(Options& options, QWidget* main_window)
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint),
+      options_(options),
+      main_window_(main_window) {
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Настройки"));
+    setFont(dialog_font());
+    setFixedSize(316, 366);
+    setModal(true);
+    build();
+    new KeyPreview(this, [this](QKeyEvent* e) { return FormKeyDown(e); });
+}
+
+void TForm2::build() {
+    auto* grp1 = new QGroupBox(this);
+    grp1->setObjectName(QStringLiteral("grp1"));
+    grp1->setGeometry(0, 0, 313, 329);
+    std::vector<QGroupBox*> groups;
+    for (const GroupPlace& g : kGroups) {
+        auto* group = new QGroupBox(QString::fromUtf8(g.caption), grp1);
+        group->setObjectName(QString::fromLatin1(g.name));
+        group->setGeometry(g.rect);
+        groups.push_back(group);
+    }
+    Button1 = new QPushButton(QStringLiteral("Сохранить"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(8, 336, 81, 25);
+    Button1->setDefault(true);
+    Button2 = new QPushButton(QStringLiteral("Отмена"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setGeometry(224, 336, 83, 25);
+    connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
+
+    QWidget* previous = Button2;
+    setTabOrder(Button1, Button2);
+    for (const SettingsBox& b : settings_boxes()) {
+        auto* box = new QCheckBox(QString::fromUtf8(b.caption), groups[b.group]);
+        box->setObjectName(QString::fromLatin1(b.name));
+        box->setGeometry(b.x, b.y, b.width, 17);
+        if (b.hint) box->setToolTip(QString::fromUtf8(b.hint));
+        setTabOrder(previous, box);
+        previous = box;
+        boxes_.push_back(box);
+    }
+}
+
+QCheckBox* TForm2::box(const char* name) const {
+    for (QCheckBox* b : boxes_)
+        if (b->objectName() == QLatin1String(name)) return b;
+    return nullptr;
+}
+
+void TForm2::open_settings() {
+    const auto& table = settings_boxes();
+    for (size_t i = 0; i < table.size(); ++i) boxes_[i]->setChecked(options_.*(table[i].option));
+    Button1->setFocus();
+    exec();
+}
+
+void TForm2::Button1Click() {
+    const auto& table = settings_boxes();
+    for (size_t i = 0; i < table.size(); ++i) options_.*(table[i].option) = boxes_[i]->isChecked();
+    accept();
+}
+
+void TForm2::Button2Click() { reject(); }
+
+void TForm2::FormActivate() {
+    if (main_window_) main_window_->setEnabled(false);
+}
+
+void TForm2::FormClose() {
+    if (main_window_) main_window_->setEnabled(true);
+}
+
+// Esc (key code 27) closes without copying, whatever the modifiers and the focus.
+bool TForm2::FormKeyDown(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Escape) return false;
+    reject();
+    return true;
+}
+
+void TForm2::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    FormActivate();
+}
+
+// Every way of closing the dialog hides it; the main window comes back then.
+void TForm2::hideEvent(QHideEvent* event) {
+    FormClose();
+    QDialog::hideEvent(event);
+}
+
+bool TForm2::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) FormActivate();
+    return QDialog::event(event);
+}

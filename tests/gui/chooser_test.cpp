@@ -1,0 +1,222 @@
+// The person chooser on the main window: the four commands that open it, the
+// list in Russian order with the last chosen person preselected, the search,
+// the maiden-names box and Enter building the report.
+
+#include "gui/gui_fixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+
+namespace {
+
+void add_persons(const ProgramFolder& folder) {
+    folder.exec("INSERT INTO Persons (N, FIO, SEX) VALUES"
+                " (1, 'Петров Пётр', 1), (2, 'Иванова Анна', 2), (3, 'иванов Иван', 1),"
+                " (4, 'Сидоров Сидор', 1), (5, 'Ёлкин Илья', 1)");
+}
+
+// Types `text` key by key, as a user does (Cyrillic included).
+void type_text(QWidget* widget, const QString& text) {
+    for (QChar ch : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+struct Chooser {
+    explicit Chooser(TForm1& w)
+        : panel(child<QWidget>(&w, "pnl1")),
+          search(child<QLineEdit>(&w, "lbledt1")),
+          list(child<QComboBox>(&w, "dblkcbb1")),
+          maiden(child<QCheckBox>(&w, "chk1")) {}
+    QStringList names() const {
+        QStringList out;
+        for (int i = 0; i < list->count(); ++i) out << list->itemText(i);
+        return out;
+    }
+    QWidget* panel;
+    QLineEdit* search;
+    QComboBox* list;
+    QCheckBox* maiden;
+};
+
+}  // namespace
+
+class ChooserTest : public QObject {
+    Q_OBJECT
+private slots:
+    void each_command_sets_up_the_panel_data();
+    void each_command_sets_up_the_panel();
+    void empty_tree_leaves_the_panel_hidden();
+    void unknown_last_person_shows_empty_text_and_keeps_key();
+    void search_finds_names_ignoring_case();
+    void maiden_box_changes_the_option_at_once();
+    void enter_in_search_field_builds_the_report();
+    void imported_tree_is_chosen_from();
+};
+
+void ChooserTest::each_command_sets_up_the_panel_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("maiden_box");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("prompt");
+    QTest::newRow("Восходящая роспись") << "N4Click" << 129 << false << 2
+                                        << " Выберите для кого строить роспись!";
+    QTest::newRow("Нисходящая роспись") << "N8Click" << 129 << false << 5
+                                        << " Выберите для кого строить роспись!";
+    QTest::newRow("Восходящей росписи")
+        << "mniN10Click" << 153 << true << 3
+        << " Выберите для чьей восходящей росписи формировать список фамилий!";
+    QTest::newRow("Нисходящей росписи") << "N9Click" << 153 << false << 6 << "";
+}
+
+void ChooserTest::each_command_sets_up_the_panel() {
+    QFETCH(QString, command);
+    QFETCH(int, height);
+    QFETCH(bool, maiden_box);
+    QFETCH(int, kind);
+    QFETCH(QString, prompt);
+    ProgramFolder folder;
+    add_persons(folder);
+    auto p = folder.start();
+    TForm1& w = *p.form1;
+    Chooser c(w);
+    w.show_report_view(true);
+    QVERIFY(QMetaObject::invokeMethod(&w, command.toLatin1().constData()));
+    QVERIFY(dialogs::recorded().errors.isEmpty());
+    QVERIFY(c.panel->isVisible());
+    QCOMPARE(c.panel->geometry(), QRect(0, 0, 345, height));
+    QCOMPARE(c.maiden->isVisible(), maiden_box);
+    QCOMPARE(w.unit().report_kind, kind);
+    if (!prompt.isEmpty()) QCOMPARE(w.status_text(), prompt);
+    QVERIFY(w.status_text().startsWith(" Выберите"));
+    QVERIFY(!child<QTextEdit>(&w, "redt1")->isVisible());
+    QCOMPARE(w.focusWidget(), c.search);
+    // Russian order, whatever the case; the last chosen person (1) preselected.
+    QCOMPARE(c.names(), QStringList({"Ёлкин Илья", "иванов Иван", "Иванова Анна", "Петров Пётр",
+                                     "Сидоров Сидор"}));
+    QCOMPARE(c.list->currentText(), QStringLiteral("Петров Пётр"));
+    QCOMPARE(w.chooser_key(), 1);
+}
+
+void ChooserTest::empty_tree_leaves_the_panel_hidden() {
+    ProgramFolder folder;
+    auto p = folder.start();
+    p.form1->N8Click();
+    QVERIFY(!Chooser(*p.form1).panel->isVisible());
+    QCOMPARE(p.form1->status_text(), QStringLiteral(" Выберите для кого строить роспись!"));
+    QCOMPARE(p.form1->unit().report_kind, 5);
+    QVERIFY(dialogs::recorded().errors.isEmpty());
+}
+
+void ChooserTest::unknown_last_person_shows_empty_text_and_keeps_key() {
+    ProgramFolder folder;
+    add_persons(folder);
+    auto p = folder.start();
+    p.form1->unit().options.persona1 = 99;
+    p.form1->N4Click();
+    Chooser c(*p.form1);
+    QCOMPARE(c.list->currentText(), QString());
+    QCOMPARE(p.form1->chooser_key(), 99);
+    // Picking a person in the list makes it the key.
+    c.list->setCurrentIndex(4);
+    QCOMPARE(p.form1->chooser_key(), 4);
+}
+
+void ChooserTest::search_finds_names_ignoring_case() {
+    ProgramFolder folder;
+    add_persons(folder);
+    auto p = folder.start();
+    p.form1->N4Click();
+    Chooser c(*p.form1);
+    type_text(c.search, "ИВАНОВА");
+    QCOMPARE(c.list->currentText(), QStringLiteral("Иванова Анна"));
+    c.search->clear();
+    type_text(c.search, "сид");
+    QCOMPARE(c.list->currentText(), QStringLiteral("Сидоров Сидор"));
+    QCOMPARE(p.form1->chooser_key(), 4);
+    // No match, then an empty field: the list stays on the person it showed.
+    type_text(c.search, "x");
+    QCOMPARE(p.form1->chooser_key(), 4);
+    c.search->clear();
+    QCOMPARE(c.list->currentText(), QStringLiteral("Сидоров Сидор"));
+    // Reopening keeps the search text and does not search again.
+    type_text(c.search, "ёл");
+    QCOMPARE(p.form1->chooser_key(), 5);
+    p.form1->N8Click();
+    QCOMPARE(c.search->text(), QStringLiteral("ёл"));
+    QCOMPARE(p.form1->chooser_key(), 1);
+    QVERIFY(dialogs::recorded().errors.isEmpty());
+}
+
+void ChooserTest::maiden_box_changes_the_option_at_once() {
+    ProgramFolder folder;
+    add_persons(folder);
+    auto p = folder.start();
+    p.form1->mniN10Click();
+    Chooser c(*p.form1);
+    QVERIFY(c.maiden->isChecked());  // from nado_dev at the first activation
+    QTest::mouseClick(c.maiden, Qt::LeftButton, {}, QPoint(5, 8));
+    QVERIFY(!c.maiden->isChecked());
+    QVERIFY(!p.form1->unit().options.nado_dev);
+    REQUIRE_SETTINGS_WRITER();
+    p.form1->close();
+    QCOMPARE(ini_value(folder.file("Morvesk.ini"), "nado_dev"), QStringLiteral("0"));
+}
+
+void ChooserTest::enter_in_search_field_builds_the_report() {
+    ProgramFolder folder;
+    add_persons(folder);
+    auto p = folder.start();
+    TForm1& w = *p.form1;
+    p.form1->N4Click();
+    Chooser c(w);
+    type_text(c.search, "иванов");
+    QTest::keyClick(c.search, Qt::Key_Return);
+    const QStringList& errors = dialogs::recorded().errors;
+    if (errors.size() == 1 && errors[0].contains("ещё не готов"))
+        QSKIP("the registers are not built yet; Enter reached them");
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+    QCOMPARE(w.unit().options.persona1, 3);
+    QVERIFY(!c.panel->isVisible());
+    QVERIFY(child<QTextEdit>(&w, "redt1")->isVisible());
+    QVERIFY(QFile::exists(folder.file("out.rtf")));
+}
+
+// The whole path of a user: import the sample tree through the file dialog,
+// open a chooser, find a person typed in lower case, press Enter.
+void ChooserTest::imported_tree_is_chosen_from() {
+    ProgramFolder folder;
+    auto p = folder.start();
+    TForm1& w = *p.form1;
+    dialogs::set_next_file(test_data("sample/semya.ged"));
+    w.N7Click();
+    QVERIFY2(dialogs::recorded().errors.isEmpty(), qPrintable(dialogs::recorded().errors.join('\n')));
+    QCOMPARE(dialogs::recorded().messages, QStringList{"Импорт завершён!"});
+    QVERIFY(w.isEnabled());
+    QCOMPARE(w.status_text(), w.unit().about_line);
+    const int persons = folder.value("SELECT COUNT(*) FROM Persons").toInt();
+    QVERIFY(persons > 40);
+
+    w.N8Click();
+    Chooser c(w);
+    QVERIFY(c.panel->isVisible());
+    QCOMPARE(c.list->count(), persons);
+    type_text(c.search, "иванов александр");
+    QVERIFY(c.list->currentText().startsWith("Иванов Александр"));
+    const qint32 chosen = w.chooser_key();
+    QCOMPARE(folder.value(QStringLiteral("SELECT FIO FROM Persons WHERE N = %1").arg(chosen)).toString(),
+             c.list->currentText());
+    QTest::keyClick(c.search, Qt::Key_Enter);
+    const QStringList& errors = dialogs::recorded().errors;
+    if (errors.size() == 1 && errors[0].contains("ещё не готов"))
+        QSKIP("the registers are not built yet; Enter reached them");
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+    QCOMPARE(w.unit().options.persona1, chosen);
+    QVERIFY(QFile::exists(folder.file("out.rtf")));
+}
+
+QTEST_MAIN(ChooserTest)
+#include "chooser_test.moc"

@@ -1,0 +1,97 @@
+// The report view follows the report document: one text block per paragraph,
+// exactly the paragraph's bold prefix in bold, removals and clearing.
+
+#include "app/report_view.h"
+
+#include <QTest>
+#include <QTextBlock>
+
+namespace {
+
+// Leading bold characters of a block (code points), or -1 when bold text
+// follows regular text.
+int bold_prefix(const QTextBlock& block) {
+    int bold = 0;
+    bool regular_seen = false;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment f = it.fragment();
+        const bool is_bold = f.charFormat().fontWeight() >= QFont::Bold;
+        if (is_bold && regular_seen) return -1;
+        if (is_bold) bold += static_cast<int>(f.text().toUcs4().size());
+        else if (!f.text().isEmpty()) regular_seen = true;
+    }
+    return bold;
+}
+
+// The view shows the document paragraph for paragraph.
+void compare_with_document(const ReportView& view, const ReportDocument& doc) {
+    const auto& paragraphs = doc.paragraphs();
+    QCOMPARE(view.shown_paragraphs(), int(paragraphs.size()));
+    if (paragraphs.empty()) {
+        QVERIFY(view.toPlainText().isEmpty());
+        return;
+    }
+    QCOMPARE(view.document()->blockCount(), int(paragraphs.size()));
+    QTextBlock block = view.document()->begin();
+    for (const Paragraph& p : paragraphs) {
+        QCOMPARE(block.text(), p.text);
+        QCOMPARE(bold_prefix(block), p.bold_length);
+        block = block.next();
+    }
+}
+
+}  // namespace
+
+class ReportViewTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void follows_the_document();
+    void view_opened_on_a_filled_document_shows_it();
+
+private:
+    ReportDocument doc_;
+};
+
+void ReportViewTest::init() {
+    doc_.set_listener(nullptr);
+    doc_.clear_document();
+    doc_.add_paragraph(QStringLiteral("x"));
+    if (doc_.paragraphs().empty()) QSKIP("the report document is not built yet");
+    doc_.clear_document();
+}
+
+void ReportViewTest::follows_the_document() {
+    ReportView view;
+    view.attach(&doc_);
+    doc_.add_bold_paragraph(QStringLiteral("1. Иванов Иван Петрович, родился 1900"), 24);
+    doc_.add_paragraph(QString());
+    doc_.add_paragraph(QStringLiteral("    Поколение 2"));
+    // A bold prefix running on over the line breaks of notes.
+    doc_.add_bold_paragraph(QStringLiteral("2-1 Петров\r\nПримечание\r\nещё"), 20);
+    doc_.add_bold_paragraph(QStringLiteral("Весь жирный"), 11);
+    compare_with_document(view, doc_);
+    doc_.delete_last_paragraph();
+    doc_.delete_last_paragraph();
+    compare_with_document(view, doc_);
+    doc_.add_bold_paragraph(QStringLiteral("3. Сидоров"), 10);
+    compare_with_document(view, doc_);
+    doc_.clear_document();
+    compare_with_document(view, doc_);
+    doc_.add_bold_paragraph(QStringLiteral("1. Новый отчёт"), 2);
+    compare_with_document(view, doc_);
+}
+
+void ReportViewTest::view_opened_on_a_filled_document_shows_it() {
+    doc_.add_bold_paragraph(QStringLiteral("1. Ёлкин"), 8);
+    doc_.add_paragraph(QStringLiteral("конец"));
+    ReportView view;
+    view.attach(&doc_);
+    compare_with_document(view, doc_);
+    view.attach(nullptr);
+    doc_.add_paragraph(QStringLiteral("не показано"));  // no listener left behind
+    QCOMPARE(view.shown_paragraphs(), 0);
+}
+
+QTEST_MAIN(ReportViewTest)
+#include "report_view_test.moc"

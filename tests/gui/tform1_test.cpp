@@ -1,0 +1,224 @@
+// The main window: start-up, the menu, closing (Esc, "Выход", deferred while a
+// command runs), the first activation, failures and "?".
+
+#include "gui/gui_fixture.h"
+
+#include "app/version.h"
+
+#include <QLineEdit>
+#include <QStatusBar>
+#include <QTextEdit>
+
+namespace {
+
+// "caption=objectName" for every entry, submenus as "parent/child".
+void walk_menu(const QList<QAction*>& actions, const QString& prefix, QStringList& out) {
+    for (QAction* a : actions) {
+        const QString path = prefix + a->text();
+        out << path + "=" + a->objectName();
+        if (a->menu()) walk_menu(a->menu()->actions(), path + "/", out);
+    }
+}
+
+const QString kAbout = QString::fromUtf8(kAboutLine);
+
+}  // namespace
+
+class TForm1Test : public QObject {
+    Q_OBJECT
+private slots:
+    void start_up_shows_the_idle_window();
+    void menu_has_every_caption_in_place();
+    void menu_lock_leaves_help_enabled();
+    void escape_closes_from_any_control_and_writes_settings_data();
+    void escape_closes_from_any_control_and_writes_settings();
+    void missing_database_is_reported_once_and_window_stays();
+    void failing_command_puts_window_back_at_rest();
+    void close_during_command_waits_for_its_end();
+    void clear_database_asks_first();
+    void help_opens_only_an_existing_file();
+    void import_dialog_cancel_changes_nothing();
+};
+
+void TForm1Test::start_up_shows_the_idle_window() {
+    ProgramFolder folder;
+    auto p = folder.start();
+    TForm1& w = *p.form1;
+    QCOMPARE(w.windowTitle(), QStringLiteral("Тарвенга"));
+    QCOMPARE(w.size(), QSize(680, 400));
+    QCOMPARE(w.minimumSize(), QSize(600, 400));
+    QCOMPARE(w.status_text(), kAbout);
+    QCOMPARE(w.statusBar()->height(), 19);
+    QVERIFY(!child<QTextEdit>(&w, "redt1")->isVisible());
+    QVERIFY(!child<QWidget>(&w, "pnl1")->isVisible());
+    QVERIFY(dialogs::recorded().errors.isEmpty());
+    QVERIFY(w.unit().dm.con1.is_open());
+    QCOMPARE(w.unit().program_dir, folder.folder().path());
+}
+
+void TForm1Test::menu_has_every_caption_in_place() {
+    ProgramFolder folder;
+    auto p = folder.start();
+    QStringList menu;
+    walk_menu(p.form1->menuBar()->actions(), QString(), menu);
+    const QStringList expected = {
+        "Файл=N1",
+        "Файл/Очистить базу=N6",
+        "Файл/Импорт из GEDCOM=N7",
+        "Выгрузить=N2",
+        "Выгрузить/Описание всех персон=N3",
+        "Выгрузить/Восходящая роспись=N4",
+        "Выгрузить/Нисходящая роспись=N8",
+        "Выгрузить/Список фамилий=mniN8",
+        "Выгрузить/Список фамилий/Всех персон=mniN9",
+        "Выгрузить/Список фамилий/Всех персон/Все (с девичьими)=mniN11",
+        "Выгрузить/Список фамилий/Всех персон/Основные=mniN12",
+        "Выгрузить/Список фамилий/Восходящей росписи=mniN10",
+        "Выгрузить/Список фамилий/Нисходящей росписи=N9",
+        "Настройки=N14",
+        "?=N10",
+        "Выход=N5",
+    };
+    QCOMPARE(menu, expected);
+    // The three last ones are commands on the bar itself, without a drop-down.
+    for (const char* name : {"N14", "N10", "N5"})
+        QVERIFY(!child<QAction>(p.form1.get(), name)->menu());
+}
+
+void TForm1Test::menu_lock_leaves_help_enabled() {
+    ProgramFolder folder;
+    auto p = folder.start();
+    auto enabled = [&](const char* name) {
+        return p.form1->findChild<QMenu*>(name) ? p.form1->findChild<QMenu*>(name)->menuAction()->isEnabled()
+                                                 : child<QAction>(p.form1.get(), name)->isEnabled();
+    };
+    p.form1->enable_menus(false);
+    for (const char* name : {"N1", "N2", "N5", "N14"}) QVERIFY2(!enabled(name), name);
+    QVERIFY(enabled("N10"));
+    p.form1->enable_menus(true);
+    for (const char* name : {"N1", "N2", "N5", "N14", "N10"}) QVERIFY2(enabled(name), name);
+}
+
+void TForm1Test::escape_closes_from_any_control_and_writes_settings_data() {
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("plain") << int(Qt::NoModifier);
+    QTest::newRow("shift") << int(Qt::ShiftModifier);
+    QTest::newRow("ctrl+alt") << int(Qt::ControlModifier | Qt::AltModifier);
+}
+
+void TForm1Test::escape_closes_from_any_control_and_writes_settings() {
+    QFETCH(int, modifiers);
+    ProgramFolder folder;
+    folder.exec("INSERT INTO Persons (N, FIO) VALUES (1, 'Иванов Иван')");
+    auto p = folder.start();
+    p.form1->unit().options.nado_wiki = true;
+    p.form1->N4Click();
+    auto* search = child<QLineEdit>(p.form1.get(), "lbledt1");
+    QVERIFY(search->isVisible());
+    QVERIFY(!QFile::exists(folder.file("Morvesk.ini")));
+    QTest::keyClick(search, Qt::Key_Escape, Qt::KeyboardModifiers(modifiers));
+    QVERIFY(!p.form1->isVisible());
+    QVERIFY(!p.form1->unit().dm.tbl1.is_open());
+    REQUIRE_SETTINGS_WRITER();
+    QCOMPARE(ini_value(folder.file("Morvesk.ini"), "nado_wiki"), QStringLiteral("1"));
+}
+
+void TForm1Test::missing_database_is_reported_once_and_window_stays() {
+    ProgramFolder folder(false);
+    auto p = folder.start();
+    QVERIFY(p.form1->isVisible());
+    QCOMPARE(dialogs::recorded().errors.size(), 1);
+    QVERIFY2(dialogs::recorded().errors[0].contains("Gedcom.mdb"), qPrintable(dialogs::recorded().errors[0]));
+    // Later activations never connect again.
+    p.form1->FormActivate();
+    QCOMPARE(dialogs::recorded().errors.size(), 1);
+    QCOMPARE(p.form1->status_text(), kAbout);
+}
+
+void TForm1Test::failing_command_puts_window_back_at_rest() {
+    ProgramFolder folder(false);
+    auto p = folder.start();
+    TForm1& w = *p.form1;
+    // As a report does at its start, then the database fails under it.
+    w.enable_menus(false);
+    w.set_status(" Ждите! Выполняется построение отчёта!");
+    w.N4Click();
+    QCOMPARE(dialogs::recorded().errors.size(), 2);
+    QVERIFY(w.isEnabled());
+    QVERIFY(child<QMenu>(&w, "N1")->menuAction()->isEnabled());
+    QVERIFY(child<QAction>(&w, "N5")->isEnabled());
+    QCOMPARE(w.status_text(), kAbout);
+    QVERIFY(!child<QWidget>(&w, "pnl1")->isVisible());
+    QVERIFY(!w.unit().busy());
+}
+
+void TForm1Test::close_during_command_waits_for_its_end() {
+    ProgramFolder folder;
+    folder.exec("INSERT INTO Persons (N, FIO) VALUES (1, 'Иванов Иван')");
+    auto p = folder.start();
+    TForm1& w = *p.form1;
+    bool open_while_asked = false;
+    dialogs::set_question_hook([&](const QString&) {
+        w.close();  // Esc or the close box while the command is still running
+        open_while_asked = w.isVisible() && w.unit().dm.con1.is_open();
+    });
+    dialogs::set_next_answer(true);
+    w.N6Click();
+    QVERIFY(open_while_asked);
+    QCOMPARE(folder.value("SELECT COUNT(*) FROM Persons").toInt(), 0);  // the command finished
+    QTRY_VERIFY(!w.isVisible());
+    REQUIRE_SETTINGS_WRITER();
+    QVERIFY(QFile::exists(folder.file("Morvesk.ini")));
+}
+
+void TForm1Test::clear_database_asks_first() {
+    ProgramFolder folder;
+    folder.exec("INSERT INTO Persons (N, FIO) VALUES (1, 'Иванов Иван')");
+    folder.exec("INSERT INTO Familys (N, HUSB) VALUES (1, 1)");
+    folder.exec("INSERT INTO Surnames (F) VALUES ('Иванов')");
+    auto p = folder.start();
+    const QString count = "SELECT (SELECT COUNT(*) FROM Persons) + (SELECT COUNT(*) FROM Familys)"
+                          " + (SELECT COUNT(*) FROM Surnames)";
+    dialogs::set_next_answer(false);
+    p.form1->N6Click();
+    QCOMPARE(dialogs::recorded().questions.size(), 1);
+    QCOMPARE(folder.value(count).toInt(), 3);
+    dialogs::set_next_answer(true);
+    p.form1->N6Click();
+    QCOMPARE(folder.value(count).toInt(), 0);
+    QVERIFY(dialogs::recorded().errors.isEmpty());
+    QCOMPARE(p.form1->status_text(), kAbout);
+}
+
+void TForm1Test::help_opens_only_an_existing_file() {
+    ProgramFolder folder;
+    auto p = folder.start();
+    QStringList opened;
+    p.form1->set_opener([&](const QString& path) { opened << path; });
+    p.form1->N10Click();
+    QVERIFY(opened.isEmpty());
+    QVERIFY(dialogs::recorded().errors.isEmpty() && dialogs::recorded().messages.isEmpty());
+    folder.folder().write("Tavrelin.rtf", "{\\rtf1 }");
+    p.form1->N10Click();
+    QCOMPARE(opened, QStringList{folder.file("Tavrelin.rtf")});
+}
+
+void TForm1Test::import_dialog_cancel_changes_nothing() {
+    ProgramFolder folder;
+    folder.exec("INSERT INTO Persons (N, FIO) VALUES (1, 'Иванов Иван')");
+    auto p = folder.start();
+    p.form1->N7Click();  // no file prepared: the user cancels
+    QCOMPARE(dialogs::recorded().file_dialog_folders, QStringList{folder.folder().path()});
+    QVERIFY(dialogs::recorded().errors.isEmpty());
+    QCOMPARE(folder.value("SELECT COUNT(*) FROM Persons").toInt(), 1);
+    QCOMPARE(p.form1->status_text(), kAbout);
+    // A file that cannot be read ends in an error box and leaves the tree as it was.
+    dialogs::set_next_file(folder.file("missing.ged"));
+    p.form1->N7Click();
+    QCOMPARE(dialogs::recorded().errors.size(), 1);
+    QVERIFY(p.form1->isEnabled());
+    QCOMPARE(folder.value("SELECT COUNT(*) FROM Persons").toInt(), 1);
+}
+
+QTEST_MAIN(TForm1Test)
+#include "tform1_test.moc"
