@@ -5,6 +5,7 @@
 #include "app/key_preview.h"
 #include "app/report_view.h"
 #include "app/tform2.h"
+#include "app/ui_fonts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,13 +29,6 @@
 
 namespace {
 
-QFont sans_font(int pixels) {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixels);
-    return font;
-}
-
 // Pending window messages are let through at most this often.
 constexpr qint64 kEventsEveryMs = 50;
 
@@ -55,7 +49,7 @@ TForm1::TForm1(const QString& program_dir) {
 
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Тарвенга"));
-    setFont(sans_font(11));
+    setFont(ui_font(11));
     resize(680, 400);
     setMinimumSize(600, 400);
     create_menu();
@@ -134,7 +128,7 @@ void TForm1::create_chooser_panel(QWidget* parent) {
     pnl1 = new QFrame(parent);
     pnl1->setObjectName(QStringLiteral("pnl1"));
     pnl1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    pnl1->setFont(sans_font(13));
+    pnl1->setFont(ui_font(13));
     pnl1->setGeometry(0, 0, 345, 153);
 
     auto* search_label = new QLabel(QStringLiteral("Поиск основной персоны:"), pnl1);
@@ -157,6 +151,9 @@ void TForm1::create_chooser_panel(QWidget* parent) {
     // Never measure a million names: the size is fixed and every row is alike.
     dblkcbb1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     dblkcbb1->setMaxVisibleItems(10);
+    // A drop-down of ten rows, not a popup as tall as the screen (some styles
+    // ignore the row count otherwise).
+    dblkcbb1->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     if (auto* list = qobject_cast<QListView*>(dblkcbb1->view())) list->setUniformItemSizes(true);
     dblkcbb1->setModel(chooser_model_);
 
