@@ -38,7 +38,10 @@ TForm1::TForm1(const QString& program_dir) {
     unit_ = std::make_unique<Form1Unit>(*this, program_dir.isEmpty() ? QDir::currentPath()
                                                                      : program_dir);
     CommandRunner::Hooks hooks;
-    hooks.enable_window = [this] { setEnabled(true); };
+    hooks.enable_window = [this] {
+        redt1->flush();
+        setEnabled(true);
+    };
     hooks.to_rest = [this] {
         enable_menus(true);
         set_status(unit_->about_line);
@@ -323,6 +326,7 @@ bool TForm1::ask_yes_no(const QString& text) { return dialogs::question(this, te
 
 void TForm1::process_messages() {
     if (since_events_.isValid() && since_events_.elapsed() < kEventsEveryMs) return;
+    redt1->flush();
     QCoreApplication::processEvents();
     since_events_.start();
 }

@@ -8,7 +8,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTextEdit>
 
 namespace {
 
@@ -92,7 +91,7 @@ void ChooserTest::each_command_sets_up_the_panel() {
     QCOMPARE(w.unit().report_kind, kind);
     if (!prompt.isEmpty()) QCOMPARE(w.status_text(), prompt);
     QVERIFY(w.status_text().startsWith(" Выберите"));
-    QVERIFY(!child<QTextEdit>(&w, "redt1")->isVisible());
+    QVERIFY(!child<QWidget>(&w, "redt1")->isVisible());
     QCOMPARE(w.focusWidget(), c.search);
     // Russian order, whatever the case; the last chosen person (1) preselected.
     QCOMPARE(c.names(), QStringList({"Ёлкин Илья", "иванов Иван", "Иванова Анна", "Петров Пётр",
@@ -181,7 +180,7 @@ void ChooserTest::enter_in_search_field_builds_the_report() {
     QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
     QCOMPARE(w.unit().options.persona1, 3);
     QVERIFY(!c.panel->isVisible());
-    QVERIFY(child<QTextEdit>(&w, "redt1")->isVisible());
+    QVERIFY(child<QWidget>(&w, "redt1")->isVisible());
     QVERIFY(QFile::exists(folder.file("out.rtf")));
 }
 

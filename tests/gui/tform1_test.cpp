@@ -7,7 +7,6 @@
 
 #include <QLineEdit>
 #include <QStatusBar>
-#include <QTextEdit>
 
 namespace {
 
@@ -49,7 +48,7 @@ void TForm1Test::start_up_shows_the_idle_window() {
     QCOMPARE(w.minimumSize(), QSize(600, 400));
     QCOMPARE(w.status_text(), kAbout);
     QCOMPARE(w.statusBar()->height(), 19);
-    QVERIFY(!child<QTextEdit>(&w, "redt1")->isVisible());
+    QVERIFY(!child<QWidget>(&w, "redt1")->isVisible());
     QVERIFY(!child<QWidget>(&w, "pnl1")->isVisible());
     QVERIFY(dialogs::recorded().errors.isEmpty());
     QVERIFY(w.unit().dm.con1.is_open());
