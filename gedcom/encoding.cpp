@@ -53,8 +53,9 @@ std::optional<GedcomEncoding> utf16_without_mark(const QByteArray& b) {
         zero_odd += b[i + 1] == 0;
     }
     const int pairs = static_cast<int>(n / 2);
-    if (zero_odd * 10 >= pairs * 9 && zero_even == 0) return GedcomEncoding::Utf16LE;
-    if (zero_even * 10 >= pairs * 9 && zero_odd == 0) return GedcomEncoding::Utf16BE;
+    // Level digits, blanks and tags are ASCII even in a file of Cyrillic names.
+    if (zero_odd * 3 >= pairs && zero_even == 0) return GedcomEncoding::Utf16LE;
+    if (zero_even * 3 >= pairs && zero_odd == 0) return GedcomEncoding::Utf16BE;
     return std::nullopt;
 }
 
@@ -85,6 +86,7 @@ bool declares_ansel(const QByteArray& b) {
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
     static const QRegularExpression record(QStringLiteral(R"([\r\n][ \t]*0[ \t]+@)"));
     QString head = QString::fromLatin1(b.left(64 * 1024));
+    head.replace(u'\r', u'\n');  // files of classic Mac exporters end lines with CR alone
     const auto first_record = record.match(head);
     if (first_record.hasMatch()) head.truncate(first_record.capturedStart());
     return char_line.match(head).hasMatch();

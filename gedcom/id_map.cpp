@@ -53,24 +53,32 @@ bool IdMap::is_reference(const QString& line, Set* set) {
 void IdMap::scan(GedcomInput& input) {
     *this = IdMap();
     std::vector<Pending> pending;
+    QHash<QString, size_t> repeated_index[2];
     const auto meet = [&](int set, const QString& id, qint64 header_line) {
         Ids& ids = sets_[set];
         if (header_line > 0) {
-            auto [it, first] = ids.header_index.try_emplace(id, ids.header_lines.size());
-            if (first) ids.header_lines.push_back({id, {}});
-            ids.header_lines[it->second].second.append(header_line);
-            if (!first) {
+            const auto first = ids.first_header.constFind(id);
+            if (first == ids.first_header.cend()) {
+                ids.first_header.insert(id, header_line);
+            } else {
+                auto slot = repeated_index[set].constFind(id);
+                if (slot == repeated_index[set].cend()) {
+                    slot = repeated_index[set].insert(id, ids.repeated_ids.size());
+                    ids.repeated_ids.emplace_back(id, QList<qint64>{*first});
+                }
+                ids.repeated_ids[*slot].second.append(header_line);
                 pending.push_back({set, id, header_line});
                 return;
             }
         }
         if (ids.number.contains(id)) return;
         const auto n = decimal_number(id);
-        if (n && ids.taken.insert(*n).second) {
-            ids.number.emplace(id, *n);
+        if (n && !ids.taken.contains(*n)) {
+            ids.taken.insert(*n);
+            ids.number.insert(id, *n);
             ids.max_number = std::max(ids.max_number, *n);
         } else {
-            ids.number.emplace(id, 0);
+            ids.number.insert(id, 0);
             pending.push_back({set, id, 0});
         }
     };
@@ -92,7 +100,7 @@ void IdMap::scan(GedcomInput& input) {
     for (Ids& ids : sets_) ids.next_fresh = qint64(ids.max_number) + 1;
     for (const Pending& p : pending) {
         Ids& ids = sets_[p.set];
-        if (p.repeated_line > 0) ids.repeated.emplace(p.repeated_line, fresh(ids));
+        if (p.repeated_line > 0) ids.repeated.insert(p.repeated_line, fresh(ids));
         else ids.number[p.id] = fresh(ids);
     }
 }
@@ -109,22 +117,20 @@ qint32 IdMap::fresh(Ids& ids) {
 
 qint32 IdMap::header_number(Set set, const QString& id, qint64 line_no) const {
     const Ids& ids = sets_[set];
-    if (const auto it = ids.repeated.find(line_no); it != ids.repeated.end()) return it->second;
+    if (const auto it = ids.repeated.constFind(line_no); it != ids.repeated.cend()) return *it;
     return reference_number(set, id);
 }
 
 qint32 IdMap::reference_number(Set set, const QString& id) const {
     const auto& number = sets_[set].number;
-    const auto it = number.find(id);
-    return it == number.end() ? 0 : it->second;
+    return number.value(id, 0);
 }
 
 QStringList IdMap::duplicates() const {
     QStringList out;
     const QString prefix[2] = {QStringLiteral("@I"), QStringLiteral("@F")};
     for (int set = 0; set < 2; ++set) {
-        for (const auto& [id, lines] : sets_[set].header_lines) {
-            if (lines.size() < 2) continue;
+        for (const auto& [id, lines] : sets_[set].repeated_ids) {
             QStringList numbers;
             for (qint64 l : lines) numbers << QString::number(l);
             out << gedcom_text::duplicate_id_line(prefix[set] + id + u'@', numbers.join(QStringLiteral(", ")));

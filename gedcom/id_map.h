@@ -2,8 +2,8 @@
 
 #include <QString>
 #include <QStringList>
-#include <unordered_map>
-#include <unordered_set>
+#include <QHash>
+#include <QSet>
 #include <vector>
 
 class GedcomInput;
@@ -49,11 +49,11 @@ public:
 
 private:
     struct Ids {
-        std::unordered_map<QString, qint32> number;      // by id text
-        std::unordered_map<qint64, qint32> repeated;     // header line -> number
-        std::unordered_set<qint32> taken;
-        std::vector<std::pair<QString, QList<qint64>>> header_lines;  // id -> lines, first-seen order
-        std::unordered_map<QString, size_t> header_index;
+        QHash<QString, qint32> number;                   // by id text
+        QHash<qint64, qint32> repeated;                  // header line -> number
+        QSet<qint32> taken;
+        QHash<QString, qint64> first_header;             // id -> line of its first header
+        std::vector<std::pair<QString, QList<qint64>>> repeated_ids;  // id -> all its header lines
         qint32 max_number = 0;
         qint64 next_fresh = 1;
     };

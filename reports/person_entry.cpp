@@ -37,12 +37,13 @@ std::optional<QString> text_of(TableDataset& t, const char* field) {
 }
 
 // The first family, in stored order, in which `person` is the partner that
-// `sql` asks for; 0 when there is none. An indexed lookup: the same row a scan of
-// Familys would find first.
-qint64 first_family_as(Database& db, const QString& sql, const QVariant& person) {
+// `sql` asks for; nothing when there is none. An indexed lookup: the same row a
+// scan of Familys would find first.
+std::optional<qint64> first_family_as(Database& db, const QString& sql, const QVariant& person) {
     Statement& stmt = db.cached(sql);
     stmt.bind(1, person);
-    const qint64 family = (stmt.step() && !stmt.column_is_null(0)) ? stmt.column_int64(0) : 0;
+    std::optional<qint64> family;
+    if (stmt.step()) family = stmt.column_is_null(0) ? 0 : stmt.column_int64(0);
     stmt.reset();
     return family;
 }
@@ -56,20 +57,21 @@ void PersonEntry::print_one_2() { write_entry(true); }
 QString PersonEntry::poisk_detey() {
     Tdm& dm = u_.dm;
     const QVariant person = dm.tbl1.field(QStringLiteral("N"));
-    qint64 family = 0;
     static const QString as_husband =
         QStringLiteral("SELECT N FROM Familys WHERE HUSB = ?1 ORDER BY rowid LIMIT 1");
     static const QString as_wife =
         QStringLiteral("SELECT N FROM Familys WHERE WIFE = ?1 ORDER BY rowid LIMIT 1");
-    if (const qint64 f = first_family_as(dm.con1, as_husband, person)) family = f;
-    if (const qint64 f = first_family_as(dm.con1, as_wife, person)) family = f;
-    if (family <= 0) return {};
+    // A family as wife wins over one as husband, so the husband's is sought
+    // only when there is none.
+    std::optional<qint64> family = first_family_as(dm.con1, as_wife, person);
+    if (!family) family = first_family_as(dm.con1, as_husband, person);
+    if (!family || *family <= 0) return {};
 
     // The children statement, prepared once for the whole report: a report
     // runs it for every person. Equal birth dates keep the stored order.
     static const QString children_sql = QString::fromLatin1(sql::kChildrenFio) + QStringLiteral(", rowid");
     Statement& q = dm.con1.cached(children_sql);
-    q.bind(":param1", family);
+    q.bind(":param1", *family);
     QStringList names;
     while (q.step())
         if (!q.column_is_null(0)) names << q.column(0).toString();

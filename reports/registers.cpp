@@ -2,9 +2,150 @@
 
 #include "app/errors.h"
 #include "app/form1_unit.h"
+#include "reports/person_entry.h"
+#include "reports/register_phrases.h"
+#include "reports/register_run.h"
+#include "reports/report_frame.h"
+#include "store/statements.h"
 
-// TODO(#5): the registers and their walks.
-void Registers::rospis() { throw TarvengaError(QStringLiteral("Отчёт ещё не готов.")); }
-void Registers::niz_rospis() { throw TarvengaError(QStringLiteral("Отчёт ещё не готов.")); }
-void Registers::surnames() { throw TarvengaError(QStringLiteral("Отчёт ещё не готов.")); }
-void Registers::surnames2() { throw TarvengaError(QStringLiteral("Отчёт ещё не готов.")); }
+namespace ph = register_phrases;
+
+// The chooser leaves its key value even when no person has that number; a
+// register for nobody would silently describe whichever row happened to be
+// current, so it is refused before anything changes.
+void Registers::check_main_person() {
+    u_.dm.tbl1.open();
+    u_.dm.tbl2.open();
+    const qint32 key = u_.ui.chooser_key();
+    if (!u_.dm.tbl1.locate_exact(QStringLiteral("N"), key))
+        throw TarvengaError(ph::no_main_person(key));
+}
+
+// Opening steps shared by both registers, up to the main person's row being
+// current. Codes of an earlier register are cleared first; the caller holds
+// the transaction that makes the clearing and the new codes one change.
+void Registers::open_register(const QString& title) {
+    Tdm& dm = u_.dm;
+    u_.ui.set_status(ph::wait_text());
+    dm.tbl1.close();
+    dm.qry2.set_sql(QString::fromLatin1(sql::kClearN2));
+    dm.qry2.exec_sql();
+    dm.tbl1.open();
+    dm.tbl1.sort_by_fio(u_.options.nado_sort);
+    u_.ui.enable_menus(false);
+    u_.ui.show_report_view(true);
+    u_.ui.show_chooser(false);
+    u_.options.persona1 = u_.ui.chooser_key();
+    dm.tbl1.locate_exact(QStringLiteral("N"), u_.options.persona1);
+    u_.generation_no = 1;
+    if (u_.options.nado_wiki) report_frame::write_wiki_opening(u_, title);
+    report_frame::write_generation_header(u_, 1);
+}
+
+// cur_gen := the main person alone, with a fresh trail of lines.
+void Registers::start_walk(quint8 sex, qint64 link_no) {
+    stopped_ = false;
+    cycles_reported_.clear();
+    u_.cur_gen.assign(1, gen_entry{u_.options.persona1, sex, link_no});
+    cur_items_.assign(1, WalkItem{trail_.add_root(u_.options.persona1), RegisterNumber()});
+    u_.next_gen.clear();
+    next_items_.clear();
+}
+
+// Generation by generation until one collects nobody, or until the size
+// check stops the walk. Headers are written before it is known whether the
+// generation holds anyone; the caller removes the last one.
+void Registers::walk(PerPerson per_person, bool headers) {
+    for (;;) {
+        u_.next_gen.clear();
+        next_items_.clear();
+        if (headers) report_frame::write_generation_header(u_, u_.generation_no);
+        const qint64 count = static_cast<qint64>(u_.cur_gen.size());
+        for (u_.cur_index = 1; u_.cur_index <= count && !stopped_; ++u_.cur_index)
+            (this->*per_person)(u_.cur_gen[static_cast<size_t>(u_.cur_index - 1)].person_no);
+        if (stopped_) return;
+        u_.cur_gen.swap(u_.next_gen);
+        cur_items_.swap(next_items_);
+        ++u_.generation_no;
+        if (u_.cur_gen.empty()) return;
+    }
+}
+
+// The empty last generation's header goes (with nado_kol) unless the size
+// check stopped the walk: then the document ends with the entries written so
+// far and there is no empty header to remove.
+void Registers::close_register() {
+    if (u_.options.nado_kol && !stopped_) u_.document.delete_last_paragraph();
+    report_frame::write_closing(u_);
+}
+
+void Registers::rospis() {
+    RestOnFailure rest(u_);
+    check_main_person();
+    {
+        Transaction codes(u_.dm.con1);
+        open_register(ph::ascending_title());
+        u_.cur_code = QStringLiteral("1");
+        start_walk(1, 0);
+        write_ascending_entry();
+        u_.generation_no = 2;
+        walk(&Registers::poisk_roditeley, true);
+        close_register();
+        codes.commit();
+    }
+    u_.ui.enable_menus(true);
+    u_.dm.tbl1.close();
+    u_.dm.tbl2.close();
+    report_frame::deliver_report(u_, ph::register_done_status(), ph::register_done_message());
+}
+
+void Registers::niz_rospis() {
+    RestOnFailure rest(u_);
+    check_main_person();
+    {
+        Transaction codes(u_.dm.con1);
+        open_register(ph::descending_title());
+        u_.cur_code.clear();
+        start_walk(1, 1);
+        u_.walk_count = 0;
+        PersonEntry(u_).print_one_1();
+        poisk_supr2(u_.options.persona1);
+        u_.generation_no = 2;
+        walk(&Registers::poisk_detey2, true);
+        close_register();
+        codes.commit();
+    }
+    u_.ui.enable_menus(true);
+    u_.dm.tbl1.close();
+    u_.dm.tbl2.close();
+    report_frame::deliver_report(u_, ph::register_done_status(), ph::register_done_message());
+}
+
+// The entry of the current Persons row in the ascending register.
+void Registers::write_ascending_entry() {
+    PersonEntry entry(u_);
+    if (u_.options.nado_parents)
+        entry.print_one_2();
+    else
+        entry.print_one_1();
+}
+
+// The size check of both walks: true (after the message) when the generation
+// being collected is full; the walk then stops.
+bool Registers::generation_full(const QString& message) {
+    if (static_cast<qint64>(u_.next_gen.size()) < limit_) return false;
+    u_.ui.show_message(message);
+    stopped_ = true;
+    return true;
+}
+
+// Each person who closes a cycle is named once per run, however many lines
+// lead to the cycle.
+void Registers::report_cycle(qint32 person_no, bool ascending) {
+    if (!cycles_reported_.insert(person_no).second) return;
+    TableDataset& tbl1 = u_.dm.tbl1;
+    const QString fio = text_field(tbl1, QStringLiteral("FIO"));
+    const QString who = fio.isEmpty() ? ph::person_unnamed(person_no)
+                                      : ph::person_named(fio, person_no);
+    u_.ui.show_message(ascending ? ph::ascending_cycle(who) : ph::descending_cycle(who));
+}

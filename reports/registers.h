@@ -1,13 +1,29 @@
 #pragma once
 
+#include "reports/register_number.h"
+#include "reports/walk_trail.h"
+
+#include <QString>
 #include <QtGlobal>
+#include <unordered_set>
+#include <vector>
 
 class Form1Unit;
 
 // The ascending and descending registers and their generation walk; with
 // `report_kind` 3 or 6 the same walks collect surnames instead of writing.
+//
+// The drivers expect `tbl1` and `tbl2` open (the chooser opens them; they are
+// opened here too when not) and the main person's number as the chooser's key
+// value. They close the tables at their end. A failure rolls back every change
+// to the database made by the run, puts the window back at rest (menus on,
+// tables closed, idle status line) and is rethrown.
 class Registers {
 public:
+    // A generation stops growing at this many collected entries (see
+    // set_generation_limit).
+    static constexpr qint64 kGenerationLimit = 9998;
+
     explicit Registers(Form1Unit& unit) : u_(unit) {}
 
     void rospis();        // ascending register (report kind 2)
@@ -22,6 +38,42 @@ public:
     void print_fam();     // surnames of the current Persons row into Surnames
     void print_fam2();
 
+    // When the next generation already holds `limit` entries and one more
+    // family is found, the walk shows the size message and stops. Lowered by
+    // tests only.
+    void set_generation_limit(qint64 limit) { limit_ = limit; }
+    // True when the last walk was stopped by the size check.
+    bool stopped_by_size() const { return stopped_; }
+
 private:
+    // What the walk keeps beside each `gen_entry`: its place in the trail of
+    // lines and, in the ascending walk, the exact register number of the child
+    // through whom the person was reached (`link_no` holds it only while it
+    // fits in 63 bits).
+    struct WalkItem {
+        qint64 node = 0;
+        RegisterNumber link;
+    };
+    using PerPerson = void (Registers::*)(qint32);
+
+    void check_main_person();
+    void open_register(const QString& title);
+    void start_walk(quint8 sex, qint64 link_no);
+    void walk(PerPerson per_person, bool headers);
+    void close_register();
+    void add_parent(qint32 person_no, const RegisterNumber& child_no, qint64 from_node);
+    void add_child(qint32 person_no, qint64 from_node);
+    void write_ascending_entry();
+    bool generation_full(const QString& message);
+    void report_cycle(qint32 person_no, bool ascending);
+    void collect_surname(const QString& field);
+    void list_collected_surnames();
+
     Form1Unit& u_;
+    qint64 limit_ = kGenerationLimit;
+    bool stopped_ = false;
+    WalkTrail trail_;
+    std::vector<WalkItem> cur_items_;
+    std::vector<WalkItem> next_items_;
+    std::unordered_set<qint32> cycles_reported_;
 };

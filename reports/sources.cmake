@@ -1,10 +1,18 @@
 set(TARVENGA_REPORTS_SOURCES
   reports/all_persons.cpp
+  reports/ascending_walk.cpp
   reports/code_points.cpp
   reports/code_points.h
+  reports/descending_walk.cpp
   reports/person_entry.cpp
   reports/person_entry.h
   reports/phrases.h
+  reports/register_number.cpp
+  reports/register_number.h
+  reports/register_phrases.h
+  reports/register_run.cpp
+  reports/register_run.h
+  reports/register_surnames.cpp
   reports/registers.cpp
   reports/registers.h
   reports/report_document.cpp
@@ -13,5 +21,10 @@ set(TARVENGA_REPORTS_SOURCES
   reports/report_frame.h
   reports/rtf_writer.cpp
   reports/rtf_writer.h
+  reports/spouse_line.cpp
+  reports/spouse_line.h
+  reports/surname_listing.h
   reports/surname_lists.cpp
+  reports/walk_trail.cpp
+  reports/walk_trail.h
 )

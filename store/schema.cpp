@@ -40,18 +40,21 @@ CREATE TABLE Surnames (
 CREATE INDEX Surnames_F ON Surnames(F);
 )sql";
 
+// The lists are built once: every field read of a dataset looks its name up here.
 QStringList fields_of(const QString& table) {
-    if (table.compare(QLatin1String("Persons"), Qt::CaseInsensitive) == 0)
-        return {"N",     "FIO", "F1",   "F2", "SEX", "DR",    "DR2",
-                "PLACE_R", "PLACE", "OCCU", "FAMC", "DD", "NOTES", "N2"};
-    if (table.compare(QLatin1String("Familys"), Qt::CaseInsensitive) == 0)
-        return {"N", "HUSB", "WIFE"};
-    if (table.compare(QLatin1String("Surnames"), Qt::CaseInsensitive) == 0) return {"F"};
+    static const QStringList persons{"N",       "FIO",   "F1",   "F2",   "SEX", "DR",    "DR2",
+                                     "PLACE_R", "PLACE", "OCCU", "FAMC", "DD",  "NOTES", "N2"};
+    static const QStringList familys{"N", "HUSB", "WIFE"};
+    static const QStringList surnames{"F"};
+    if (table.compare(QLatin1String("Persons"), Qt::CaseInsensitive) == 0) return persons;
+    if (table.compare(QLatin1String("Familys"), Qt::CaseInsensitive) == 0) return familys;
+    if (table.compare(QLatin1String("Surnames"), Qt::CaseInsensitive) == 0) return surnames;
     return {};
 }
 
 QString canonical_field(const QString& table, const QString& name) {
-    for (const QString& f : fields_of(table))
+    const QStringList fields = fields_of(table);  // const: no deep copy of the shared list
+    for (const QString& f : fields)
         if (f.compare(name, Qt::CaseInsensitive) == 0) return f;
     return {};
 }

@@ -292,7 +292,10 @@ TEST(PersonEntry, ChildrenClause) {
     f.family(7, 1, 2);
     f.family(8, 1, 0);
     f.family(9, 4, 1);  // person 1 is also a wife here: this family wins
-    f.family(0, 3, 0);  // a family number 0 counts as none
+    f.person(4, {{"FIO", "Муж"}});
+    f.person(17, {{"FIO", "Сын мужа"}, {"FAMC", 21}});
+    f.family(21, 4, 0);
+    f.family(0, 3, 4);  // a family number 0 counts as none, and as a wife's it still wins
     f.family(-2, 0, 3);
     const struct {
         qint32 person;
@@ -301,6 +304,7 @@ TEST(PersonEntry, ChildrenClause) {
         {1, " Дети: От жены."},
         {2, " Дети: Без даты, Старший, Близнец, Младший."},
         {3, ""},
+        {4, ""},
         {10, ""},
     };
     for (const auto& c : cases) {

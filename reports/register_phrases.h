@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// The texts of the registers and the surname lists, in one place.
+namespace register_phrases {
+
+inline QString wait_text() { return QStringLiteral(" Ждите! Выполняется построение отчёта!"); }
+inline QString progress_text(qint32 count) {
+    return QStringLiteral(" Ждите! Выполняется построение отчёта! ") + QString::number(count);
+}
+
+inline QString ascending_title() { return QStringLiteral("Восходящая родословная роспись."); }
+inline QString descending_title() { return QStringLiteral("Нисходящая родословная роспись."); }
+inline QString register_done_status() { return QStringLiteral(" Роспись сформирована!"); }
+inline QString register_done_message() { return QStringLiteral("Роспись сформирована!"); }
+inline QString list_done_status() { return QStringLiteral(" Отчёт сформирован!"); }
+
+inline QString ascending_too_large() {
+    return QStringLiteral(
+        "В одном поколении около 10000 персон, это слишком много, дальнейшее "
+        "формирование восходящей росписи невозможно!");
+}
+inline QString descending_too_large() {
+    return QStringLiteral(
+        "В одном поколении около 10000 персон, это слишком много, дальнейшее "
+        "формирование нисходящей росписи невозможно!");
+}
+
+// `who` names the person: the full name and the number, or the number alone.
+inline QString ascending_cycle(const QString& who) {
+    return QStringLiteral(
+               "Персона %1 записана в базе своим собственным предком: родственные связи "
+               "замыкаются в круг. Эта линия росписи на ней остановлена.")
+        .arg(who);
+}
+inline QString descending_cycle(const QString& who) {
+    return QStringLiteral(
+               "Персона %1 записана в базе своим собственным потомком: родственные связи "
+               "замыкаются в круг. Эта линия росписи на ней остановлена.")
+        .arg(who);
+}
+inline QString person_named(const QString& fio, qint32 n) {
+    return QStringLiteral("«%1» (номер %2)").arg(fio).arg(n);
+}
+inline QString person_unnamed(qint32 n) { return QStringLiteral("номер %1").arg(n); }
+
+inline QString no_main_person(qint32 n) {
+    return QStringLiteral(
+               "В базе нет персоны с номером %1: выберите основную персону в списке.")
+        .arg(n);
+}
+
+}  // namespace register_phrases

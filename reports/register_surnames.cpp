@@ -1,0 +1,93 @@
+#include "app/form1_unit.h"
+#include "reports/register_phrases.h"
+#include "reports/register_run.h"
+#include "reports/registers.h"
+#include "reports/surname_listing.h"
+#include "store/statements.h"
+
+namespace ph = register_phrases;
+
+// The surnames of the current Persons row into Surnames, each value once
+// (compared exactly, letter case included).
+void Registers::print_fam() {
+    collect_surname(QStringLiteral("F1"));
+    if (u_.options.nado_dev) collect_surname(QStringLiteral("F2"));
+}
+
+void Registers::print_fam2() { print_fam(); }
+
+void Registers::collect_surname(const QString& field) {
+    const QString surname = text_field(u_.dm.tbl1, field);
+    if (surname.isEmpty()) return;
+    TableDataset& list = u_.dm.tbl3;
+    if (list.locate_exact(QStringLiteral("F"), surname)) return;
+    list.append();
+    list.set_field(QStringLiteral("F"), surname);
+    list.post();
+}
+
+void Registers::list_collected_surnames() {
+    QueryDataset& rows = u_.dm.qry2;
+    rows.set_sql(QString::fromLatin1(sql::kSurnamesOrdered));
+    rows.open();
+    list_surname_rows(u_, rows, QStringLiteral("F"));
+    rows.close();
+}
+
+// Both register lists: the walk of the register collects instead of writing,
+// then the collection is listed. Nothing is saved or announced.
+static void open_surname_list(Form1Unit& u) {
+    u.ui.set_status(ph::wait_text());
+    u.dm.tbl1.sort_by_fio(u.options.nado_sort);
+    u.ui.enable_menus(false);
+    u.ui.show_report_view(true);
+    u.ui.show_chooser(false);
+    u.dm.tbl3.close();
+    u.dm.qry1.set_sql(QString::fromLatin1(sql::kDeleteSurnames));
+    u.dm.qry1.exec_sql();
+    u.dm.tbl3.open();
+    u.options.persona1 = u.ui.chooser_key();
+    u.dm.tbl1.locate_exact(QStringLiteral("N"), u.options.persona1);
+}
+
+static void close_surname_list(Form1Unit& u) {
+    u.dm.tbl1.close();
+    u.dm.tbl2.close();
+    u.dm.tbl3.close();
+    u.ui.enable_menus(true);
+    u.ui.set_status(ph::list_done_status());
+    u.ui.set_status(u.about_line);
+}
+
+void Registers::surnames() {
+    RestOnFailure rest(u_);
+    check_main_person();
+    {
+        Transaction collection(u_.dm.con1);
+        open_surname_list(u_);
+        print_fam();
+        start_walk(1, 0);
+        u_.generation_no = 2;
+        walk(&Registers::poisk_roditeley, false);
+        list_collected_surnames();
+        collection.commit();
+    }
+    close_surname_list(u_);
+}
+
+void Registers::surnames2() {
+    RestOnFailure rest(u_);
+    check_main_person();
+    {
+        Transaction collection(u_.dm.con1);
+        open_surname_list(u_);
+        print_fam();
+        start_walk(1, 1);
+        u_.walk_count = 0;
+        u_.generation_no = 2;
+        walk(&Registers::poisk_detey2, false);
+        list_collected_surnames();
+        collection.commit();
+    }
+    close_surname_list(u_);
+}

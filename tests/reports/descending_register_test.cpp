@@ -1,0 +1,159 @@
+#include "register_fixture.h"
+
+#include "reports/register_phrases.h"
+
+namespace {
+
+class Descending : public RegisterTest {
+protected:
+    // Founder 100 married twice; the children of his first family only:
+    // 103 (born 1902), 104 (undated) and 105 (born 1900). 104 married 108.
+    void founder_with_two_wives() {
+        person(100, "Основатель", 0);
+        person(101, "Жена Первая", 1);
+        person(102, "Жена Вторая", 1);
+        family(10, 100, 101);
+        family(11, 100, 102);
+        person(103, "Старший", 0, 10, nullptr, nullptr, "1902-01-01");
+        person(104, "Без даты", 0, 10);
+        person(105, "Младший", 0, 10, nullptr, nullptr, "1900-05-05");
+        person(106, "Сын второй жены", 0, 11);
+        family(12, 104, 108);
+        person(108, "Невестка", 1);
+        person(109, "Внук", 0, 12);
+    }
+    static QString e(const char* text) { return QString::fromUtf8(text) + born_unknown(); }
+};
+
+TEST_F(Descending, CodesSpousesAndUndatedChildrenFirst) {
+    founder_with_two_wives();
+    build(5, 100);
+    QStringList expected{"    Поколение 1", e("1. Основатель."),
+                         e("Жена Первая."), e("Жена Вторая."),
+                         "    Поколение 2", e("2-1. Без даты."), e("Невестка."),
+                         e("3-1. Младший."), e("4-1. Старший."),
+                         "    Поколение 3", e("5-2. Внук.")};
+    expected << plain_closing(5);
+    EXPECT_EQ(texts(), expected);
+    EXPECT_EQ(marked()[2], "**Жена Первая.**" + born_unknown());
+    EXPECT_EQ(n2(100), "");
+    EXPECT_FALSE(t.value("SELECT N2 FROM Persons WHERE N = 100").isNull());
+    EXPECT_EQ(n2(109), "-2");
+    EXPECT_EQ(t.ui.messages, QStringList{"Роспись сформирована!"});
+    EXPECT_EQ(t.ui.menu_calls, (QStringList{"off", "on"}));
+    EXPECT_FALSE(t.unit.dm.tbl1.is_open());
+}
+
+TEST_F(Descending, WithoutSpouseOptionOnlyTheMainPersonsSpouses) {
+    founder_with_two_wives();
+    t.unit.options.nado_supr = false;
+    t.unit.options.nado_kod = false;
+    build(5, 100);
+    EXPECT_EQ(texts().mid(0, 7),
+              (QStringList{"    Поколение 1", e("1) Основатель."), e("Жена Первая."), e("Жена Вторая."),
+                           "    Поколение 2", e("2) Без даты."), e("3) Младший.")}));
+}
+
+// Spouse lines: a wife's husbands too, a partner 0 or without FIO gives
+// nothing, a death date makes the bracket form.
+TEST_F(Descending, SpouseLinesOverAllFamiliesOfTheMainPerson) {
+    person(100, "Мать", 1);
+    t.exec("INSERT INTO Persons (N, FIO, DR, DD) VALUES (101, 'Муж', '5 JAN 1890', '1950')");
+    person(102, nullptr, 0);
+    person(103, "", 0);
+    family(10, 101, 100);
+    family(11, 0, 100);
+    family(12, 102, 100);
+    family(13, 103, 100);
+    family(14, 101, 100);
+    build(5, 100);
+    EXPECT_EQ(marked().mid(1, 3),
+              (QStringList{"**1. Мать.**" + born_unknown(), "**Муж.** (05.01.1890-1950).",
+                           "**Муж.** (05.01.1890-1950)."}));
+    EXPECT_EQ(t.unit.document.paragraphs().size(), 4u + 3u);   // header, entry, two lines, closing
+}
+
+// 101 and 102 are both children of 100 and parents of 103: 103 is found
+// under each, with the earlier code the second time, and so is 103's child.
+TEST_F(Descending, ChildOfTwoDescendantsIsWrittenUnderEach) {
+    person(100, "Предок", 0);
+    family(10, 100, 0);
+    person(101, "Сын", 0, 10, nullptr, nullptr, "1900-01-01");
+    person(102, "Дочь", 1, 10, nullptr, nullptr, "1901-01-01");
+    family(20, 101, 102);
+    person(103, "Внук", 0, 20);
+    family(30, 103, 0);
+    person(104, "Правнук", 0, 30);
+    t.unit.options.nado_supr = false;
+    build(5, 100);
+    QStringList expected{"    Поколение 1", e("1. Предок."), "    Поколение 2", e("2-1. Сын."),
+                         e("3-1. Дочь."), "    Поколение 3", e("4-2. Внук."), e("5-3 (-2). Внук."),
+                         "    Поколение 4", e("6-4. Правнук."), e("7-5 (-4). Правнук.")};
+    expected << plain_closing(7);
+    EXPECT_EQ(texts(), expected);
+}
+
+// The unnamed child gets walk position 2 without an entry; from then on the
+// codes give walk positions, not entry numbers.
+TEST_F(Descending, UnnamedChildIsWalkedUnderItsWalkPosition) {
+    person(100, "Предок", 0);
+    family(10, 100, 0);
+    person(101, nullptr, 0, 10, nullptr, nullptr, "1900-01-01");
+    person(102, "Дочь", 1, 10, nullptr, nullptr, "1901-01-01");
+    family(20, 101, 0);
+    person(103, "Внук", 0, 20);
+    family(30, 0, 102);
+    person(104, "Внучка", 1, 30);
+    t.unit.options.nado_supr = false;
+    build(5, 100);
+    EXPECT_EQ(texts().mid(2, 5), (QStringList{"    Поколение 2", e("2-1. Дочь."), "    Поколение 3",
+                                              e("3-2. Внук."), e("4-3. Внучка.")}));
+}
+
+TEST_F(Descending, WikiKeepsSpouseLinesBareInsideTheTable) {
+    founder_with_two_wives();
+    t.unit.options.nado_wiki = true;
+    t.unit.options.nado_skvoz = false;
+    t.unit.options.nado_kod = false;
+    build(5, 100);
+    EXPECT_EQ(texts().mid(0, 9),
+              (QStringList{"{| class=\"wikitable\" border=1", "!Нисходящая родословная роспись.", "|-",
+                           "|Поколение 1", "|-", "|'''Основатель.'''" + born_unknown(),
+                           e("Жена Первая."), e("Жена Вторая."), "|-"}));
+}
+
+TEST_F(Descending, FullGenerationStopsWithItsOwnMessage) {
+    founder_with_two_wives();
+    family(13, 105, 0);
+    person(110, "Сын младшего", 0, 13);
+    Registers r(t.unit);
+    r.set_generation_limit(1);
+    build_with(r, 5, 100);
+    EXPECT_TRUE(r.stopped_by_size());
+    EXPECT_EQ(texts().last(3), plain_closing(5));
+    EXPECT_EQ(texts()[texts().size() - 4], e("5-2. Внук."));
+    EXPECT_EQ(t.ui.messages,
+              (QStringList{register_phrases::descending_too_large(), "Роспись сформирована!"}));
+}
+
+// 100's grandchild 102 is recorded as 100's father: the walk stops there.
+TEST_F(Descending, CycleStopsItsLineAndNamesThePerson) {
+    person(100, "Петля", 0, 30);
+    family(10, 100, 0);
+    person(101, "Сын", 0, 10);
+    family(20, 101, 0);
+    person(102, "Внук", 0, 20);
+    family(30, 102, 0);
+    t.unit.options.nado_supr = false;
+    build(5, 100);
+    QStringList expected{"    Поколение 1", e("1. Петля."), "    Поколение 2", e("2-1. Сын."),
+                         "    Поколение 3", e("3-2. Внук.")};
+    expected << plain_closing(3);
+    EXPECT_EQ(texts(), expected);
+    EXPECT_EQ(t.ui.messages,
+              (QStringList{register_phrases::descending_cycle(
+                               register_phrases::person_named("Петля", 100)),
+                           "Роспись сформирована!"}));
+}
+
+}  // namespace
