@@ -11,6 +11,8 @@ class ReportsWindowTest : public QObject {
     Q_OBJECT
 private slots:
     void description_of_all_persons_fills_the_view();
+    void surname_lists_of_all_persons_are_only_shown_data();
+    void surname_lists_of_all_persons_are_only_shown();
 };
 
 void ReportsWindowTest::description_of_all_persons_fills_the_view() {
@@ -43,6 +45,31 @@ void ReportsWindowTest::description_of_all_persons_fills_the_view() {
     QVERIFY(child<QMenu>(&w, "N1")->menuAction()->isEnabled());
     QVERIFY(child<QAction>(&w, "N5")->isEnabled());
     QCOMPARE(w.status_text(), w.unit().about_line);
+}
+
+void ReportsWindowTest::surname_lists_of_all_persons_are_only_shown_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Все (с девичьими)") << "mniN11Click";
+    QTest::newRow("Основные") << "mniN12Click";
+}
+
+void ReportsWindowTest::surname_lists_of_all_persons_are_only_shown() {
+    QFETCH(QString, command);
+    ProgramFolder folder;
+    auto p = folder.start();
+    TForm1& w = *p.form1;
+    dialogs::set_next_file(test_data("sample/semya.ged"));
+    w.N7Click();
+    dialogs::recorded().messages.clear();
+    QVERIFY(QMetaObject::invokeMethod(&w, command.toLatin1().constData()));
+    const QStringList& errors = dialogs::recorded().errors;
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+    auto* view = child<ReportView>(&w, "redt1");
+    QVERIFY(view->isVisible());
+    QVERIFY(view->toPlainText().contains("Иванов"));
+    QCOMPARE(view->shown_paragraphs(), int(w.unit().document.paragraphs().size()));
+    QVERIFY(!QFile::exists(folder.file("out.rtf")));
+    QVERIFY(dialogs::recorded().messages.isEmpty());
 }
 
 QTEST_MAIN(ReportsWindowTest)

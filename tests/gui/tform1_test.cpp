@@ -34,6 +34,7 @@ private slots:
     void missing_database_is_reported_once_and_window_stays();
     void failing_command_puts_window_back_at_rest();
     void close_during_command_waits_for_its_end();
+    void unwritable_settings_are_reported_and_program_ends();
     void clear_database_asks_first();
     void help_opens_only_an_existing_file();
     void import_dialog_cancel_changes_nothing();
@@ -168,6 +169,18 @@ void TForm1Test::close_during_command_waits_for_its_end() {
     QTRY_VERIFY(!w.isVisible());
     REQUIRE_SETTINGS_WRITER();
     QVERIFY(QFile::exists(folder.file("Morvesk.ini")));
+}
+
+void TForm1Test::unwritable_settings_are_reported_and_program_ends() {
+    ProgramFolder folder;
+    QVERIFY(QDir(folder.folder().path()).mkdir("Morvesk.ini"));  // a folder where the file should be
+    auto p = folder.start();
+    p.form1->N5Click();
+    QVERIFY(!p.form1->isVisible());
+    QCOMPARE(dialogs::recorded().errors.size(), 1);
+    QVERIFY2(dialogs::recorded().errors[0].contains(QDir::toNativeSeparators(folder.file("Morvesk.ini"))),
+             qPrintable(dialogs::recorded().errors[0]));
+    QVERIFY(!p.form1->unit().dm.tbl1.is_open());
 }
 
 void TForm1Test::clear_database_asks_first() {
