@@ -72,6 +72,9 @@ TForm1::~TForm1() {
 void TForm1::create_menu() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
+    // Menus and the status line keep the desktop's own font, as native ones do;
+    // the window's small dialog font is for its controls.
+    bar->setFont(QApplication::font(bar));
     auto item = [this](QMenu* menu, const char* name, const QString& caption, void (TForm1::*slot)()) {
         QAction* action = menu->addAction(caption);
         action->setObjectName(QString::fromLatin1(name));
@@ -112,6 +115,7 @@ void TForm1::create_menu() {
 void TForm1::create_status_line() {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setFont(QApplication::font(bar));
     bar->setFixedHeight(19);
 }
 
