@@ -1,24 +1,42 @@
 #include "app/russian_order.h"
 
-#include <QCollator>
-#include <QLocale>
+#include "app/errors.h"
+
+#include <unicode/ucol.h>
 
 namespace {
-QCollator& collator() {
-    static QCollator instance = [] {
-        QCollator c{QLocale(QLocale::Russian, QLocale::Russia)};
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        c.setNumericMode(false);
+
+// The same collator QCollator builds for Russian with case ignored: ICU's
+// "ru" rules at secondary strength.
+UCollator* collator() {
+    static UCollator* instance = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        UCollator* c = ucol_open("ru_RU", &status);
+        if (U_FAILURE(status))
+            throw TarvengaError(QStringLiteral("Не удалось загрузить русское упорядочение (ICU)."));
+        ucol_setStrength(c, UCOL_SECONDARY);
         return c;
     }();
     return instance;
 }
+
+const UChar* chars(const QString& text) { return reinterpret_cast<const UChar*>(text.utf16()); }
+
 }  // namespace
 
-QCollatorSortKey russian_sort_key(const QString& text) {
-    return collator().sortKey(text);
+std::string russian_sort_key(const QString& text) {
+    std::string key(64, '\0');
+    for (;;) {
+        int32_t needed = ucol_getSortKey(collator(), chars(text), int32_t(text.size()),
+                                         reinterpret_cast<uint8_t*>(key.data()), int32_t(key.size()));
+        if (needed <= int32_t(key.size())) {
+            key.resize(needed > 0 ? size_t(needed - 1) : 0);  // without the closing zero byte
+            return key;
+        }
+        key.assign(size_t(needed), '\0');
+    }
 }
 
 int russian_compare(const QString& a, const QString& b) {
-    return collator().compare(a, b);
+    return ucol_strcoll(collator(), chars(a), int32_t(a.size()), chars(b), int32_t(b.size()));
 }

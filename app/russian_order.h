@@ -1,9 +1,13 @@
 #pragma once
 
-#include <QCollatorSortKey>
 #include <QString>
+#include <string>
 
-// Russian alphabetical order (ICU collation through QCollator): case and ё/е
-// do not scatter names. Not thread-safe; the program has one thread.
-QCollatorSortKey russian_sort_key(const QString& text);
+// Russian alphabetical order (ICU collation for Russian, letters compared
+// without regard to case; ё sorts with е). Not thread-safe; the program has
+// one thread.
+//
+// A sort key: two texts compare like their keys compared as byte strings.
+// Sorting many texts by keys is much cheaper than comparing them pairwise.
+std::string russian_sort_key(const QString& text);
 int russian_compare(const QString& a, const QString& b);

@@ -106,7 +106,7 @@ void QueryDataset::open() {
         rows_.push_back(std::move(row));
     }
     if (plan.russian_order && !columns_.isEmpty()) {
-        std::vector<QCollatorSortKey> keys;
+        std::vector<std::string> keys;
         keys.reserve(rows_.size());
         for (const auto& r : rows_) keys.push_back(russian_sort_key(r[0].toString()));
         std::vector<size_t> order(rows_.size());
@@ -114,7 +114,7 @@ void QueryDataset::open() {
         std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
             bool na = rows_[a][0].isNull(), nb = rows_[b][0].isNull();
             if (na != nb) return na;
-            return keys[a].compare(keys[b]) < 0;
+            return keys[a] < keys[b];
         });
         std::vector<std::vector<QVariant>> sorted;
         sorted.reserve(rows_.size());

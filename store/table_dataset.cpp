@@ -55,14 +55,14 @@ void TableDataset::ensure_snapshot() {
             if (!r.fio_null) r.fio = stmt->column(2).toString();
             rows_.push_back(std::move(r));
         }
-        std::vector<QCollatorSortKey> keys;
+        std::vector<std::string> keys;
         keys.reserve(rows_.size());
         for (const RowRef& r : rows_) keys.push_back(russian_sort_key(r.fio));
         std::vector<size_t> order(rows_.size());
         std::iota(order.begin(), order.end(), 0);
         std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
             if (rows_[a].fio_null != rows_[b].fio_null) return rows_[a].fio_null;
-            return keys[a].compare(keys[b]) < 0;
+            return keys[a] < keys[b];
         });
         std::vector<RowRef> sorted;
         sorted.reserve(rows_.size());
