@@ -38,11 +38,13 @@ public:
     bool is_null(const QString& name) const;
 
 private:
-    QString executed_sql() const;
+    void text_changed();
     int column_index(const QString& name) const;
 
     Database& db_;
     QString sql_;
+    QString executed_;        // the text SQLite runs
+    bool russian_order_ = false;
     QVariant param1_;
     bool has_param1_ = false;
     bool open_ = false;
