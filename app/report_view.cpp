@@ -2,6 +2,7 @@
 
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
 
 QFont report_base_font() {
     QFont font(QStringLiteral("Times New Roman"));
@@ -10,13 +11,12 @@ QFont report_base_font() {
     return font;
 }
 
-ReportView::ReportView(QWidget* parent) : QTextEdit(parent) {
+ReportView::ReportView(QWidget* parent) : QPlainTextEdit(parent) {
     setObjectName(QStringLiteral("redt1"));
-    setAcceptRichText(false);
     setUndoRedoEnabled(false);  // a report is not an edit history; saves memory
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setLineWrapMode(QTextEdit::WidgetWidth);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setFont(report_base_font());
     document()->setDefaultFont(report_base_font());
 }
@@ -29,15 +29,25 @@ void ReportView::attach(ReportDocument* doc) {
     document_cleared();
     if (!document_) return;
     document_->set_listener(this);
-    if (!document_->paragraphs().empty())
-        paragraphs_appended(0, static_cast<int>(document_->paragraphs().size()));
+    flush();
 }
 
-void ReportView::paragraphs_appended(int first_index, int count) {
+void ReportView::paragraphs_appended(int, int) {
+    if (flush_queued_) return;
+    flush_queued_ = true;
+    QTimer::singleShot(0, this, &ReportView::flush);
+}
+
+void ReportView::flush() {
+    flush_queued_ = false;
     if (!document_) return;
     const auto& paragraphs = document_->paragraphs();
-    for (int i = first_index; i < first_index + count; ++i)
-        if (i >= 0 && static_cast<size_t>(i) < paragraphs.size()) append_one(paragraphs[i]);
+    if (static_cast<size_t>(shown_) >= paragraphs.size()) return;
+    QTextCursor cursor(document());
+    cursor.beginEditBlock();
+    cursor.movePosition(QTextCursor::End);
+    for (size_t i = shown_; i < paragraphs.size(); ++i) append_one(cursor, paragraphs[i]);
+    cursor.endEditBlock();
 }
 
 // Number of UTF-16 units taken by the first `code_points` characters of `text`.
@@ -48,35 +58,39 @@ static int utf16_length(const QString& text, int code_points) {
     return units;
 }
 
-void ReportView::append_one(const Paragraph& paragraph) {
-    QTextCursor cursor(document());
-    cursor.movePosition(QTextCursor::End);
+void ReportView::append_one(QTextCursor& cursor, const Paragraph& paragraph) {
     QTextCharFormat regular;
     regular.setFontWeight(QFont::Normal);
     // The first paragraph goes into the empty block every text document has.
     if (shown_ > 0) cursor.insertBlock(QTextBlockFormat(), regular);
     const int bold_units = utf16_length(paragraph.text, std::max(paragraph.bold_length, 0));
-    QTextCharFormat bold = regular;
-    bold.setFontWeight(QFont::Bold);
-    if (bold_units > 0) cursor.insertText(paragraph.text.left(bold_units), bold);
+    if (bold_units > 0) {
+        QTextCharFormat bold = regular;
+        bold.setFontWeight(QFont::Bold);
+        cursor.insertText(paragraph.text.left(bold_units), bold);
+    }
     cursor.insertText(paragraph.text.mid(bold_units), regular);
     ++shown_;
 }
 
+// A paragraph removed before the view took it over needs nothing here.
 void ReportView::last_paragraph_removed() {
-    if (shown_ == 0) return;
+    if (!document_ || static_cast<size_t>(shown_) <= document_->paragraphs().size()) return;
+    remove_last_block();
+    --shown_;
+}
+
+void ReportView::remove_last_block() {
     QTextCursor cursor(document());
-    cursor.movePosition(QTextCursor::End);
-    QTextBlock last = document()->lastBlock();
+    const QTextBlock last = document()->lastBlock();
     if (shown_ > 1 && last.previous().isValid()) {
         // Takes the paragraph break before the last block with it.
-        cursor.setPosition(last.previous().position() + last.previous().length() - 1);
+        cursor.setPosition(last.position() - 1);
     } else {
         cursor.setPosition(last.position());
     }
     cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
-    --shown_;
 }
 
 void ReportView::document_cleared() {

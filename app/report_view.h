@@ -2,15 +2,20 @@
 
 #include "reports/report_document.h"
 
-#include <QTextEdit>
+#include <QPlainTextEdit>
 
 // The report view `redt1`: shows the report document as it grows, each
 // paragraph's bold prefix in bold, in the report's base font. The user may
 // edit the text; such edits live only in the view (reports are saved from the
-// document model). Appending only edits the text document: repainting waits
-// for the next processing of window messages, so a long report costs no
-// repaint per paragraph.
-class ReportView : public QTextEdit, public DocumentListener {
+// document model).
+//
+// A report may append a million paragraphs, so the view does not follow each
+// append: new paragraphs are taken over in batches by flush(), which runs when
+// window messages are processed (the window calls it before letting them
+// through, and a queued call follows every batch of appends) and after every
+// command. A plain-text edit (which lays out only what is on screen) with
+// character formats carries the bold runs.
+class ReportView : public QPlainTextEdit, public DocumentListener {
 public:
     explicit ReportView(QWidget* parent = nullptr);
     ~ReportView() override;
@@ -20,17 +25,21 @@ public:
     // detached first.
     void attach(ReportDocument* document);
 
+    // Shows every paragraph of the document not yet shown, in one edit.
+    void flush();
+    // Number of the document's paragraphs taken over into the view.
+    int shown_paragraphs() const { return shown_; }
+
     void paragraphs_appended(int first_index, int count) override;
     void last_paragraph_removed() override;
     void document_cleared() override;
 
-    // Number of paragraphs shown (follows the document, not the user's edits).
-    int shown_paragraphs() const { return shown_; }
-
 private:
-    void append_one(const Paragraph& paragraph);
+    void append_one(QTextCursor& cursor, const Paragraph& paragraph);
+    void remove_last_block();
     ReportDocument* document_ = nullptr;
     int shown_ = 0;
+    bool flush_queued_ = false;
 };
 
 // Base font of reports: Times New Roman, 16 pixels (12 points at 96 dpi), or

@@ -30,4 +30,6 @@ set(TARVENGA_APP_GUI_SOURCES
   app/tform1.h
   app/tform2.cpp
   app/tform2.h
+  app/ui_fonts.cpp
+  app/ui_fonts.h
 )

@@ -5,6 +5,7 @@
 #include "app/key_preview.h"
 #include "app/report_view.h"
 #include "app/tform2.h"
+#include "app/ui_fonts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,13 +29,6 @@
 
 namespace {
 
-QFont sans_font(int pixels) {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixels);
-    return font;
-}
-
 // Pending window messages are let through at most this often.
 constexpr qint64 kEventsEveryMs = 50;
 
@@ -44,7 +38,10 @@ TForm1::TForm1(const QString& program_dir) {
     unit_ = std::make_unique<Form1Unit>(*this, program_dir.isEmpty() ? QDir::currentPath()
                                                                      : program_dir);
     CommandRunner::Hooks hooks;
-    hooks.enable_window = [this] { setEnabled(true); };
+    hooks.enable_window = [this] {
+        redt1->flush();
+        setEnabled(true);
+    };
     hooks.to_rest = [this] {
         enable_menus(true);
         set_status(unit_->about_line);
@@ -55,7 +52,7 @@ TForm1::TForm1(const QString& program_dir) {
 
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Тарвенга"));
-    setFont(sans_font(11));
+    setFont(ui_font(11));
     resize(680, 400);
     setMinimumSize(600, 400);
     create_menu();
@@ -75,6 +72,9 @@ TForm1::~TForm1() {
 void TForm1::create_menu() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
+    // Menus and the status line keep the desktop's own font, as native ones do;
+    // the window's small dialog font is for its controls.
+    bar->setFont(QApplication::font(bar));
     auto item = [this](QMenu* menu, const char* name, const QString& caption, void (TForm1::*slot)()) {
         QAction* action = menu->addAction(caption);
         action->setObjectName(QString::fromLatin1(name));
@@ -115,6 +115,7 @@ void TForm1::create_menu() {
 void TForm1::create_status_line() {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setFont(QApplication::font(bar));
     bar->setFixedHeight(19);
 }
 
@@ -134,7 +135,7 @@ void TForm1::create_chooser_panel(QWidget* parent) {
     pnl1 = new QFrame(parent);
     pnl1->setObjectName(QStringLiteral("pnl1"));
     pnl1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    pnl1->setFont(sans_font(13));
+    pnl1->setFont(ui_font(13));
     pnl1->setGeometry(0, 0, 345, 153);
 
     auto* search_label = new QLabel(QStringLiteral("Поиск основной персоны:"), pnl1);
@@ -157,6 +158,9 @@ void TForm1::create_chooser_panel(QWidget* parent) {
     // Never measure a million names: the size is fixed and every row is alike.
     dblkcbb1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     dblkcbb1->setMaxVisibleItems(10);
+    // A drop-down of ten rows, not a popup as tall as the screen (some styles
+    // ignore the row count otherwise).
+    dblkcbb1->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     if (auto* list = qobject_cast<QListView*>(dblkcbb1->view())) list->setUniformItemSizes(true);
     dblkcbb1->setModel(chooser_model_);
 
@@ -326,6 +330,7 @@ bool TForm1::ask_yes_no(const QString& text) { return dialogs::question(this, te
 
 void TForm1::process_messages() {
     if (since_events_.isValid() && since_events_.elapsed() < kEventsEveryMs) return;
+    redt1->flush();
     QCoreApplication::processEvents();
     since_events_.start();
 }

@@ -1,11 +1,14 @@
 #include "app/tform2.h"
 
 #include "app/key_preview.h"
+#include "app/ui_fonts.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QPushButton>
+
+#include <algorithm>
 
 const std::vector<SettingsBox>& settings_boxes() {
     static const std::vector<SettingsBox> boxes = {
@@ -45,11 +48,10 @@ const GroupPlace kGroups[] = {
     {"grp4", "Как выводить", QRect(8, 240, 297, 81)},
 };
 
-QFont dialog_font() {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(13);
-    return font;
+// A caption wider than its box (with a substitute font) may grow to the edge
+// of its group box rather than be cut off.
+int box_width(const QCheckBox* box, int given, int room) {
+    return std::max(given, std::min(box->sizeHint().width(), room));
 }
 
 }  // namespace
@@ -61,7 +63,7 @@ TForm2::TForm2(Options& options, QWidget* main_window)
       main_window_(main_window) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Настройки"));
-    setFont(dialog_font());
+    setFont(ui_font(13));
     setFixedSize(316, 366);
     setModal(true);
     build();
@@ -94,7 +96,7 @@ void TForm2::build() {
     for (const SettingsBox& b : settings_boxes()) {
         auto* box = new QCheckBox(QString::fromUtf8(b.caption), groups[b.group]);
         box->setObjectName(QString::fromLatin1(b.name));
-        box->setGeometry(b.x, b.y, b.width, 17);
+        box->setGeometry(b.x, b.y, box_width(box, b.width, groups[b.group]->width() - b.x - 4), 17);
         if (b.hint) box->setToolTip(QString::fromUtf8(b.hint));
         setTabOrder(previous, box);
         previous = box;

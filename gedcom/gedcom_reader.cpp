@@ -79,8 +79,11 @@ void GedcomReader::read_individual() {
     PersonRow row;
     row.n = ids_.header_number(IdMap::Persons, IdMap::header_id(unit_.cur_line), input_.line_number());
     unit_.last_individual_number = QString::number(*row.n);
-    if (unit_.ged_source == 1) read_line();
+    // Agelong Tree writes one line of its own before the name; that line is
+    // skipped, unless the record has no lines at all and the next record's
+    // header stands there, which must not be swallowed.
     read_line();
+    if (unit_.ged_source == 1 && !begins_with(u'0')) read_line();
     if (tag() == u"NAME") {
         const NameParts name = split_name(unit_.cur_line, unit_.ged_source);
         row.set(PersonRow::FIO, name.fio());

@@ -8,6 +8,14 @@ class Form1Unit;
 // The entry paragraph of one person: the person at the current row of `tbl1`,
 // written into the unit's report document. Callers set `report_kind`,
 // `cur_code` and `person_count` first; `tbl1` and `tbl2` must be open.
+//
+// In a register (kinds 2 and 5) with `nado_kod` the entry stores N2 of the
+// row at once and may extend `cur_code`; the register runs it inside its own
+// transaction. The parents clause runs its statements on `qry3` and `qry1`
+// and closes them again; the children clause uses statements of its own,
+// prepared once, so neither `qry3` nor the current row of `tbl2` is changed
+// by it. A failure of the database throws DatabaseError before the paragraph
+// is written.
 class PersonEntry {
 public:
     explicit PersonEntry(Form1Unit& unit) : u_(unit) {}

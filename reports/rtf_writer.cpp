@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QSaveFile>
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <string>
@@ -33,40 +34,68 @@ const std::array<unsigned char, 0x10000>& cp1251_bytes() {
     return table;
 }
 
-// The fallback after \uN, written as \'hh: the character's Windows-1251 byte
-// (the declared code page) or "?". A hex escape rather than a plain "?" also
-// keeps readers that miscount the skipped characters on track.
-void append_fallback(std::string& out, char16_t u) {
-    const unsigned char b = cp1251_bytes()[u];
+// The longest escape of one UTF-16 unit: \u-32768\'hh.
+constexpr size_t kMaxEscape = 12;
+
+// Writes the escape of one UTF-16 unit beyond ASCII at `p`: \uN, N its signed
+// 16-bit value (so a character outside the BMP becomes its surrogate pair, as
+// Word writes it), then the fallback for readers that do not know \u, written
+// as \'hh: the character's Windows-1251 byte (the declared code page) or "?".
+// A hex escape rather than a plain "?" also keeps readers that miscount the
+// skipped characters on track.
+char* write_unicode(char* p, char16_t u) {
     static const char* const kHex = "0123456789abcdef";
-    out += "\\'";
-    out += kHex[(b ? b : '?') >> 4];
-    out += kHex[(b ? b : '?') & 0xF];
+    static const auto& code_page = cp1251_bytes();
+    *p++ = '\\';
+    *p++ = 'u';
+    p = std::to_chars(p, p + 6, static_cast<int>(static_cast<qint16>(u))).ptr;
+    const unsigned char b = code_page[u] ? code_page[u] : '?';
+    *p++ = '\\';
+    *p++ = '\'';
+    *p++ = kHex[b >> 4];
+    *p++ = kHex[b & 0xF];
+    return p;
+}
+
+// The escapes of the characters a Russian report is mostly made of (Latin-1
+// and Cyrillic, up to U+04FF), prepared once; a long report has millions.
+struct EscapeTable {
+    static constexpr char16_t kEnd = 0x500;
+    std::array<std::array<char, kMaxEscape>, kEnd> text{};
+    std::array<unsigned char, kEnd> length{};
+    EscapeTable() {
+        for (char16_t u = 0x80; u < kEnd; ++u)
+            length[u] = static_cast<unsigned char>(write_unicode(text[u].data(), u) - text[u].data());
+    }
+};
+
+char* write_non_ascii(char* p, char16_t u) {
+    static const EscapeTable table;
+    if (u >= EscapeTable::kEnd) return write_unicode(p, u);
+    return std::copy_n(table.text[u].data(), table.length[u], p);
 }
 
 // Appends `text` escaped: RTF's own characters, tabs, and \uN for everything
-// beyond ASCII. N is the signed 16-bit value of each UTF-16 unit, so a
-// character outside the BMP becomes its surrogate pair, as Word writes it.
+// beyond ASCII. Control characters other than the tab are left out: they have
+// no place in a paragraph.
 void append_escaped(std::string& out, QStringView text) {
+    const size_t start = out.size();
+    out.resize(start + static_cast<size_t>(text.size()) * kMaxEscape);
+    char* p = out.data() + start;
     for (const QChar c : text) {
         const char16_t u = c.unicode();
         if (u == '\\' || u == '{' || u == '}') {
-            out += '\\';
-            out += static_cast<char>(u);
+            *p++ = '\\';
+            *p++ = static_cast<char>(u);
         } else if (u == '\t') {
-            out += "\\tab ";
-        } else if (u < 0x20) {
-            continue;  // other control characters have no place in a paragraph
-        } else if (u < 0x80) {
-            out += static_cast<char>(u);
-        } else {
-            char number[8] = {'\\', 'u'};
-            const auto end = std::to_chars(number + 2, number + sizeof number,
-                                           static_cast<int>(static_cast<qint16>(u)));
-            out.append(number, static_cast<size_t>(end.ptr - number));
-            append_fallback(out, u);
+            p = std::copy_n("\\tab ", 5, p);
+        } else if (u >= 0x80) {
+            p = write_non_ascii(p, u);
+        } else if (u >= 0x20) {
+            *p++ = static_cast<char>(u);
         }
     }
+    out.resize(static_cast<size_t>(p - out.data()));
 }
 
 void append_paragraph(std::string& out, const Paragraph& p) {

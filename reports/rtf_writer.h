@@ -9,10 +9,11 @@
 
 // The saved form of a report: RTF 1.x readable by Word, LibreOffice and the
 // like. Times New Roman 12 pt, one \par per paragraph, bold prefixes as bold
-// groups. Every character outside ASCII is written as \uN with "?" as the
-// fallback for readers that do not know \u, so Cyrillic and any other script
-// survive whatever code page the reader assumes (the header still declares
-// 1251, the code page of the program's Russian texts).
+// groups, "\", "{" and "}" escaped, tabs as \tab. Every character outside
+// ASCII is written as \uN, so Cyrillic and any other script survive whatever
+// code page the reader assumes; readers that do not know \u get the fallback
+// in the declared code page 1251 (the one of the program's Russian texts), or
+// "?" for characters it lacks.
 
 // Writes the whole document as RTF to `device`; false when a write fails.
 bool write_rtf(QIODevice& device, const std::vector<Paragraph>& paragraphs);

@@ -5,6 +5,7 @@
 #include "store/database.h"
 #include "store/statements.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
 #include <numeric>
@@ -26,6 +27,14 @@ bool wants_russian_order(const QString& sql) {
            same_statement(sql, kUnion);
 }
 
+// What the dataset makes of a statement text: the SQL it runs and whether the
+// rows get Russian order. Worked out once per distinct text, since the reports
+// set the same few statements again for every person.
+struct Plan {
+    QString executed;
+    bool russian_order = false;
+};
+
 }  // namespace
 
 QueryDataset::QueryDataset(Database& db) : db_(db) {}
@@ -35,7 +44,6 @@ void QueryDataset::set_sql(const QString& text) {
     sql_ = text;
     has_param1_ = false;
     param1_ = QVariant();
-    text_changed();
 }
 
 void QueryDataset::clear_sql() { set_sql(QString()); }
@@ -43,7 +51,6 @@ void QueryDataset::clear_sql() { set_sql(QString()); }
 void QueryDataset::add_line(const QString& line) {
     close();
     sql_ = sql_.isEmpty() ? line : sql_ + QLatin1Char('\n') + line;
-    text_changed();
 }
 
 void QueryDataset::set_param1(const QVariant& value) {
@@ -51,39 +58,54 @@ void QueryDataset::set_param1(const QVariant& value) {
     has_param1_ = true;
 }
 
+namespace {
+
 // Children ordered by birth date keep their stored order among equal dates;
-// SQLite's NULLs already come first in ascending order. Worked out once per
-// statement text, not per run: a report runs the same text for every person.
-void QueryDataset::text_changed() {
+// SQLite's NULLs already come first in ascending order.
+QString executed_text(const QString& text) {
     static const QRegularExpression by_dr2(QStringLiteral("order\\s+by\\s+DR2\\s*$"),
                                            QRegularExpression::CaseInsensitiveOption);
-    executed_ = sql_.trimmed();
-    if (by_dr2.match(executed_).hasMatch()) executed_ += QStringLiteral(", rowid");
-    russian_order_ = wants_russian_order(sql_);
+    QString sql = text.trimmed();
+    if (by_dr2.match(sql).hasMatch()) sql += QStringLiteral(", rowid");
+    return sql;
 }
+
+}  // namespace
+
+QString QueryDataset::executed_sql() const { return executed_text(sql_); }
+
+namespace {
+
+const Plan& plan_for(const QString& sql) {
+    static QHash<QString, Plan> plans;
+    auto it = plans.constFind(sql);
+    if (it == plans.cend()) it = plans.insert(sql, Plan{executed_text(sql), wants_russian_order(sql)});
+    return *it;
+}
+
+}  // namespace
 
 void QueryDataset::open() {
     if (open_) return;
-    // The whole result is read at once, so the statement can be kept prepared
-    // and shared: it is reset before anyone else can use it.
-    Statement& stmt = db_.cached(executed_);
+    const Plan& plan = plan_for(sql_);
+    // Prepared once per statement text and reset after reading, so the
+    // statement is never active between uses.
+    Statement& stmt = db_.cached(plan.executed);
+    struct ResetOnExit {
+        Statement& s;
+        ~ResetOnExit() { s.reset(); }
+    } reset_on_exit{stmt};
     if (has_param1_) stmt.bind(":param1", param1_);
     columns_.clear();
     rows_.clear();
     for (int i = 0; i < stmt.column_count(); ++i) columns_ << stmt.column_name(i).toUpper();
-    try {
-        while (stmt.step()) {
-            std::vector<QVariant> row;
-            row.reserve(columns_.size());
-            for (int i = 0; i < columns_.size(); ++i) row.push_back(stmt.column(i));
-            rows_.push_back(std::move(row));
-        }
-    } catch (...) {
-        stmt.reset();
-        throw;
+    while (stmt.step()) {
+        std::vector<QVariant> row;
+        row.reserve(columns_.size());
+        for (int i = 0; i < columns_.size(); ++i) row.push_back(stmt.column(i));
+        rows_.push_back(std::move(row));
     }
-    stmt.reset();
-    if (russian_order_ && !columns_.isEmpty()) {
+    if (plan.russian_order && !columns_.isEmpty()) {
         std::vector<QCollatorSortKey> keys;
         keys.reserve(rows_.size());
         for (const auto& r : rows_) keys.push_back(russian_sort_key(r[0].toString()));
@@ -105,15 +127,13 @@ void QueryDataset::open() {
 
 void QueryDataset::exec_sql() {
     close();
-    Statement& stmt = db_.cached(executed_);
+    Statement& stmt = db_.cached(plan_for(sql_).executed);
+    struct ResetOnExit {
+        Statement& s;
+        ~ResetOnExit() { s.reset(); }
+    } reset_on_exit{stmt};
     if (has_param1_) stmt.bind(":param1", param1_);
-    try {
-        stmt.run();
-    } catch (...) {
-        stmt.reset();
-        throw;
-    }
-    stmt.reset();
+    stmt.run();
 }
 
 void QueryDataset::close() {

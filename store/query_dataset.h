@@ -38,13 +38,11 @@ public:
     bool is_null(const QString& name) const;
 
 private:
-    void text_changed();
+    QString executed_sql() const;
     int column_index(const QString& name) const;
 
     Database& db_;
     QString sql_;
-    QString executed_;        // the text SQLite runs
-    bool russian_order_ = false;
     QVariant param1_;
     bool has_param1_ = false;
     bool open_ = false;

@@ -128,34 +128,35 @@ void TableDataset::sort_by_fio(bool on) {
 bool TableDataset::locate_exact(const QString& name, const QVariant& value) {
     ensure_snapshot();
     QString field = checked_field(name);
-    // Kept prepared: the registers locate a person by number for every entry.
-    Statement& stmt = db_.cached(
-        QStringLiteral("SELECT rowid FROM %1 WHERE %2 = ?1 ORDER BY rowid").arg(table_, field));
+    // Prepared once per field; reset on every way out so that no statement
+    // stays active between lookups.
+    Statement& stmt =
+        db_.cached(QStringLiteral("SELECT rowid FROM %1 WHERE %2 = ?1 ORDER BY rowid").arg(table_, field));
+    struct ResetOnExit {
+        Statement& s;
+        ~ResetOnExit() { s.reset(); }
+    } reset_on_exit{stmt};
     stmt.bind(1, value);
-    qint64 found = -1;
-    try {
-        while (found < 0 && stmt.step()) found = position_of(stmt.column_int64(0));
-    } catch (...) {
-        stmt.reset();
-        throw;
+    while (stmt.step()) {
+        qint64 rowid = stmt.column_int64(0);
+        if (!sorted_) {
+            auto it = std::lower_bound(rows_.begin(), rows_.end(), rowid,
+                                       [](const RowRef& r, qint64 id) { return r.rowid < id; });
+            if (it != rows_.end() && it->rowid == rowid) {
+                set_position(it - rows_.begin());
+                return true;
+            }
+        } else {
+            if (position_of_.empty())
+                for (qint64 i = 0; i < qint64(rows_.size()); ++i) position_of_[rows_[i].rowid] = i;
+            auto it = position_of_.find(rowid);
+            if (it != position_of_.end()) {
+                set_position(it->second);
+                return true;
+            }
+        }
     }
-    stmt.reset();
-    if (found < 0) return false;
-    set_position(found);
-    return true;
-}
-
-// Index of a row id in the current order, -1 when the snapshot lacks it.
-qint64 TableDataset::position_of(qint64 rowid) {
-    if (!sorted_) {
-        auto it = std::lower_bound(rows_.begin(), rows_.end(), rowid,
-                                   [](const RowRef& r, qint64 id) { return r.rowid < id; });
-        return (it != rows_.end() && it->rowid == rowid) ? it - rows_.begin() : -1;
-    }
-    if (position_of_.empty())
-        for (qint64 i = 0; i < qint64(rows_.size()); ++i) position_of_[rows_[i].rowid] = i;
-    auto it = position_of_.find(rowid);
-    return it != position_of_.end() ? it->second : -1;
+    return false;
 }
 
 bool TableDataset::locate_prefix_ci(const QString& name, const QString& text) {

@@ -65,7 +65,6 @@ private:
     void ensure_snapshot();
     void load_current();
     void set_position(qint64 pos);
-    qint64 position_of(qint64 rowid);
     QString checked_field(const QString& name) const;
 
     Database& db_;

@@ -123,6 +123,13 @@ TEST(Reader, SourceProgramFromTheHeader) {
     }
 }
 
+TEST(Reader, AgelongRecordWithoutLinesLosesNoPerson) {
+    TestUnit t;
+    import_bytes(t, "0 HEAD\n1 SOUR ALTREE\n2 NAME Agelong Tree\n0 @I1@ INDI\n"
+                    "0 @I2@ INDI\n1 _UID x\n1 NAME Иван /Иванов/\n1 SEX F\n0 TRLR\n");
+    EXPECT_EQ(persons(t), (QStringList{"1|~|~|~|0|~|~|~|~|~|0|~|~", "2|Иванов Иван|Иванов|~|1|~|~|~|~|~|0|~|~"}));
+}
+
 TEST(Reader, HeaderWithoutNameLosesNoPerson) {
     for (const char* file : {"0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME A /B/\n0 @I2@ INDI\n1 NAME C /D/\n0 TRLR\n",
                              "0 HEAD\n0 @I1@ INDI\n1 NAME A /B/\n0 @I2@ INDI\n1 NAME C /D/\n0 TRLR\n"}) {

@@ -4,11 +4,12 @@
 
 #include "gui/gui_fixture.h"
 
+#include "app/report_view.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTextEdit>
 
 namespace {
 
@@ -53,6 +54,7 @@ private slots:
     void search_finds_names_ignoring_case();
     void maiden_box_changes_the_option_at_once();
     void enter_in_search_field_builds_the_report();
+    void imported_tree_is_chosen_from_data();
     void imported_tree_is_chosen_from();
 };
 
@@ -92,7 +94,7 @@ void ChooserTest::each_command_sets_up_the_panel() {
     QCOMPARE(w.unit().report_kind, kind);
     if (!prompt.isEmpty()) QCOMPARE(w.status_text(), prompt);
     QVERIFY(w.status_text().startsWith(" Выберите"));
-    QVERIFY(!child<QTextEdit>(&w, "redt1")->isVisible());
+    QVERIFY(!child<QWidget>(&w, "redt1")->isVisible());
     QCOMPARE(w.focusWidget(), c.search);
     // Russian order, whatever the case; the last chosen person (1) preselected.
     QCOMPARE(c.names(), QStringList({"Ёлкин Илья", "иванов Иван", "Иванова Анна", "Петров Пётр",
@@ -181,13 +183,25 @@ void ChooserTest::enter_in_search_field_builds_the_report() {
     QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
     QCOMPARE(w.unit().options.persona1, 3);
     QVERIFY(!c.panel->isVisible());
-    QVERIFY(child<QTextEdit>(&w, "redt1")->isVisible());
+    QVERIFY(child<QWidget>(&w, "redt1")->isVisible());
     QVERIFY(QFile::exists(folder.file("out.rtf")));
 }
 
 // The whole path of a user: import the sample tree through the file dialog,
-// open a chooser, find a person typed in lower case, press Enter.
+// open a chooser, find a person typed in lower case, press Enter. Registers
+// are saved and announced; surname lists are only shown.
+void ChooserTest::imported_tree_is_chosen_from_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("Восходящая роспись") << "N4Click" << true;
+    QTest::newRow("Нисходящая роспись") << "N8Click" << true;
+    QTest::newRow("Восходящей росписи") << "mniN10Click" << false;
+    QTest::newRow("Нисходящей росписи") << "N9Click" << false;
+}
+
 void ChooserTest::imported_tree_is_chosen_from() {
+    QFETCH(QString, command);
+    QFETCH(bool, saved);
     ProgramFolder folder;
     auto p = folder.start();
     TForm1& w = *p.form1;
@@ -200,7 +214,7 @@ void ChooserTest::imported_tree_is_chosen_from() {
     const int persons = folder.value("SELECT COUNT(*) FROM Persons").toInt();
     QVERIFY(persons > 40);
 
-    w.N8Click();
+    QVERIFY(QMetaObject::invokeMethod(&w, command.toLatin1().constData()));
     Chooser c(w);
     QVERIFY(c.panel->isVisible());
     QCOMPARE(c.list->count(), persons);
@@ -209,13 +223,23 @@ void ChooserTest::imported_tree_is_chosen_from() {
     const qint32 chosen = w.chooser_key();
     QCOMPARE(folder.value(QStringLiteral("SELECT FIO FROM Persons WHERE N = %1").arg(chosen)).toString(),
              c.list->currentText());
+    dialogs::recorded().messages.clear();
     QTest::keyClick(c.search, Qt::Key_Enter);
     const QStringList& errors = dialogs::recorded().errors;
     if (errors.size() == 1 && errors[0].contains("ещё не готов"))
         QSKIP("the registers are not built yet; Enter reached them");
     QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
     QCOMPARE(w.unit().options.persona1, chosen);
-    QVERIFY(QFile::exists(folder.file("out.rtf")));
+    QVERIFY(!c.panel->isVisible());
+    auto* view = child<ReportView>(&w, "redt1");
+    QVERIFY(view->isVisible());
+    QVERIFY(!view->toPlainText().trimmed().isEmpty());
+    QCOMPARE(view->shown_paragraphs(), int(w.unit().document.paragraphs().size()));
+    QCOMPARE(QFile::exists(folder.file("out.rtf")), saved);
+    QCOMPARE(dialogs::recorded().messages,
+             saved ? QStringList{"Роспись сформирована!"} : QStringList());
+    QCOMPARE(w.status_text(), w.unit().about_line);
+    QVERIFY(child<QMenu>(&w, "N2")->menuAction()->isEnabled());
 }
 
 QTEST_MAIN(ChooserTest)

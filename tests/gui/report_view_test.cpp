@@ -24,7 +24,8 @@ int bold_prefix(const QTextBlock& block) {
 }
 
 // The view shows the document paragraph for paragraph.
-void compare_with_document(const ReportView& view, const ReportDocument& doc) {
+void compare_with_document(ReportView& view, const ReportDocument& doc) {
+    view.flush();
     const auto& paragraphs = doc.paragraphs();
     QCOMPARE(view.shown_paragraphs(), int(paragraphs.size()));
     if (paragraphs.empty()) {
@@ -48,6 +49,7 @@ private slots:
     void init();
     void follows_the_document();
     void view_opened_on_a_filled_document_shows_it();
+    void removals_before_and_after_a_batch_is_shown();
 
 private:
     ReportDocument doc_;
@@ -91,6 +93,27 @@ void ReportViewTest::view_opened_on_a_filled_document_shows_it() {
     view.attach(nullptr);
     doc_.add_paragraph(QStringLiteral("не показано"));  // no listener left behind
     QCOMPARE(view.shown_paragraphs(), 0);
+}
+
+// The view takes paragraphs over in batches; a removal may hit a paragraph
+// already shown or one still waiting.
+void ReportViewTest::removals_before_and_after_a_batch_is_shown() {
+    ReportView view;
+    view.attach(&doc_);
+    doc_.add_bold_paragraph(QStringLiteral("1. Первый"), 9);
+    doc_.add_paragraph(QStringLiteral("    Поколение 2"));
+    view.flush();
+    doc_.add_paragraph(QStringLiteral("ждёт"));
+    doc_.add_paragraph(QStringLiteral("тоже ждёт"));
+    doc_.delete_last_paragraph();
+    doc_.delete_last_paragraph();
+    doc_.delete_last_paragraph();  // the shown header
+    compare_with_document(view, doc_);
+    QCOMPARE(view.toPlainText(), QStringLiteral("1. Первый"));
+    // Without an explicit flush the batch is shown once events are processed.
+    doc_.add_paragraph(QStringLiteral("позже"));
+    QTRY_COMPARE(view.shown_paragraphs(), 2);
+    QCOMPARE(view.document()->lastBlock().text(), QStringLiteral("позже"));
 }
 
 QTEST_MAIN(ReportViewTest)

@@ -7,7 +7,6 @@
 
 #include <QLineEdit>
 #include <QStatusBar>
-#include <QTextEdit>
 
 namespace {
 
@@ -35,6 +34,7 @@ private slots:
     void missing_database_is_reported_once_and_window_stays();
     void failing_command_puts_window_back_at_rest();
     void close_during_command_waits_for_its_end();
+    void unwritable_settings_are_reported_and_program_ends();
     void clear_database_asks_first();
     void help_opens_only_an_existing_file();
     void import_dialog_cancel_changes_nothing();
@@ -49,7 +49,7 @@ void TForm1Test::start_up_shows_the_idle_window() {
     QCOMPARE(w.minimumSize(), QSize(600, 400));
     QCOMPARE(w.status_text(), kAbout);
     QCOMPARE(w.statusBar()->height(), 19);
-    QVERIFY(!child<QTextEdit>(&w, "redt1")->isVisible());
+    QVERIFY(!child<QWidget>(&w, "redt1")->isVisible());
     QVERIFY(!child<QWidget>(&w, "pnl1")->isVisible());
     QVERIFY(dialogs::recorded().errors.isEmpty());
     QVERIFY(w.unit().dm.con1.is_open());
@@ -169,6 +169,18 @@ void TForm1Test::close_during_command_waits_for_its_end() {
     QTRY_VERIFY(!w.isVisible());
     REQUIRE_SETTINGS_WRITER();
     QVERIFY(QFile::exists(folder.file("Morvesk.ini")));
+}
+
+void TForm1Test::unwritable_settings_are_reported_and_program_ends() {
+    ProgramFolder folder;
+    QVERIFY(QDir(folder.folder().path()).mkdir("Morvesk.ini"));  // a folder where the file should be
+    auto p = folder.start();
+    p.form1->N5Click();
+    QVERIFY(!p.form1->isVisible());
+    QCOMPARE(dialogs::recorded().errors.size(), 1);
+    QVERIFY2(dialogs::recorded().errors[0].contains(QDir::toNativeSeparators(folder.file("Morvesk.ini"))),
+             qPrintable(dialogs::recorded().errors[0]));
+    QVERIFY(!p.form1->unit().dm.tbl1.is_open());
 }
 
 void TForm1Test::clear_database_asks_first() {
