@@ -73,7 +73,7 @@ void run_register(Form1Unit& unit, BenchServices& ui, int kind, qint32 person, Q
     unit.options.persona1 = person;
     if (!unit.open_chooser(kind)) throw TarvengaError(QStringLiteral("в базе нет персон"));
     ui.set_chooser_key(person);
-    std::fprintf(stderr, "  chooser opened: %.2f s\n", clock.elapsed() / 1000.0);
+    std::fprintf(stderr, "  chooser opened: wall %.2f s, cpu %.2f s\n", clock.elapsed() / 1000.0, cpu_s());
     unit.build_chosen_report();
 }
 

@@ -47,7 +47,7 @@ fi
 if has import; then
   smallest=${sizes%% *}
   for enc in utf8 cp1251; do
-    say "check $smallest $enc: $(bench/check_links.py "$work/tree-$smallest-$enc.ged" "$work/db-$smallest-$enc/Gedcom.mdb")"
+    say "check $smallest $enc: $("$(dirname "$0")/check_links.py" "$work/tree-$smallest-$enc.ged" "$work/db-$smallest-$enc/Gedcom.mdb")"
   done
 fi
 

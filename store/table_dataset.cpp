@@ -85,6 +85,7 @@ const std::vector<RowRef>& TableDataset::rows() {
 }
 
 void TableDataset::set_position(qint64 pos) {
+    stepping_ = false;
     pos_ = pos;
     row_loaded_ = false;
     mode_ = Mode::Browse;
@@ -94,11 +95,14 @@ void TableDataset::set_position(qint64 pos) {
 void TableDataset::first() {
     ensure_snapshot();
     set_position(0);
+    stepping_ = true;
+    last_loaded_ = -1;  // the walk starts here
 }
 
 void TableDataset::next() {
     ensure_snapshot();
     if (pos_ < qint64(rows_.size())) set_position(pos_ + 1);
+    stepping_ = true;
 }
 
 bool TableDataset::eof() {
@@ -189,7 +193,10 @@ bool TableDataset::locate_prefix_ci(const QString& name, const QString& text) {
 }
 
 namespace {
-constexpr qint64 kReadAhead = 256;
+// A walk whose rows change under it (a report writing each row) would throw
+// every batch away, so batches start small and grow only while they last.
+constexpr qint64 kFirstReadAhead = 16;
+constexpr qint64 kMostReadAhead = 512;
 }  // namespace
 
 bool TableDataset::read_ahead_fits() {
@@ -201,9 +208,12 @@ bool TableDataset::read_ahead_fits() {
 // Reads the next rows of the stored order in one statement, so that a walk
 // over the whole table costs one step per row instead of one lookup.
 void TableDataset::read_ahead() {
-    read_ahead_.assign(size_t(std::min<qint64>(kReadAhead, qint64(rows_.size()) - pos_)), {});
+    const qint64 changes = sqlite3_total_changes64(db_.handle());
+    read_ahead_size_ = read_ahead_changes_ == changes ? std::min(2 * read_ahead_size_, kMostReadAhead)
+                                                      : kFirstReadAhead;
+    read_ahead_.assign(size_t(std::min<qint64>(read_ahead_size_, qint64(rows_.size()) - pos_)), {});
     read_ahead_first_ = pos_;
-    read_ahead_changes_ = sqlite3_total_changes64(db_.handle());
+    read_ahead_changes_ = changes;
     Statement& stmt = db_.cached(
         QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid >= ?1 ORDER BY rowid LIMIT ?2").arg(table_));
     stmt.bind(1, rows_[pos_].rowid);
@@ -227,9 +237,10 @@ void TableDataset::load_current() {
     if (row_loaded_) return;
     values_.clear();
     if (pos_ >= qint64(rows_.size())) return;
-    // Rows read ahead serve any later read while the table is unchanged;
-    // a walk in stored order reads the next batch when it leaves one.
-    const bool walking = !sorted_ && pos_ == last_loaded_ + 1;
+    // Rows read ahead serve any later read while the table is unchanged; a
+    // walk by first()/next() in stored order reads the next batch when it
+    // leaves one (lookups that happen to land on the next row do not).
+    const bool walking = stepping_ && !sorted_ && pos_ == last_loaded_ + 1;
     last_loaded_ = pos_;
     if (walking && !read_ahead_fits()) read_ahead();
     if (read_ahead_fits()) {
