@@ -17,6 +17,7 @@ void TableDataset::open() { open_ = true; }
 void TableDataset::close() {
     read_ahead_.clear();
     last_loaded_ = -2;
+    walk_run_ = 0;
     open_ = false;
     loaded_ = false;
     rows_.clear();
@@ -43,6 +44,7 @@ void TableDataset::ensure_snapshot() {
     rows_.clear();
     read_ahead_.clear();
     last_loaded_ = -2;
+    walk_run_ = 0;
     position_of_.clear();
     if (!sorted_) {
         auto stmt = db_.prepare(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(table_));
@@ -201,7 +203,12 @@ bool TableDataset::read_ahead_fits() {
 // Reads the next rows of the stored order in one statement, so that a walk
 // over the whole table costs one step per row instead of one lookup.
 void TableDataset::read_ahead() {
-    read_ahead_.assign(size_t(std::min<qint64>(kReadAhead, qint64(rows_.size()) - pos_)), {});
+    // The batch grows with the run of rows read one after another: a long walk
+    // soon reads kReadAhead rows per step, while a few neighbouring rows (the
+    // siblings a register visits, rereading after each change it writes) cost
+    // no more than a few extra rows.
+    const qint64 batch = std::min(kReadAhead, 2 * walk_run_);
+    read_ahead_.assign(size_t(std::min<qint64>(batch, qint64(rows_.size()) - pos_)), {});
     read_ahead_first_ = pos_;
     read_ahead_changes_ = sqlite3_total_changes64(db_.handle());
     Statement& stmt = db_.cached(
@@ -230,6 +237,7 @@ void TableDataset::load_current() {
     // Rows read ahead serve any later read while the table is unchanged;
     // a walk in stored order reads the next batch when it leaves one.
     const bool walking = !sorted_ && pos_ == last_loaded_ + 1;
+    walk_run_ = walking ? walk_run_ + 1 : 0;
     last_loaded_ = pos_;
     if (walking && !read_ahead_fits()) read_ahead();
     if (read_ahead_fits()) {

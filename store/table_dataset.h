@@ -90,6 +90,7 @@ private:
     qint64 read_ahead_first_ = 0;
     qint64 read_ahead_changes_ = -1;
     qint64 last_loaded_ = -2;
+    qint64 walk_run_ = 0;   // rows loaded in stored order one after another, up to now
 
     enum class Mode { Browse, Edit, Insert } mode_ = Mode::Browse;
     std::vector<std::pair<QString, QVariant>> pending_;
