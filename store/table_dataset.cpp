@@ -60,15 +60,34 @@ void TableDataset::ensure_snapshot() {
         std::vector<std::string> keys;
         keys.reserve(rows_.size());
         for (const RowRef& r : rows_) keys.push_back(russian_sort_key(r.fio));
-        std::vector<size_t> order(rows_.size());
-        std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-            if (rows_[a].fio_null != rows_[b].fio_null) return rows_[a].fio_null;
-            return keys[a] < keys[b];
+        // Sort entries carry the first bytes of their key, so most comparisons
+        // settle on a number held in the entry instead of following two
+        // pointers into a million scattered keys. The row's index breaks ties,
+        // which keeps equal names in stored order.
+        struct SortEntry {
+            bool not_null;
+            quint64 prefix;   // the key's first eight bytes, big-endian, zero-padded
+            quint32 index;
+        };
+        std::vector<SortEntry> order(rows_.size());
+        for (size_t i = 0; i < rows_.size(); ++i) {
+            quint64 prefix = 0;
+            const std::string& k = keys[i];
+            for (size_t b = 0; b < 8; ++b)
+                prefix = (prefix << 8) | (b < k.size() ? static_cast<unsigned char>(k[b]) : 0u);
+            order[i] = SortEntry{!rows_[i].fio_null, prefix, static_cast<quint32>(i)};
+        }
+        std::sort(order.begin(), order.end(), [&](const SortEntry& a, const SortEntry& b) {
+            if (a.not_null != b.not_null) return b.not_null;
+            if (a.prefix != b.prefix) return a.prefix < b.prefix;
+            if (const int c = keys[a.index].compare(keys[b.index]); c != 0) return c < 0;
+            return a.index < b.index;
         });
+        keys.clear();
+        keys.shrink_to_fit();
         std::vector<RowRef> sorted;
         sorted.reserve(rows_.size());
-        for (size_t i : order) sorted.push_back(std::move(rows_[i]));
+        for (const SortEntry& e : order) sorted.push_back(std::move(rows_[e.index]));
         rows_ = std::move(sorted);
     }
     loaded_ = true;
