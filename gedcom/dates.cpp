@@ -1,8 +1,10 @@
 #include "gedcom/dates.h"
 
 #include <QChar>
+#include <algorithm>
 #include <array>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -28,15 +30,20 @@ constexpr std::array<std::pair<const char32_t*, const char32_t*>, 7> kQualifiers
 
 constexpr const char32_t* kJulian = U"@#DJULIAN@";
 constexpr const char32_t* kGregorian = U"@#DGREGORIAN@";
+constexpr const char32_t* kGregorianBlank = U"@#DGREGORIAN@ ";
 
 // Working on code points keeps positions and lengths in characters even for
 // text outside the Basic Multilingual Plane.
 Text to_text(const QString& s) { return s.toStdU32String(); }
 QString to_qstring(const Text& t) { return QString::fromStdU32String(t); }
 
-bool contains(const Text& t, const Text& what) { return t.find(what) != Text::npos; }
+using View = std::u32string_view;
 
-void replace_all(Text& t, const Text& what, const Text& with) {
+bool contains(const Text& t, View what) { return t.find(what) != Text::npos; }
+
+// Patterns are views: a date is converted for every entry of a report, and
+// building a string for each of the two dozen patterns cost more than the search.
+void replace_all(Text& t, View what, View with) {
     for (size_t pos = t.find(what); pos != Text::npos; pos = t.find(what, pos + with.size()))
         t.replace(pos, what.size(), with);
 }
@@ -50,18 +57,29 @@ void upper_case(Text& t) {
 }
 
 // Steps shared by both conversions; `julian` is what the Julian escape becomes.
-Text common_steps(const QString& value, const Text& julian) {
+// Every escape, month and qualifier is spelt in Latin capitals, and no
+// replacement brings such a letter in: a date without one (most are plain
+// day.month.year or a year) can skip all the searches.
+bool has_latin_capital(const Text& t) {
+    return std::any_of(t.begin(), t.end(), [](char32_t c) { return c >= U'A' && c <= U'Z'; });
+}
+
+Text common_steps(const QString& value, View julian) {
     Text t = to_text(value);
     upper_case(t);
+    const bool coded = has_latin_capital(t);
     // The Gregorian escape names the default calendar: it is dropped together
     // with the blank after it, so the date reads as if it had none. Left in
     // place its letters "OR" would be taken for an alternative.
-    replace_all(t, Text(kGregorian) + U" ", U"");
-    replace_all(t, kGregorian, U"");
-    replace_all(t, kJulian, julian);
+    if (coded) {
+        replace_all(t, kGregorianBlank, U"");
+        replace_all(t, kGregorian, U"");
+        replace_all(t, kJulian, julian);
+    }
     // A one-digit day at the very start gets its leading zero.
     if (t.size() >= 2 && t[1] == U' ' && t[0] >= U'1' && t[0] <= U'9') t.insert(t.begin(), U'0');
-    for (const auto& [code, replacement] : kMonths) replace_all(t, code, replacement);
+    if (coded)
+        for (const auto& [code, replacement] : kMonths) replace_all(t, code, replacement);
     remove_all(t, U' ');
     return t;
 }
@@ -70,8 +88,9 @@ Text common_steps(const QString& value, const Text& julian) {
 
 QString dates(const QString& value) {
     Text t = common_steps(value, U"ст.стиль:");
-    for (const auto& [qualifier, replacement] : kQualifiers)
-        replace_all(t, qualifier, replacement);
+    if (has_latin_capital(t))
+        for (const auto& [qualifier, replacement] : kQualifiers)
+            replace_all(t, qualifier, replacement);
     return to_qstring(t);
 }
 

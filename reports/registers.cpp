@@ -6,9 +6,50 @@
 #include "reports/register_phrases.h"
 #include "reports/register_run.h"
 #include "reports/report_frame.h"
+#include "store/database.h"
 #include "store/statements.h"
 
+#include <algorithm>
+
 namespace ph = register_phrases;
+
+namespace {
+
+// A register rewrites N2 all over Persons inside one transaction. With the
+// connection's usual cache the changed pages soon outgrow it, and SQLite then
+// writes them out and syncs its journal again and again, each page many times
+// over. While the register runs the cache may grow to hold the whole file (up
+// to a bound, so a huge file cannot take all memory); pages are only taken as
+// they are needed, and the usual size comes back at the end.
+class WideCache {
+public:
+    static constexpr qint64 kUsualKib = 65536;
+    static constexpr qint64 kMaxKib = 524288;
+
+    explicit WideCache(Database& db) : db_(db) {
+        const qint64 file_kib = pragma_value("page_count") * pragma_value("page_size") / 1024;
+        set_kib(std::clamp(file_kib + file_kib / 4, kUsualKib, kMaxKib));
+    }
+    ~WideCache() {
+        try {
+            if (db_.is_open()) set_kib(kUsualKib);
+        } catch (...) {
+        }
+    }
+    WideCache(const WideCache&) = delete;
+    WideCache& operator=(const WideCache&) = delete;
+
+private:
+    qint64 pragma_value(const char* name) {
+        auto stmt = db_.prepare(QStringLiteral("PRAGMA %1").arg(QLatin1String(name)));
+        return stmt->step() ? stmt->column_int64(0) : 0;
+    }
+    void set_kib(qint64 kib) { db_.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(kib)); }
+
+    Database& db_;
+};
+
+}  // namespace
 
 // The chooser leaves its key value even when no person has that number; a
 // register for nobody would silently describe whichever row happened to be
@@ -83,6 +124,7 @@ void Registers::rospis() {
     RestOnFailure rest(u_);
     check_main_person();
     {
+        WideCache cache(u_.dm.con1);
         Transaction codes(u_.dm.con1);
         open_register(ph::ascending_title());
         u_.cur_code = QStringLiteral("1");
@@ -103,6 +145,7 @@ void Registers::niz_rospis() {
     RestOnFailure rest(u_);
     check_main_person();
     {
+        WideCache cache(u_.dm.con1);
         Transaction codes(u_.dm.con1);
         open_register(ph::descending_title());
         u_.cur_code.clear();

@@ -17,6 +17,7 @@ void TableDataset::open() { open_ = true; }
 void TableDataset::close() {
     read_ahead_.clear();
     last_loaded_ = -2;
+    walk_run_ = 0;
     open_ = false;
     loaded_ = false;
     rows_.clear();
@@ -43,6 +44,7 @@ void TableDataset::ensure_snapshot() {
     rows_.clear();
     read_ahead_.clear();
     last_loaded_ = -2;
+    walk_run_ = 0;
     position_of_.clear();
     if (!sorted_) {
         auto stmt = db_.prepare(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(table_));
@@ -58,15 +60,34 @@ void TableDataset::ensure_snapshot() {
         std::vector<std::string> keys;
         keys.reserve(rows_.size());
         for (const RowRef& r : rows_) keys.push_back(russian_sort_key(r.fio));
-        std::vector<size_t> order(rows_.size());
-        std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-            if (rows_[a].fio_null != rows_[b].fio_null) return rows_[a].fio_null;
-            return keys[a] < keys[b];
+        // Sort entries carry the first bytes of their key, so most comparisons
+        // settle on a number held in the entry instead of following two
+        // pointers into a million scattered keys. The row's index breaks ties,
+        // which keeps equal names in stored order.
+        struct SortEntry {
+            bool not_null;
+            quint64 prefix;   // the key's first eight bytes, big-endian, zero-padded
+            quint32 index;
+        };
+        std::vector<SortEntry> order(rows_.size());
+        for (size_t i = 0; i < rows_.size(); ++i) {
+            quint64 prefix = 0;
+            const std::string& k = keys[i];
+            for (size_t b = 0; b < 8; ++b)
+                prefix = (prefix << 8) | (b < k.size() ? static_cast<unsigned char>(k[b]) : 0u);
+            order[i] = SortEntry{!rows_[i].fio_null, prefix, static_cast<quint32>(i)};
+        }
+        std::sort(order.begin(), order.end(), [&](const SortEntry& a, const SortEntry& b) {
+            if (a.not_null != b.not_null) return b.not_null;
+            if (a.prefix != b.prefix) return a.prefix < b.prefix;
+            if (const int c = keys[a.index].compare(keys[b.index]); c != 0) return c < 0;
+            return a.index < b.index;
         });
+        keys.clear();
+        keys.shrink_to_fit();
         std::vector<RowRef> sorted;
         sorted.reserve(rows_.size());
-        for (size_t i : order) sorted.push_back(std::move(rows_[i]));
+        for (const SortEntry& e : order) sorted.push_back(std::move(rows_[e.index]));
         rows_ = std::move(sorted);
     }
     loaded_ = true;
@@ -85,7 +106,6 @@ const std::vector<RowRef>& TableDataset::rows() {
 }
 
 void TableDataset::set_position(qint64 pos) {
-    stepping_ = false;
     pos_ = pos;
     row_loaded_ = false;
     mode_ = Mode::Browse;
@@ -95,14 +115,11 @@ void TableDataset::set_position(qint64 pos) {
 void TableDataset::first() {
     ensure_snapshot();
     set_position(0);
-    stepping_ = true;
-    last_loaded_ = -1;  // the walk starts here
 }
 
 void TableDataset::next() {
     ensure_snapshot();
     if (pos_ < qint64(rows_.size())) set_position(pos_ + 1);
-    stepping_ = true;
 }
 
 bool TableDataset::eof() {
@@ -193,10 +210,7 @@ bool TableDataset::locate_prefix_ci(const QString& name, const QString& text) {
 }
 
 namespace {
-// A walk whose rows change under it (a report writing each row) would throw
-// every batch away, so batches start small and grow only while they last.
-constexpr qint64 kFirstReadAhead = 16;
-constexpr qint64 kMostReadAhead = 512;
+constexpr qint64 kReadAhead = 256;
 }  // namespace
 
 bool TableDataset::read_ahead_fits() {
@@ -208,12 +222,14 @@ bool TableDataset::read_ahead_fits() {
 // Reads the next rows of the stored order in one statement, so that a walk
 // over the whole table costs one step per row instead of one lookup.
 void TableDataset::read_ahead() {
-    const qint64 changes = sqlite3_total_changes64(db_.handle());
-    read_ahead_size_ = read_ahead_changes_ == changes ? std::min(2 * read_ahead_size_, kMostReadAhead)
-                                                      : kFirstReadAhead;
-    read_ahead_.assign(size_t(std::min<qint64>(read_ahead_size_, qint64(rows_.size()) - pos_)), {});
+    // The batch grows with the run of rows read one after another: a long walk
+    // soon reads kReadAhead rows per step, while a few neighbouring rows (the
+    // siblings a register visits, rereading after each change it writes) cost
+    // no more than a few extra rows.
+    const qint64 batch = std::min(kReadAhead, 2 * walk_run_);
+    read_ahead_.assign(size_t(std::min<qint64>(batch, qint64(rows_.size()) - pos_)), {});
     read_ahead_first_ = pos_;
-    read_ahead_changes_ = changes;
+    read_ahead_changes_ = sqlite3_total_changes64(db_.handle());
     Statement& stmt = db_.cached(
         QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid >= ?1 ORDER BY rowid LIMIT ?2").arg(table_));
     stmt.bind(1, rows_[pos_].rowid);
@@ -237,10 +253,10 @@ void TableDataset::load_current() {
     if (row_loaded_) return;
     values_.clear();
     if (pos_ >= qint64(rows_.size())) return;
-    // Rows read ahead serve any later read while the table is unchanged; a
-    // walk by first()/next() in stored order reads the next batch when it
-    // leaves one (lookups that happen to land on the next row do not).
-    const bool walking = stepping_ && !sorted_ && pos_ == last_loaded_ + 1;
+    // Rows read ahead serve any later read while the table is unchanged;
+    // a walk in stored order reads the next batch when it leaves one.
+    const bool walking = !sorted_ && pos_ == last_loaded_ + 1;
+    walk_run_ = walking ? walk_run_ + 1 : 0;
     last_loaded_ = pos_;
     if (walking && !read_ahead_fits()) read_ahead();
     if (read_ahead_fits()) {

@@ -89,9 +89,8 @@ private:
     std::vector<std::vector<QVariant>> read_ahead_;   // empty slot: row gone
     qint64 read_ahead_first_ = 0;
     qint64 read_ahead_changes_ = -1;
-    qint64 read_ahead_size_ = 0;
     qint64 last_loaded_ = -2;
-    bool stepping_ = false;  // the position was last moved by first() or next()
+    qint64 walk_run_ = 0;   // rows loaded in stored order one after another, up to now
 
     enum class Mode { Browse, Edit, Insert } mode_ = Mode::Browse;
     std::vector<std::pair<QString, QVariant>> pending_;
