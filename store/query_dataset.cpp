@@ -61,12 +61,15 @@ void QueryDataset::set_param1(const QVariant& value) {
 namespace {
 
 // Children ordered by birth date keep their stored order among equal dates;
-// SQLite's NULLs already come first in ascending order.
+// SQLite's NULLs already come first in ascending order. Clearing the register
+// codes leaves alone the rows that hold none: same result, far fewer writes.
 QString executed_text(const QString& text) {
     static const QRegularExpression by_dr2(QStringLiteral("order\\s+by\\s+DR2\\s*$"),
                                            QRegularExpression::CaseInsensitiveOption);
     QString sql = text.trimmed();
     if (by_dr2.match(sql).hasMatch()) sql += QStringLiteral(", rowid");
+    if (same_statement(sql, QString::fromLatin1(sql::kClearN2)))
+        sql += QStringLiteral(" WHERE N2 IS NOT NULL");
     return sql;
 }
 

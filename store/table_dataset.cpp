@@ -344,5 +344,26 @@ void TableDataset::post() {
     stmt.bind(names.size() + 1, rows_[pos_].rowid);
     stmt.run();
     stmt.reset();
+    // Text stored into a text field reads back as it was written, so the
+    // loaded row is brought up to date instead of being read again (the
+    // registers write a code into every entry's row).
+    if (row_loaded_ && patch_loaded_row()) {
+        mode_ = Mode::Browse;
+        pending_.clear();
+        return;
+    }
     set_position(pos_);
+}
+
+bool TableDataset::patch_loaded_row() {
+    static const QStringList kIntegerFields = {"N", "SEX", "FAMC", "HUSB", "WIFE"};
+    std::vector<std::pair<int, QVariant>> changes;
+    for (const auto& [name, value] : pending_) {
+        const bool text = value.typeId() == QMetaType::QString || !value.isValid() || value.isNull();
+        const int i = int(columns_.indexOf(name));
+        if (!text || kIntegerFields.contains(name) || i < 0 || i >= int(values_.size())) return false;
+        changes.emplace_back(i, value.isNull() ? QVariant() : value);
+    }
+    for (auto& [i, value] : changes) values_[size_t(i)] = value;
+    return true;
 }

@@ -64,6 +64,7 @@ public:
 private:
     void ensure_snapshot();
     void load_current();
+    bool patch_loaded_row();
     void set_position(qint64 pos);
     QString checked_field(const QString& name) const;
 
