@@ -135,10 +135,7 @@ void Registers::rospis() {
         close_register();
         codes.commit();
     }
-    u_.ui.enable_menus(true);
-    u_.dm.tbl1.close();
-    u_.dm.tbl2.close();
-    report_frame::deliver_report(u_, ph::register_done_status(), ph::register_done_message());
+    finish_register();
 }
 
 void Registers::niz_rospis() {
@@ -158,6 +155,11 @@ void Registers::niz_rospis() {
         close_register();
         codes.commit();
     }
+    finish_register();
+}
+
+// After the walk: menus back on, tables closed, then the saved report is delivered.
+void Registers::finish_register() {
     u_.ui.enable_menus(true);
     u_.dm.tbl1.close();
     u_.dm.tbl2.close();

@@ -46,6 +46,7 @@ public:
     bool stopped_by_size() const { return stopped_; }
 
 private:
+    void finish_register();
     // What the walk keeps beside each `gen_entry`: its place in the trail of
     // lines and, in the ascending walk, the exact register number of the child
     // through whom the person was reached (`link_no` holds it only while it
