@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace {
 
 bool is_blank(QChar c) { return c == u' ' || c == u'\t'; }
@@ -115,7 +117,12 @@ bool GedcomInput::read_line(QString& line) {
         if (end < 0) end = n;
         next = end + 1;
     }
-    line = text_.mid(pos_, end - pos_);
+    // The line is copied into the caller's buffer, which keeps its capacity
+    // from line to line: no allocation per line.
+    qsizetype length = end - pos_;
+    if (!cr_ends_lines_ && length > 0 && text_[end - 1] == u'\r') --length;  // CR LF
+    line.resize(length);
+    std::copy_n(text_.constData() + pos_, length, line.data());
     if (!cr_ends_lines_ && line.contains(u'\r')) line.remove(u'\r');
     pos_ = std::min(next, n);
     ++line_no_;

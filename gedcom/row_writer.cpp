@@ -17,13 +17,14 @@ QString iso_date(const QDate& d) { return QString::asprintf("%04d-%02d-%02d", d.
 RowWriter::RowWriter(Database& db) : db_(db) {}
 RowWriter::~RowWriter() = default;
 
-Statement& RowWriter::statement(const char* table, unsigned mask, const std::vector<const char*>& names) {
+Statement& RowWriter::statement(const char* table, unsigned mask, const char* const* names, int count) {
     auto& cache = QLatin1String(table) == QLatin1String("Persons") ? persons_ : familys_;
     auto& slot = cache[mask];
     if (!slot) {
         QStringList fields, marks;
-        for (const char* name : names) {
-            fields << QString::fromLatin1(name);
+        for (int i = 0; i < count; ++i) {
+            if (!(mask & (1u << i))) continue;
+            fields << QString::fromLatin1(names[i]);
             marks << QStringLiteral("?");
         }
         const QString sql = fields.isEmpty()
@@ -35,12 +36,14 @@ Statement& RowWriter::statement(const char* table, unsigned mask, const std::vec
     return *slot;
 }
 
+// The values of a row live in fixed arrays, and the statement for its set of
+// fields is found by that set: a row costs no allocation besides its texts.
 void RowWriter::insert(const PersonRow& row) {
     unsigned mask = 0;
-    std::vector<const char*> names;
-    std::vector<QVariant> values;
+    std::array<QVariant, PersonRow::kFieldCount> values;
+    int count = 0;
     for (int f = 0; f < PersonRow::kFieldCount; ++f) {
-        QVariant v;
+        QVariant& v = values[count];
         if (f == PersonRow::N && row.n) v = *row.n;
         else if (f == PersonRow::SEX && row.sex) v = *row.sex;
         else if (f == PersonRow::FAMC && row.famc) v = *row.famc;
@@ -48,29 +51,27 @@ void RowWriter::insert(const PersonRow& row) {
         else if (row.text[f]) v = *row.text[f];
         else continue;
         mask |= 1u << f;
-        names.push_back(kPersonFields[f]);
-        values.push_back(std::move(v));
+        ++count;
     }
-    Statement& stmt = statement("Persons", mask, names);
-    for (size_t i = 0; i < values.size(); ++i) stmt.bind(int(i) + 1, values[i]);
+    Statement& stmt = statement("Persons", mask, kPersonFields, PersonRow::kFieldCount);
+    for (int i = 0; i < count; ++i) stmt.bind(i + 1, values[i]);
     stmt.run();
     stmt.reset();
 }
 
 void RowWriter::insert(const FamilyRow& row) {
+    static constexpr const char* kNames[] = {"N", "HUSB", "WIFE"};
+    const std::optional<qint32>* fields[] = {&row.n, &row.husb, &row.wife};
     unsigned mask = 0;
-    std::vector<const char*> names;
-    std::vector<QVariant> values;
-    const std::pair<const char*, const std::optional<qint32>*> fields[] = {
-        {"N", &row.n}, {"HUSB", &row.husb}, {"WIFE", &row.wife}};
+    std::array<QVariant, 3> values;
+    int count = 0;
     for (unsigned f = 0; f < 3; ++f) {
-        if (!*fields[f].second) continue;
+        if (!*fields[f]) continue;
         mask |= 1u << f;
-        names.push_back(fields[f].first);
-        values.emplace_back(**fields[f].second);
+        values[count++] = **fields[f];
     }
-    Statement& stmt = statement("Familys", mask, names);
-    for (size_t i = 0; i < values.size(); ++i) stmt.bind(int(i) + 1, values[i]);
+    Statement& stmt = statement("Familys", mask, kNames, 3);
+    for (int i = 0; i < count; ++i) stmt.bind(i + 1, values[i]);
     stmt.run();
     stmt.reset();
 }
