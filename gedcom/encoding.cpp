@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <uchardet/uchardet.h>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -21,6 +22,14 @@ qsizetype first_invalid_utf8(QByteArrayView b, bool* cut_by_line_end) {
     const auto* p = reinterpret_cast<const unsigned char*>(b.data());
     const qsizetype n = b.size();
     for (qsizetype i = 0; i < n;) {
+        // GEDCOM text is mostly ASCII: pass over it eight bytes at a time.
+        while (n - i >= 8) {
+            quint64 word;
+            memcpy(&word, p + i, 8);
+            if (word & 0x8080808080808080ull) break;
+            i += 8;
+        }
+        if (i >= n) break;
         const unsigned c = p[i];
         if (c < 0x80) {
             ++i;
@@ -83,8 +92,16 @@ std::optional<GedcomEncoding> utf16_without_mark(const QByteArray& b) {
 }
 
 bool is_ascii(const QByteArray& b) {
-    for (char c : b)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    const char* p = b.constData();
+    const qsizetype n = b.size();
+    qsizetype i = 0;
+    for (; n - i >= 8; i += 8) {
+        quint64 word;
+        memcpy(&word, p + i, 8);
+        if (word & 0x8080808080808080ull) return false;
+    }
+    for (; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) >= 0x80) return false;
     return true;
 }
 
