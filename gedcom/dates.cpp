@@ -3,6 +3,7 @@
 #include <QChar>
 #include <array>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -34,9 +35,13 @@ constexpr const char32_t* kGregorian = U"@#DGREGORIAN@";
 Text to_text(const QString& s) { return s.toStdU32String(); }
 QString to_qstring(const Text& t) { return QString::fromStdU32String(t); }
 
-bool contains(const Text& t, const Text& what) { return t.find(what) != Text::npos; }
+// Views of the constant texts: a date goes through some twenty replacements,
+// and building a string for each pattern would allocate every time.
+using View = std::u32string_view;
 
-void replace_all(Text& t, const Text& what, const Text& with) {
+bool contains(const Text& t, View what) { return t.find(what) != Text::npos; }
+
+void replace_all(Text& t, View what, View with) {
     for (size_t pos = t.find(what); pos != Text::npos; pos = t.find(what, pos + with.size()))
         t.replace(pos, what.size(), with);
 }
@@ -50,13 +55,13 @@ void upper_case(Text& t) {
 }
 
 // Steps shared by both conversions; `julian` is what the Julian escape becomes.
-Text common_steps(const QString& value, const Text& julian) {
+Text common_steps(const QString& value, View julian) {
     Text t = to_text(value);
     upper_case(t);
     // The Gregorian escape names the default calendar: it is dropped together
     // with the blank after it, so the date reads as if it had none. Left in
     // place its letters "OR" would be taken for an alternative.
-    replace_all(t, Text(kGregorian) + U" ", U"");
+    replace_all(t, U"@#DGREGORIAN@ ", U"");
     replace_all(t, kGregorian, U"");
     replace_all(t, kJulian, julian);
     // A one-digit day at the very start gets its leading zero.
