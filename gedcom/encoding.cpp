@@ -35,6 +35,12 @@ qsizetype first_invalid_utf8(QByteArrayView b, bool* cut_by_line_end) {
             ++i;
             continue;
         }
+        // Two-byte characters (Cyrillic, most accented Latin letters) are the
+        // common case and need no range checks beyond their lead byte.
+        if (c >= 0xC2 && c <= 0xDF && i + 1 < n && (p[i + 1] & 0xC0) == 0x80) {
+            i += 2;
+            continue;
+        }
         int len;
         unsigned min;
         if (c >= 0xC2 && c <= 0xDF) len = 2, min = 0x80;
