@@ -3,7 +3,6 @@
 #include "store/database.h"
 
 #include <QStringList>
-#include <QVariant>
 
 namespace {
 
@@ -49,25 +48,30 @@ Statement& RowWriter::statement(const char* table, unsigned mask, const char* co
     return *slot;
 }
 
-// The values of a row live in fixed arrays, and the statement for its set of
-// fields is found by that set: a row costs no allocation besides its texts.
+// A row is bound field by field, straight from the reader's values; its
+// statement is found by its set of fields. A row costs no allocation beyond
+// the UTF-8 copies of its texts that SQLite takes over.
 void RowWriter::insert(const PersonRow& row) {
     unsigned mask = 0;
-    std::array<QVariant, PersonRow::kFieldCount> values;
-    int count = 0;
     for (int f = 0; f < PersonRow::kFieldCount; ++f) {
-        QVariant& v = values[count];
-        if (f == PersonRow::N && row.n) v = *row.n;
-        else if (f == PersonRow::SEX && row.sex) v = *row.sex;
-        else if (f == PersonRow::FAMC && row.famc) v = *row.famc;
-        else if (f == PersonRow::DR2 && row.dr2) v = iso_date(*row.dr2);
-        else if (row.text[f]) v = *row.text[f];
-        else continue;
-        mask |= 1u << f;
-        ++count;
+        const bool set = f == PersonRow::N     ? row.n.has_value()
+                         : f == PersonRow::SEX  ? row.sex.has_value()
+                         : f == PersonRow::FAMC ? row.famc.has_value()
+                         : f == PersonRow::DR2  ? row.dr2.has_value()
+                                                : row.text[f].has_value();
+        if (set) mask |= 1u << f;
     }
     Statement& stmt = statement("Persons", mask, kPersonFields, PersonRow::kFieldCount);
-    for (int i = 0; i < count; ++i) stmt.bind(i + 1, values[i]);
+    int index = 0;
+    for (int f = 0; f < PersonRow::kFieldCount; ++f) {
+        if (!(mask & (1u << f))) continue;
+        ++index;
+        if (f == PersonRow::N) stmt.bind_int64(index, *row.n);
+        else if (f == PersonRow::SEX) stmt.bind_int64(index, *row.sex);
+        else if (f == PersonRow::FAMC) stmt.bind_int64(index, *row.famc);
+        else if (f == PersonRow::DR2) stmt.bind_text(index, iso_date(*row.dr2));
+        else stmt.bind_text(index, *row.text[f]);
+    }
     stmt.run();
     stmt.reset();
 }
@@ -76,15 +80,12 @@ void RowWriter::insert(const FamilyRow& row) {
     static constexpr const char* kNames[] = {"N", "HUSB", "WIFE"};
     const std::optional<qint32>* fields[] = {&row.n, &row.husb, &row.wife};
     unsigned mask = 0;
-    std::array<QVariant, 3> values;
-    int count = 0;
-    for (unsigned f = 0; f < 3; ++f) {
-        if (!*fields[f]) continue;
-        mask |= 1u << f;
-        values[count++] = **fields[f];
-    }
+    for (unsigned f = 0; f < 3; ++f)
+        if (*fields[f]) mask |= 1u << f;
     Statement& stmt = statement("Familys", mask, kNames, 3);
-    for (int i = 0; i < count; ++i) stmt.bind(i + 1, values[i]);
+    int index = 0;
+    for (unsigned f = 0; f < 3; ++f)
+        if (*fields[f]) stmt.bind_int64(++index, **fields[f]);
     stmt.run();
     stmt.reset();
 }
