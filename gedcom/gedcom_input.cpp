@@ -130,7 +130,20 @@ bool GedcomInput::read_line(QString& line) {
     return true;
 }
 
+// True for the line most files consist of: a one-digit level at the start,
+// one blank, and an upper-case tag with no record id before it. Such a line
+// is canonical already.
+static bool plain_canonical_line(const QString& line) {
+    const qsizetype n = line.size();
+    const QChar* p = line.constData();
+    if (n < 3 || !is_digit(p[0]) || p[1] != u' ' || is_blank(p[2]) || p[2] == u'@') return false;
+    for (qsizetype i = 2; i < n && !is_blank(p[i]); ++i)
+        if (p[i] >= u'a' && p[i] <= u'z') return false;
+    return true;
+}
+
 void GedcomInput::canonicalise(QString& line) {
+    if (plain_canonical_line(line)) return;
     qsizetype start = skip_blanks(line, 0);
     while (start < line.size() && line[start].unicode() < 0x20) start = skip_blanks(line, start + 1);
     if (start > 0) line.remove(0, start);
