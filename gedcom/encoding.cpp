@@ -6,21 +6,39 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <uchardet/uchardet.h>
+#include <cstring>
 #include <memory>
 
 namespace {
 
 bool is_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF, no
-// sequence cut short.
-bool strict_utf8(QByteArrayView b) {
+// Position of the first byte sequence that is not strict UTF-8 (an overlong
+// form, a surrogate, a code point above U+10FFFF, a sequence cut short), or -1
+// when there is none. `cut_by_line_end` tells whether it is a sequence cut
+// short by a CR or LF byte: the one fault that a CONC line can mend.
+qsizetype first_invalid_utf8(QByteArrayView b, bool* cut_by_line_end) {
+    *cut_by_line_end = false;
     const auto* p = reinterpret_cast<const unsigned char*>(b.data());
     const qsizetype n = b.size();
     for (qsizetype i = 0; i < n;) {
+        // GEDCOM text is mostly ASCII: pass over it eight bytes at a time.
+        while (n - i >= 8) {
+            quint64 word;
+            memcpy(&word, p + i, 8);
+            if (word & 0x8080808080808080ull) break;
+            i += 8;
+        }
+        if (i >= n) break;
         const unsigned c = p[i];
         if (c < 0x80) {
             ++i;
+            continue;
+        }
+        // Two-byte characters (Cyrillic, most accented Latin letters) are the
+        // common case and need no range checks beyond their lead byte.
+        if (c >= 0xC2 && c <= 0xDF && i + 1 < n && (p[i + 1] & 0xC0) == 0x80) {
+            i += 2;
             continue;
         }
         int len;
@@ -28,17 +46,37 @@ bool strict_utf8(QByteArrayView b) {
         if (c >= 0xC2 && c <= 0xDF) len = 2, min = 0x80;
         else if (c >= 0xE0 && c <= 0xEF) len = 3, min = 0x800;
         else if (c >= 0xF0 && c <= 0xF4) len = 4, min = 0x10000;
-        else return false;
-        if (i + len > n) return false;
+        else return i;
         unsigned cp = c & (0x7F >> len);
         for (int k = 1; k < len; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80) return false;
+            if (i + k >= n) return i;
+            if ((p[i + k] & 0xC0) != 0x80) {
+                *cut_by_line_end = p[i + k] == '\r' || p[i + k] == '\n';
+                return i;
+            }
             cp = (cp << 6) | (p[i + k] & 0x3F);
         }
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return i;
         i += len;
     }
-    return true;
+    return -1;
+}
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF, no
+// sequence cut short.
+bool strict_utf8(QByteArrayView b) {
+    bool cut = false;
+    return first_invalid_utf8(b, &cut) < 0;
+}
+
+// Strict UTF-8 once the characters split before CONC lines are joined. The
+// joining changes nothing before the first fault, so a first fault that is
+// not a sequence cut by a line end stays a fault: only that case pays for the
+// joined copy (a Windows-1251 file is refused at its first Cyrillic word).
+bool utf8_when_joined(const QByteArray& b) {
+    bool cut = false;
+    if (first_invalid_utf8(b, &cut) < 0) return true;
+    return cut && strict_utf8(join_split_utf8(b));
 }
 
 bool has_prefix(const QByteArray& b, const char* p, int n) { return b.size() >= n && memcmp(b.constData(), p, n) == 0; }
@@ -60,8 +98,16 @@ std::optional<GedcomEncoding> utf16_without_mark(const QByteArray& b) {
 }
 
 bool is_ascii(const QByteArray& b) {
-    for (char c : b)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    const char* p = b.constData();
+    const qsizetype n = b.size();
+    qsizetype i = 0;
+    for (; n - i >= 8; i += 8) {
+        quint64 word;
+        memcpy(&word, p + i, 8);
+        if (word & 0x8080808080808080ull) return false;
+    }
+    for (; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) >= 0x80) return false;
     return true;
 }
 
@@ -183,6 +229,7 @@ QString encoding_name(GedcomEncoding e) {
 QByteArray join_split_utf8(const QByteArray& b) {
     QByteArray out;
     out.reserve(b.size());
+    const char* p = b.constData();
     const qsizetype n = b.size();
     qsizetype skip_from = -1, skip_len = 0;
     for (qsizetype i = 0; i < n;) {
@@ -190,27 +237,27 @@ QByteArray join_split_utf8(const QByteArray& b) {
             i += skip_len;
             continue;
         }
-        const char c = b[i];
-        if (c != '\r' && c != '\n') {
-            out.append(c);
-            ++i;
-            continue;
-        }
+        // The bytes up to the next line end (or the bytes to skip) go over as one run.
+        qsizetype end = i;
+        while (end < n && p[end] != '\r' && p[end] != '\n' && end != skip_from) ++end;
+        out.append(p + i, end - i);
+        i = end;
+        if (i >= n || i == skip_from) continue;
         // A line ends here: does its last character lack bytes the next CONC line begins with?
         const int missing = missing_continuations(out);
         qsizetype next = i;
-        while (next < n && (b[next] == '\r' || b[next] == '\n')) ++next;
+        while (next < n && (p[next] == '\r' || p[next] == '\n')) ++next;
         if (missing > 0) {
             const qsizetype v = conc_value_at(b, next);
             bool fits = v >= 0 && v + missing <= n;
-            for (int k = 0; fits && k < missing; ++k) fits = is_continuation(b[v + k]);
+            for (int k = 0; fits && k < missing; ++k) fits = is_continuation(p[v + k]);
             if (fits) {
-                out.append(b.constData() + v, missing);
+                out.append(p + v, missing);
                 skip_from = v;
                 skip_len = missing;
             }
         }
-        out.append(b.constData() + i, next - i);
+        out.append(p + i, next - i);
         i = next;
     }
     return out;
@@ -226,7 +273,7 @@ GedcomEncoding detect_encoding(const QByteArray& b) {
     if (has_prefix(b, "\xEF\xBB\xBF", 3)) return GedcomEncoding::Utf8;
     if (auto utf16 = utf16_encoding(b)) return *utf16;
     if (is_ascii(b)) return GedcomEncoding::Ascii;
-    if (strict_utf8(b) || strict_utf8(join_split_utf8(b))) return GedcomEncoding::Utf8;
+    if (utf8_when_joined(b)) return GedcomEncoding::Utf8;
     if (declares_ansel(b) && runs_of_high_letters(b) == 0) return GedcomEncoding::Ansel;
     if (auto other = confident_8bit(b)) return *other;
     return GedcomEncoding::Cp1251;

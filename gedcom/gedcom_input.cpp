@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace {
 
 bool is_blank(QChar c) { return c == u' ' || c == u'\t'; }
@@ -115,7 +117,12 @@ bool GedcomInput::read_line(QString& line) {
         if (end < 0) end = n;
         next = end + 1;
     }
-    line = text_.mid(pos_, end - pos_);
+    // The line is copied into the caller's buffer, which keeps its capacity
+    // from line to line: no allocation per line.
+    qsizetype length = end - pos_;
+    if (!cr_ends_lines_ && length > 0 && text_[end - 1] == u'\r') --length;  // CR LF
+    line.resize(length);
+    std::copy_n(text_.constData() + pos_, length, line.data());
     if (!cr_ends_lines_ && line.contains(u'\r')) line.remove(u'\r');
     pos_ = std::min(next, n);
     ++line_no_;
@@ -123,7 +130,20 @@ bool GedcomInput::read_line(QString& line) {
     return true;
 }
 
+// True for the line most files consist of: a one-digit level at the start,
+// one blank, and an upper-case tag with no record id before it. Such a line
+// is canonical already.
+static bool plain_canonical_line(const QString& line) {
+    const qsizetype n = line.size();
+    const QChar* p = line.constData();
+    if (n < 3 || !is_digit(p[0]) || p[1] != u' ' || is_blank(p[2]) || p[2] == u'@') return false;
+    for (qsizetype i = 2; i < n && !is_blank(p[i]); ++i)
+        if (p[i] >= u'a' && p[i] <= u'z') return false;
+    return true;
+}
+
 void GedcomInput::canonicalise(QString& line) {
+    if (plain_canonical_line(line)) return;
     qsizetype start = skip_blanks(line, 0);
     while (start < line.size() && line[start].unicode() < 0x20) start = skip_blanks(line, start + 1);
     if (start > 0) line.remove(0, start);

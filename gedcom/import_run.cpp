@@ -5,10 +5,12 @@
 #include "gedcom/id_map.h"
 #include "gedcom/messages.h"
 #include "gedcom/row_writer.h"
+#include "store/database.h"
 #include "store/statements.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <vector>
 
 namespace {
 
@@ -40,6 +42,37 @@ void reopen_tables(Tdm& dm) {
     dm.tbl2.open();
 }
 
+// The indexes of Persons and Familys are dropped for the bulk insert and built
+// again from their own SQL before the commit: building an index over the
+// finished table sorts its keys once, where keeping it current costs a b-tree
+// descent per row, at random places for FAMC, HUSB and WIFE. Both happen in the
+// import's transaction, so a failure brings the indexes back with the rows.
+class IndexesSetAside {
+public:
+    explicit IndexesSetAside(Database& db) : db_(db) {
+        auto list = db_.prepare(QStringLiteral(
+            "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL "
+            "AND tbl_name IN ('Persons', 'Familys') ORDER BY rowid"));
+        QStringList names;
+        while (list->step()) {
+            names << list->column(0).toString();
+            create_.push_back(list->column(1).toString());
+        }
+        list.reset();
+        for (QString name : names) {
+            name.replace(u'"', QStringLiteral("\"\""));
+            db_.exec(QStringLiteral("DROP INDEX \"%1\"").arg(name));
+        }
+    }
+    void rebuild() {
+        for (const QString& sql : create_) db_.exec(sql);
+    }
+
+private:
+    Database& db_;
+    std::vector<QString> create_;
+};
+
 QString folder_of(const QString& file_path) {
     return QDir::toNativeSeparators(QFileInfo(file_path).absolutePath());
 }
@@ -64,6 +97,7 @@ void Form1Unit::import_gedcom(const QString& file_path) {
     // One transaction: a failure anywhere leaves the previous content.
     Transaction transaction(dm.con1);
     reopen_tables(dm);
+    IndexesSetAside indexes(dm.con1);
     for (const char* statement : {sql::kDeletePersons, sql::kDeleteFamilys, sql::kDeleteSurnames}) {
         dm.qry1.set_sql(QString::fromUtf8(statement));
         dm.qry1.exec_sql();
@@ -89,6 +123,7 @@ void Form1Unit::import_gedcom(const QString& file_path) {
         }
         import_encoding = encoding_name(input.encoding());
     }
+    indexes.rebuild();
     transaction.commit();
 
     reopen_tables(dm);

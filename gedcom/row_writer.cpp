@@ -3,27 +3,40 @@
 #include "store/database.h"
 
 #include <QStringList>
-#include <QVariant>
 
 namespace {
 
 constexpr const char* kPersonFields[PersonRow::kFieldCount] = {
     "N", "FIO", "F1", "F2", "SEX", "DR", "DR2", "PLACE_R", "PLACE", "OCCU", "FAMC", "DD", "NOTES"};
 
-QString iso_date(const QDate& d) { return QString::asprintf("%04d-%02d-%02d", d.year(), d.month(), d.day()); }
+// "YYYY-MM-DD", written digit by digit: a formatted print per row costs more
+// than the rest of the row's conversions together.
+QString iso_date(const QDate& d) {
+    const int year = d.year();
+    if (year < 0 || year > 9999) return QString::asprintf("%04d-%02d-%02d", year, d.month(), d.day());
+    const int parts[3][2] = {{year, 4}, {d.month(), 2}, {d.day(), 2}};
+    QString out(10, u'-');
+    QChar* p = out.data();
+    for (const auto& [value, width] : parts) {
+        for (int i = width - 1, v = value; i >= 0; --i, v /= 10) p[i] = QChar(u'0' + v % 10);
+        p += width + 1;
+    }
+    return out;
+}
 
 }  // namespace
 
 RowWriter::RowWriter(Database& db) : db_(db) {}
 RowWriter::~RowWriter() = default;
 
-Statement& RowWriter::statement(const char* table, unsigned mask, const std::vector<const char*>& names) {
+Statement& RowWriter::statement(const char* table, unsigned mask, const char* const* names, int count) {
     auto& cache = QLatin1String(table) == QLatin1String("Persons") ? persons_ : familys_;
     auto& slot = cache[mask];
     if (!slot) {
         QStringList fields, marks;
-        for (const char* name : names) {
-            fields << QString::fromLatin1(name);
+        for (int i = 0; i < count; ++i) {
+            if (!(mask & (1u << i))) continue;
+            fields << QString::fromLatin1(names[i]);
             marks << QStringLiteral("?");
         }
         const QString sql = fields.isEmpty()
@@ -35,42 +48,44 @@ Statement& RowWriter::statement(const char* table, unsigned mask, const std::vec
     return *slot;
 }
 
+// A row is bound field by field, straight from the reader's values; its
+// statement is found by its set of fields. A row costs no allocation beyond
+// the UTF-8 copies of its texts that SQLite takes over.
 void RowWriter::insert(const PersonRow& row) {
     unsigned mask = 0;
-    std::vector<const char*> names;
-    std::vector<QVariant> values;
     for (int f = 0; f < PersonRow::kFieldCount; ++f) {
-        QVariant v;
-        if (f == PersonRow::N && row.n) v = *row.n;
-        else if (f == PersonRow::SEX && row.sex) v = *row.sex;
-        else if (f == PersonRow::FAMC && row.famc) v = *row.famc;
-        else if (f == PersonRow::DR2 && row.dr2) v = iso_date(*row.dr2);
-        else if (row.text[f]) v = *row.text[f];
-        else continue;
-        mask |= 1u << f;
-        names.push_back(kPersonFields[f]);
-        values.push_back(std::move(v));
+        const bool set = f == PersonRow::N     ? row.n.has_value()
+                         : f == PersonRow::SEX  ? row.sex.has_value()
+                         : f == PersonRow::FAMC ? row.famc.has_value()
+                         : f == PersonRow::DR2  ? row.dr2.has_value()
+                                                : row.text[f].has_value();
+        if (set) mask |= 1u << f;
     }
-    Statement& stmt = statement("Persons", mask, names);
-    for (size_t i = 0; i < values.size(); ++i) stmt.bind(int(i) + 1, values[i]);
+    Statement& stmt = statement("Persons", mask, kPersonFields, PersonRow::kFieldCount);
+    int index = 0;
+    for (int f = 0; f < PersonRow::kFieldCount; ++f) {
+        if (!(mask & (1u << f))) continue;
+        ++index;
+        if (f == PersonRow::N) stmt.bind_int64(index, *row.n);
+        else if (f == PersonRow::SEX) stmt.bind_int64(index, *row.sex);
+        else if (f == PersonRow::FAMC) stmt.bind_int64(index, *row.famc);
+        else if (f == PersonRow::DR2) stmt.bind_text(index, iso_date(*row.dr2));
+        else stmt.bind_text(index, *row.text[f]);
+    }
     stmt.run();
     stmt.reset();
 }
 
 void RowWriter::insert(const FamilyRow& row) {
+    static constexpr const char* kNames[] = {"N", "HUSB", "WIFE"};
+    const std::optional<qint32>* fields[] = {&row.n, &row.husb, &row.wife};
     unsigned mask = 0;
-    std::vector<const char*> names;
-    std::vector<QVariant> values;
-    const std::pair<const char*, const std::optional<qint32>*> fields[] = {
-        {"N", &row.n}, {"HUSB", &row.husb}, {"WIFE", &row.wife}};
-    for (unsigned f = 0; f < 3; ++f) {
-        if (!*fields[f].second) continue;
-        mask |= 1u << f;
-        names.push_back(fields[f].first);
-        values.emplace_back(**fields[f].second);
-    }
-    Statement& stmt = statement("Familys", mask, names);
-    for (size_t i = 0; i < values.size(); ++i) stmt.bind(int(i) + 1, values[i]);
+    for (unsigned f = 0; f < 3; ++f)
+        if (*fields[f]) mask |= 1u << f;
+    Statement& stmt = statement("Familys", mask, kNames, 3);
+    int index = 0;
+    for (unsigned f = 0; f < 3; ++f)
+        if (*fields[f]) stmt.bind_int64(++index, **fields[f]);
     stmt.run();
     stmt.reset();
 }

@@ -37,7 +37,8 @@ public:
     void insert(const FamilyRow& row);
 
 private:
-    Statement& statement(const char* table, unsigned mask, const std::vector<const char*>& names);
+    // The insert statement for the fields of `names` whose bits are set in `mask`.
+    Statement& statement(const char* table, unsigned mask, const char* const* names, int count);
     Database& db_;
     std::unordered_map<unsigned, std::unique_ptr<Statement>> persons_, familys_;
 };

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <sqlite3.h>
 
 namespace {
@@ -109,6 +110,23 @@ void Statement::bind(int index, const QVariant& value) {
         }
     }
     if (rc != SQLITE_OK) fail("bind");
+}
+
+void Statement::bind_text(int index, QStringView text) {
+    // The UTF-8 text is written straight into memory SQLite takes over, so the
+    // value is neither copied again nor freed twice.
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    const qsizetype room = encoder.requiredSpace(text.size());
+    auto* buffer = static_cast<char*>(sqlite3_malloc64(static_cast<sqlite3_uint64>(room) + 1));
+    if (!buffer) fail("bind");
+    const char* end = encoder.appendToBuffer(buffer, text);
+    if (sqlite3_bind_text64(stmt_, index, buffer, static_cast<sqlite3_uint64>(end - buffer), sqlite3_free,
+                            SQLITE_UTF8) != SQLITE_OK)
+        fail("bind");
+}
+
+void Statement::bind_int64(int index, qint64 value) {
+    if (sqlite3_bind_int64(stmt_, index, value) != SQLITE_OK) fail("bind");
 }
 
 void Statement::bind(const char* name, const QVariant& value) {

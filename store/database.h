@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <QVariant>
 #include <map>
 #include <memory>
@@ -20,6 +21,10 @@ public:
     void reset();                                  // clears bindings too
     void bind(int index, const QVariant& value);   // 1-based; null QVariant binds NULL
     void bind(const char* name, const QVariant& value);
+    // The same for a text and an integer without a QVariant: bulk inserts
+    // bind millions of values.
+    void bind_text(int index, QStringView text);
+    void bind_int64(int index, qint64 value);
     bool step();                                   // true while a row is available
     void run();                                    // steps a statement that returns no rows
     int column_count() const;

@@ -19,7 +19,26 @@ QStringList numbers(TestUnit& t, const char* sql) {
     return out;
 }
 
+// The indexes of the tables with their SQL.
+QStringList indexes(TestUnit& t) {
+    return numbers(t, "SELECT name, tbl_name, sql FROM sqlite_master WHERE type = 'index' ORDER BY name");
+}
+
 }  // namespace
+
+// The import sets the indexes aside while it writes rows; they come back as
+// they were, and the lookups they serve work on the new rows.
+TEST(ImportIndexes, RebuiltAfterTheImport) {
+    TestUnit t;
+    const QStringList before = indexes(t);
+    ASSERT_EQ(before.size(), 6) << before.join(u'\n').toStdString();
+    import_bytes(t,
+                 "0 HEAD\n0 @I1@ INDI\n1 FAMC @F1@\n0 @I2@ INDI\n"
+                 "0 @F1@ FAM\n1 HUSB @I2@\n0 TRLR\n");
+    EXPECT_EQ(indexes(t), before);
+    EXPECT_EQ(numbers(t, "SELECT N FROM Persons INDEXED BY Persons_FAMC WHERE FAMC = 1"), QStringList{"1"});
+    EXPECT_EQ(numbers(t, "SELECT N FROM Familys INDEXED BY Familys_HUSB WHERE HUSB = 2"), QStringList{"1"});
+}
 
 TEST(ImportIds, NumbersOfEveryForm) {
     // Zero, leading zeros, more than 32 bits, letters, a reference before its
@@ -79,11 +98,11 @@ protected:
     void SetUp() override {
         import_bytes(t, "0 HEAD\n0 @I5@ INDI\n1 NAME Old /Person/\n0 @F1@ FAM\n1 HUSB @I5@\n0 TRLR\n", "old.ged");
         t.exec(QStringLiteral("INSERT INTO Surnames (F) VALUES ('Person')"));
-        before_ = persons(t) + familys(t);
+        before_ = persons(t) + familys(t) + indexes(t);
         t.ui = FakeServices();
     }
     void expect_unchanged_and_at_rest() {
-        EXPECT_EQ(persons(t) + familys(t), before_);
+        EXPECT_EQ(persons(t) + familys(t) + indexes(t), before_);
         EXPECT_EQ(t.value(QStringLiteral("SELECT count(*) FROM Surnames")).toInt(), 1);
         EXPECT_EQ(t.ui.window_calls.value(t.ui.window_calls.size() - 1, QStringLiteral("on")), QStringLiteral("on"));
         EXPECT_EQ(t.ui.status, t.unit.about_line);
