@@ -59,33 +59,23 @@ static void close_surname_list(Form1Unit& u) {
     u.ui.set_status(u.about_line);
 }
 
-void Registers::surnames() {
-    RestOnFailure rest(u_);
-    check_main_person();
-    {
-        Transaction collection(u_.dm.con1);
-        open_surname_list(u_);
-        print_fam();
-        start_walk(1, 0);
-        u_.generation_no = 2;
-        walk(&Registers::poisk_roditeley, false);
-        list_collected_surnames();
-        collection.commit();
-    }
-    close_surname_list(u_);
-}
+void Registers::surnames() { surname_list(0, &Registers::poisk_roditeley); }
 
-void Registers::surnames2() {
+void Registers::surnames2() { surname_list(1, &Registers::poisk_detey2); }
+
+// Collects the surnames of the main person and of everyone the walk reaches,
+// then lists them; all of it in one transaction.
+void Registers::surname_list(qint64 main_link, PerPerson per_person) {
     RestOnFailure rest(u_);
     check_main_person();
     {
         Transaction collection(u_.dm.con1);
         open_surname_list(u_);
         print_fam();
-        start_walk(1, 1);
+        start_walk(1, main_link);
         u_.walk_count = 0;
         u_.generation_no = 2;
-        walk(&Registers::poisk_detey2, false);
+        walk(per_person, false);
         list_collected_surnames();
         collection.commit();
     }

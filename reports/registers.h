@@ -61,6 +61,7 @@ private:
     void open_register(const QString& title);
     void start_walk(quint8 sex, qint64 link_no);
     void walk(PerPerson per_person, bool headers);
+    void surname_list(qint64 main_link, PerPerson per_person);
     void close_register();
     void add_parent(qint32 person_no, const RegisterNumber& child_no, qint64 from_node);
     void add_child(qint32 person_no, qint64 from_node);
