@@ -1,4 +1,5 @@
 #include "app/form1_unit.h"
+#include "reports/phrases.h"
 #include "reports/register_phrases.h"
 #include "reports/register_run.h"
 #include "reports/registers.h"
@@ -11,7 +12,7 @@ namespace ph = register_phrases;
 void Registers::poisk_roditeley(qint32 person_no) {
     Tdm& dm = u_.dm;
     if (!dm.tbl1.locate_exact(QStringLiteral("N"), person_no)) return;
-    u_.ui.set_status(ph::progress_text(u_.person_count));
+    u_.ui.set_status(phrases::progress(u_.person_count));
     const qint32 famc = int_field(dm.tbl1, QStringLiteral("FAMC"));
     if (famc <= 0 || !dm.tbl2.locate_exact(QStringLiteral("N"), famc)) return;
     if (generation_full(ph::ascending_too_large())) return;

@@ -3,19 +3,9 @@
 #include <QString>
 #include <QtGlobal>
 
-// The texts of the registers and the surname lists, in one place.
+// The messages of the register walks; the texts all reports share are in
+// reports/phrases.h.
 namespace register_phrases {
-
-inline QString wait_text() { return QStringLiteral(" Ждите! Выполняется построение отчёта!"); }
-inline QString progress_text(qint32 count) {
-    return QStringLiteral(" Ждите! Выполняется построение отчёта! ") + QString::number(count);
-}
-
-inline QString ascending_title() { return QStringLiteral("Восходящая родословная роспись."); }
-inline QString descending_title() { return QStringLiteral("Нисходящая родословная роспись."); }
-inline QString register_done_status() { return QStringLiteral(" Роспись сформирована!"); }
-inline QString register_done_message() { return QStringLiteral("Роспись сформирована!"); }
-inline QString list_done_status() { return QStringLiteral(" Отчёт сформирован!"); }
 
 inline QString ascending_too_large() {
     return QStringLiteral(

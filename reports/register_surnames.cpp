@@ -1,11 +1,10 @@
 #include "app/form1_unit.h"
-#include "reports/register_phrases.h"
+#include "reports/phrases.h"
 #include "reports/register_run.h"
 #include "reports/registers.h"
 #include "reports/surname_listing.h"
 #include "store/statements.h"
 
-namespace ph = register_phrases;
 
 // The surnames of the current Persons row into Surnames, each value once
 // (compared exactly, letter case included).
@@ -37,7 +36,7 @@ void Registers::list_collected_surnames() {
 // Both register lists: the walk of the register collects instead of writing,
 // then the collection is listed. Nothing is saved or announced.
 static void open_surname_list(Form1Unit& u) {
-    u.ui.set_status(ph::wait_text());
+    u.ui.set_status(phrases::kWait);
     u.dm.tbl1.sort_by_fio(u.options.nado_sort);
     u.ui.enable_menus(false);
     u.ui.show_report_view(true);
@@ -55,7 +54,7 @@ static void close_surname_list(Form1Unit& u) {
     u.dm.tbl2.close();
     u.dm.tbl3.close();
     u.ui.enable_menus(true);
-    u.ui.set_status(ph::list_done_status());
+    u.ui.set_status(phrases::kListDoneStatus);
     u.ui.set_status(u.about_line);
 }
 

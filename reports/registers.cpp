@@ -3,6 +3,7 @@
 #include "app/errors.h"
 #include "app/form1_unit.h"
 #include "reports/person_entry.h"
+#include "reports/phrases.h"
 #include "reports/register_phrases.h"
 #include "reports/register_run.h"
 #include "reports/report_frame.h"
@@ -67,7 +68,7 @@ void Registers::check_main_person() {
 // the transaction that makes the clearing and the new codes one change.
 void Registers::open_register(const QString& title) {
     Tdm& dm = u_.dm;
-    u_.ui.set_status(ph::wait_text());
+    u_.ui.set_status(phrases::kWait);
     dm.tbl1.close();
     dm.qry2.set_sql(QString::fromLatin1(sql::kClearN2));
     dm.qry2.exec_sql();
@@ -126,7 +127,7 @@ void Registers::rospis() {
     {
         WideCache cache(u_.dm.con1);
         Transaction codes(u_.dm.con1);
-        open_register(ph::ascending_title());
+        open_register(phrases::kTitleAscending);
         u_.cur_code = QStringLiteral("1");
         start_walk(1, 0);
         write_ascending_entry();
@@ -144,7 +145,7 @@ void Registers::niz_rospis() {
     {
         WideCache cache(u_.dm.con1);
         Transaction codes(u_.dm.con1);
-        open_register(ph::descending_title());
+        open_register(phrases::kTitleDescending);
         u_.cur_code.clear();
         start_walk(1, 1);
         u_.walk_count = 0;
@@ -163,7 +164,7 @@ void Registers::finish_register() {
     u_.ui.enable_menus(true);
     u_.dm.tbl1.close();
     u_.dm.tbl2.close();
-    report_frame::deliver_report(u_, ph::register_done_status(), ph::register_done_message());
+    report_frame::deliver_report(u_, phrases::kRegisterDoneStatus, phrases::kRegisterDoneMessage);
 }
 
 // The entry of the current Persons row in the ascending register.

@@ -1,6 +1,7 @@
 #include "reports/spouse_line.h"
 
 #include "gedcom/dates.h"
+#include "reports/phrases.h"
 #include "reports/register_run.h"
 #include "store/table_dataset.h"
 
@@ -10,5 +11,5 @@ QString spouse_life_dates(TableDataset& persons) {
                                     : text_field(persons, QStringLiteral("DR")));
     const QString death = dates(text_field(persons, QStringLiteral("DD")));
     if (!death.isEmpty()) return QStringLiteral("(%1-%2).").arg(birth, death);
-    return QStringLiteral("Дата рождения: %1.").arg(birth);
+    return phrases::kBorn + birth + QLatin1Char('.');
 }
