@@ -26,16 +26,18 @@ constexpr std::array<char16_t, 128> kCp1251High = {
 };
 }  // namespace
 
-QString decode_cp1251(QByteArrayView bytes) {
+QString decode_single_byte(QByteArrayView bytes, const std::array<char16_t, 128>& high) {
     QString out;
     out.resize(bytes.size());
     QChar* dst = out.data();
     for (char c : bytes) {
-        auto b = static_cast<unsigned char>(c);
-        *dst++ = b < 0x80 ? QChar(b) : QChar(kCp1251High[b - 0x80]);
+        const auto b = static_cast<unsigned char>(c);
+        *dst++ = b < 0x80 ? QChar(b) : QChar(high[b - 0x80]);
     }
     return out;
 }
+
+QString decode_cp1251(QByteArrayView bytes) { return decode_single_byte(bytes, kCp1251High); }
 
 QByteArray encode_cp1251(const QString& text) {
     static const std::unordered_map<char16_t, char> reverse = [] {

@@ -1,5 +1,7 @@
 #include "gedcom/code_pages.h"
 
+#include "app/text_codec.h"
+
 #include <array>
 
 namespace {
@@ -62,17 +64,6 @@ constexpr std::array<char16_t, 128> kCp1252High = {
     0x00F8, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x00FD, 0x00FE, 0x00FF,
 };
 
-QString decode_table(QByteArrayView bytes, const std::array<char16_t, 128>& high) {
-    QString out;
-    out.resize(bytes.size());
-    QChar* dst = out.data();
-    for (char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        *dst++ = b < 0x80 ? QChar(b) : QChar(high[b - 0x80]);
-    }
-    return out;
-}
-
 // ANSEL characters 0xA1..0xFE; 0 marks a byte ANSEL leaves undefined.
 // 0xE0..0xFE are the combining marks.
 constexpr char16_t kAnselHigh[0x5E] = {
@@ -99,9 +90,9 @@ QChar ansel_char(unsigned char b) {
 
 }  // namespace
 
-QString decode_koi8r(QByteArrayView bytes) { return decode_table(bytes, kKoi8rHigh); }
-QString decode_ibm866(QByteArrayView bytes) { return decode_table(bytes, kIbm866High); }
-QString decode_cp1252(QByteArrayView bytes) { return decode_table(bytes, kCp1252High); }
+QString decode_koi8r(QByteArrayView bytes) { return decode_single_byte(bytes, kKoi8rHigh); }
+QString decode_ibm866(QByteArrayView bytes) { return decode_single_byte(bytes, kIbm866High); }
+QString decode_cp1252(QByteArrayView bytes) { return decode_single_byte(bytes, kCp1252High); }
 
 QString decode_ansel(QByteArrayView bytes) {
     QString out;
