@@ -67,6 +67,8 @@ void Registers::surnames2() { surname_list(1, &Registers::poisk_detey2); }
 void Registers::surname_list(qint64 main_link, PerPerson per_person) {
     RestOnFailure rest(u_);
     check_main_person();
+    // The collection writes Surnames only: Persons rows stay as they were.
+    const qint64 changes_before = u_.dm.con1.stamp().changes;
     {
         Transaction collection(u_.dm.con1);
         open_surname_list(u_);
@@ -78,5 +80,6 @@ void Registers::surname_list(qint64 main_link, PerPerson per_person) {
         list_collected_surnames();
         collection.commit();
     }
+    u_.dm.tbl1.note_changes_kept_rows(changes_before);
     close_surname_list(u_);
 }

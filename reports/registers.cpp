@@ -71,7 +71,9 @@ void Registers::open_register(const QString& title) {
     u_.ui.set_status(phrases::kWait);
     dm.tbl1.close();
     dm.qry2.set_sql(QString::fromLatin1(sql::kClearN2));
+    const qint64 changes_before = dm.con1.stamp().changes;
     dm.qry2.exec_sql();
+    dm.tbl1.note_changes_kept_rows(changes_before);
     dm.tbl1.open();
     dm.tbl1.sort_by_fio(u_.options.nado_sort);
     u_.ui.enable_menus(false);

@@ -188,6 +188,7 @@ void Database::open_file(const QString& path, int flags) {
         throw DatabaseError(message);
     }
     db_ = db;
+    ++connection_serial_;
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     sqlite3_extended_result_codes(db_, 1);
 }
@@ -287,4 +288,12 @@ Transaction::~Transaction() {
 void Transaction::commit() {
     db_.commit();
     done_ = true;
+}
+
+Database::Stamp Database::stamp() {
+    if (!db_) return {};
+    Statement& version = cached(QStringLiteral("PRAGMA data_version"));
+    const qint64 data_version = version.step() ? version.column_int64(0) : 0;
+    version.reset();
+    return Stamp{connection_serial_, sqlite3_total_changes64(db_), data_version};
 }

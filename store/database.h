@@ -71,12 +71,24 @@ public:
     bool in_transaction() const;
     qint64 last_insert_rowid() const;
 
+    // Where the database stands, for caches of what it holds: differs after
+    // any row this connection changed, any commit of another connection, and
+    // after the connection was closed or opened again.
+    struct Stamp {
+        quint64 connection = 0;
+        qint64 changes = 0;
+        qint64 data_version = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    Stamp stamp();
+
     sqlite3* handle() const { return db_; }
     [[noreturn]] void fail(const QString& what) const;
 
 private:
     void open_file(const QString& path, int flags);
     sqlite3* db_ = nullptr;
+    quint64 connection_serial_ = 0;
     QString path_;
     std::map<QString, std::unique_ptr<Statement>> cache_;
 };

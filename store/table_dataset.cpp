@@ -15,6 +15,7 @@ TableDataset::TableDataset(Database& db, QString table) : db_(db), table_(std::m
 void TableDataset::open() { open_ = true; }
 
 void TableDataset::close() {
+    park_snapshot();
     read_ahead_.clear();
     last_loaded_ = -2;
     walk_run_ = 0;
@@ -36,6 +37,30 @@ QString TableDataset::checked_field(const QString& name) const {
     return field;
 }
 
+void TableDataset::park_snapshot() {
+    if (!loaded_) return;
+    Snapshot& kept = kept_[sorted_ ? 1 : 0];
+    kept.rows = std::move(rows_);
+    kept.position_of = std::move(position_of_);
+    kept.stamp = stamp_;
+    kept.valid = true;
+    rows_.clear();
+    position_of_.clear();
+    loaded_ = false;
+}
+
+void TableDataset::note_changes_kept_rows(qint64 changes_before) {
+    carry_stamps(changes_before, db_.stamp().changes);
+}
+
+// Snapshots that were up to date before changes that keep their rows are up
+// to date after them.
+void TableDataset::carry_stamps(qint64 changes_before, qint64 changes_after) {
+    if (loaded_ && stamp_.changes == changes_before) stamp_.changes = changes_after;
+    for (Snapshot& kept : kept_)
+        if (kept.valid && kept.stamp.changes == changes_before) kept.stamp.changes = changes_after;
+}
+
 // The snapshot: the row ids in the current order. While sorted by FIO the
 // number and the name travel along, for the chooser's list and the prefix search.
 void TableDataset::ensure_snapshot() {
@@ -46,7 +71,12 @@ void TableDataset::ensure_snapshot() {
     last_loaded_ = -2;
     walk_run_ = 0;
     position_of_.clear();
-    if (!sorted_) {
+    stamp_ = db_.stamp();
+    Snapshot& kept = kept_[sorted_ ? 1 : 0];
+    if (kept.valid && kept.stamp == stamp_) {
+        rows_ = std::move(kept.rows);
+        position_of_ = std::move(kept.position_of);
+    } else if (!sorted_) {
         auto stmt = db_.prepare(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(table_));
         while (stmt->step()) rows_.push_back(RowRef{stmt->column_int64(0), 0, {}, true});
     } else {
@@ -90,6 +120,7 @@ void TableDataset::ensure_snapshot() {
         for (const SortEntry& e : order) sorted.push_back(std::move(rows_[e.index]));
         rows_ = std::move(sorted);
     }
+    kept = Snapshot();
     loaded_ = true;
     pos_ = 0;
     row_loaded_ = false;
@@ -130,8 +161,8 @@ bool TableDataset::eof() {
 void TableDataset::sort_by_fio(bool on) {
     if (on == sorted_) return;
     qint64 current = (loaded_ && pos_ < qint64(rows_.size())) ? rows_[pos_].rowid : -1;
+    park_snapshot();
     sorted_ = on;
-    loaded_ = false;
     if (!open_) return;
     ensure_snapshot();
     if (current < 0) return;
@@ -327,10 +358,17 @@ void TableDataset::post() {
                                 .arg(table_, names.join(','), marks.join(','));
         Statement& stmt = db_.cached(sql);
         for (int i = 0; i < names.size(); ++i) stmt.bind(i + 1, pending_[i].second);
+        const qint64 changes_before = sqlite3_total_changes64(db_.handle());
         stmt.run();
         stmt.reset();
         qint64 rowid = db_.last_insert_rowid();
         rows_.push_back(RowRef{rowid, 0, {}, true});
+        // The new row ends the stored order as it ends the snapshot; a sorted
+        // snapshot has it out of place and is not taken up again.
+        if (!sorted_ && loaded_ && stamp_.changes == changes_before)
+            stamp_.changes = sqlite3_total_changes64(db_.handle());
+        kept_[0] = Snapshot();
+        kept_[1] = Snapshot();
         if (sorted_) position_of_.clear();
         set_position(qint64(rows_.size()) - 1);
         return;
@@ -342,8 +380,12 @@ void TableDataset::post() {
                                      .arg(names.size() + 1));
     for (int i = 0; i < names.size(); ++i) stmt.bind(i + 1, pending_[i].second);
     stmt.bind(names.size() + 1, rows_[pos_].rowid);
+    const qint64 changes_before = sqlite3_total_changes64(db_.handle());
     stmt.run();
     stmt.reset();
+    // A change of other fields leaves the snapshot's rows and order as they were.
+    if (!names.contains(QStringLiteral("N")) && !names.contains(QStringLiteral("FIO")))
+        carry_stamps(changes_before, sqlite3_total_changes64(db_.handle()));
     // Text stored into a text field reads back as it was written, so the
     // loaded row is brought up to date instead of being read again (the
     // registers write a code into every entry's row).

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "store/database.h"
+
 #include <QString>
 #include <QVariant>
 #include <unordered_map>
 #include <vector>
-
-class Database;
 
 // One row of a table in the dataset's current order. `n` and `fio` are filled
 // only while the dataset is sorted by FIO (the chooser's list reads them).
@@ -29,7 +29,11 @@ public:
     TableDataset(Database& db, QString table);
 
     void open();                   // nothing happens when already open
-    void close();                  // releases the snapshot; next open takes a fresh one
+    // Ends reading. The snapshot is kept aside: the next open takes it up
+    // again while the database stands where it stood (sorting a million names
+    // takes seconds, and the chooser and the report that follows it would
+    // otherwise each pay for it), and takes a fresh one otherwise.
+    void close();
     bool is_open() const { return open_; }
     const QString& table() const { return table_; }
 
@@ -61,7 +65,23 @@ public:
     void set_field(const QString& name, const QVariant& value);
     void post();                                // stores the new or changed row
 
+    // The caller's statements since `changes_before` (the connection's change
+    // count, Database::stamp().changes, read just before them) changed no row's
+    // N or FIO and added or removed no row: snapshots taken before them stay
+    // in use.
+    void note_changes_kept_rows(qint64 changes_before);
+
 private:
+    // Row ids in one order with the rowid -> index map, and where the database
+    // stood when they were read.
+    struct Snapshot {
+        std::vector<RowRef> rows;
+        std::unordered_map<qint64, qint64> position_of;
+        Database::Stamp stamp;
+        bool valid = false;
+    };
+    void park_snapshot();
+    void carry_stamps(qint64 changes_before, qint64 changes_after);
     void ensure_snapshot();
     void load_current();
     bool patch_loaded_row();
@@ -75,6 +95,8 @@ private:
     bool sorted_ = false;
     std::vector<RowRef> rows_;
     std::unordered_map<qint64, qint64> position_of_;     // rowid -> index, built on demand while sorted
+    Database::Stamp stamp_;                              // of rows_
+    Snapshot kept_[2];                                   // put aside by close(), [0] stored order, [1] by FIO
     qint64 pos_ = 0;
 
     // Current row cache.
