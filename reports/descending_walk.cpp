@@ -4,7 +4,10 @@
 #include "reports/register_run.h"
 #include "reports/registers.h"
 #include "reports/spouse_line.h"
+#include "store/database.h"
 #include "store/statements.h"
+
+#include <algorithm>
 
 namespace ph = register_phrases;
 
@@ -15,14 +18,26 @@ namespace ph = register_phrases;
 void Registers::poisk_detey2(qint32 person_no) {
     Tdm& dm = u_.dm;
     ++u_.walk_count;
+    load_links_when_due();
     qint32 family = 0;
-    if (dm.tbl2.locate_exact(QStringLiteral("HUSB"), person_no))
-        family = int_field(dm.tbl2, QStringLiteral("N"));
-    if (dm.tbl2.locate_exact(QStringLiteral("WIFE"), person_no))
-        family = int_field(dm.tbl2, QStringLiteral("N"));
+    if (links_) {
+        if (const auto f = links_->first_family_as_husband(person_no)) family = static_cast<qint32>(*f);
+        if (const auto f = links_->first_family_as_wife(person_no)) family = static_cast<qint32>(*f);
+    } else {
+        if (dm.tbl2.locate_exact(QStringLiteral("HUSB"), person_no))
+            family = int_field(dm.tbl2, QStringLiteral("N"));
+        if (dm.tbl2.locate_exact(QStringLiteral("WIFE"), person_no))
+            family = int_field(dm.tbl2, QStringLiteral("N"));
+    }
     if (family <= 0) return;
     if (generation_full(ph::descending_too_large())) return;
     const qint64 from_node = cur_items_[static_cast<size_t>(u_.cur_index - 1)].node;
+    if (links_) {
+        // N is unique, so the child's row is the one its number would find.
+        for (const FamilyLinks::Child& child : links_->children(family))
+            add_child(child.n, from_node, child.rowid);
+        return;
+    }
     QueryDataset& children = dm.qry2;
     children.set_sql(QString::fromLatin1(sql::kChildrenNFio));
     children.set_param1(family);
@@ -34,9 +49,9 @@ void Registers::poisk_detey2(qint32 person_no) {
 
 // A child without FIO gets a walk position and is walked on, but is not
 // written and gets no spouse lines.
-void Registers::add_child(qint32 person_no, qint64 from_node) {
+void Registers::add_child(qint32 person_no, qint64 from_node, qint64 rowid) {
     TableDataset& tbl1 = u_.dm.tbl1;
-    if (!tbl1.locate_exact(QStringLiteral("N"), person_no)) return;
+    if (!(rowid > 0 ? tbl1.locate_rowid(rowid) : tbl1.locate_exact(QStringLiteral("N"), person_no))) return;
     if (trail_.on_line(person_no, from_node)) {
         report_cycle(person_no, false);
         return;
@@ -46,7 +61,7 @@ void Registers::add_child(qint32 person_no, qint64 from_node) {
     u_.cur_code = QLatin1Char('-') + QString::number(u_.walk_count);
     if (tbl1.is_null(QStringLiteral("FIO"))) return;
     if (u_.report_kind == 5) {
-        PersonEntry(u_).print_one_1();
+        PersonEntry(u_, links_.get()).print_one_1();
         if (u_.options.nado_supr) poisk_supr2(person_no);
     } else if (u_.report_kind == 6) {
         print_fam2();
@@ -57,6 +72,11 @@ void Registers::add_child(qint32 person_no, qint64 from_node) {
 // families first; every family row is judged by its own partner field.
 void Registers::poisk_supr2(qint32 person_no) {
     if (person_no <= 0) return;
+    if (links_) {
+        for (const qint32 partner : links_->partners_as_husband(person_no)) print_supr2(partner);
+        for (const qint32 partner : links_->partners_as_wife(person_no)) print_supr2(partner);
+        return;
+    }
     QueryDataset& families = u_.dm.qry3;
     const char* const statements[] = {sql::kFamilysByHusb, sql::kFamilysByWife};
     const QString partner_fields[] = {QStringLiteral("WIFE"), QStringLiteral("HUSB")};
@@ -74,13 +94,34 @@ void Registers::poisk_supr2(qint32 person_no) {
 
 // The short line of one spouse: bold name and life dates, nothing else; it
 // neither counts nor carries a code.
+// The spouse's row is read by a statement of its own, three fields of it: the
+// current row of Persons is not needed afterwards, and a spouse is read once.
 void Registers::print_supr2(qint32 person_no) {
-    TableDataset& tbl1 = u_.dm.tbl1;
-    if (!tbl1.locate_exact(QStringLiteral("N"), person_no)) return;
-    if (tbl1.is_null(QStringLiteral("FIO"))) return;
-    const QString fio = text_field(tbl1, QStringLiteral("FIO"));
+    Statement& spouse = u_.dm.con1.cached(
+        QStringLiteral("SELECT FIO, DR, DD FROM Persons WHERE N = ?1 ORDER BY rowid LIMIT 1"));
+    spouse.bind_int64(1, person_no);
+    const bool found = spouse.step() && !spouse.column_is_null(0);
+    const QString fio = found ? spouse.column(0).toString() : QString();
+    const QVariant birth = found ? spouse.column(1) : QVariant();
+    const QVariant death = found ? spouse.column(2) : QVariant();
+    spouse.reset();
     if (fio.isEmpty()) return;
     const QString name = fio + QLatin1Char('.');
-    const QString line = name + QLatin1Char(' ') + spouse_life_dates(tbl1);
+    const QString line = name + QLatin1Char(' ') + spouse_life_dates(birth, death);
     u_.document.add_bold_paragraph(line, static_cast<int>(name.toUcs4().size()));
+}
+
+// A walk starts without links; the threshold follows the size of Persons
+// unless a test has set it.
+void Registers::start_links() {
+    links_.reset();
+    links_due_ = links_after_ >= 0
+                     ? links_after_
+                     : std::max(kLinksAfterAtLeast, u_.dm.tbl1.record_count() / 8);
+}
+
+void Registers::load_links_when_due() {
+    if (links_ || u_.walk_count < links_due_) return;
+    links_ = std::make_unique<FamilyLinks>();
+    links_->load(u_.dm.con1);
 }

@@ -3,6 +3,7 @@
 #include "app/form1_unit.h"
 #include "gedcom/dates.h"
 #include "reports/code_points.h"
+#include "reports/family_links.h"
 #include "reports/phrases.h"
 #include "store/statements.h"
 
@@ -63,9 +64,26 @@ QString PersonEntry::poisk_detey() {
         QStringLiteral("SELECT N FROM Familys WHERE WIFE = ?1 ORDER BY rowid LIMIT 1");
     // A family as wife wins over one as husband, so the husband's is sought
     // only when there is none.
-    std::optional<qint64> family = first_family_as(dm.con1, as_wife, person);
-    if (!family) family = first_family_as(dm.con1, as_husband, person);
+    std::optional<qint64> family;
+    if (links_ && person.isValid() && !person.isNull()) {
+        family = links_->first_family_as_wife(person.toLongLong());
+        if (!family) family = links_->first_family_as_husband(person.toLongLong());
+    } else {
+        family = first_family_as(dm.con1, as_wife, person);
+        if (!family) family = first_family_as(dm.con1, as_husband, person);
+    }
     if (!family || *family <= 0) return {};
+    if (links_) {
+        QString names;
+        int count = 0;
+        for (const FamilyLinks::Child& c : links_->children(*family)) {
+            if (c.fio_null) continue;
+            if (count++ > 0) names += QStringLiteral(", ");
+            names += links_->name(c);
+        }
+        if (count == 0) return {};
+        return phrases::kChildren + names + u'.';
+    }
 
     // The children statement, prepared once for the whole report: a report
     // runs it for every person. Equal birth dates keep the stored order.

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariant>
 
+class FamilyLinks;
 class Form1Unit;
 
 // The entry paragraph of one person: the person at the current row of `tbl1`,
@@ -18,7 +19,10 @@ class Form1Unit;
 // is written.
 class PersonEntry {
 public:
-    explicit PersonEntry(Form1Unit& unit) : u_(unit) {}
+    // With `links`, the children clause reads the families and children from
+    // them instead of the database (the same answers, for long walks).
+    explicit PersonEntry(Form1Unit& unit, const FamilyLinks* links = nullptr)
+        : u_(unit), links_(links) {}
 
     void print_one_1();          // the entry without parents
     void print_one_2();          // the entry with the parents clause
@@ -33,4 +37,5 @@ private:
     QString parents_clause();
     QString parent_name(const QVariant& person_no);
     Form1Unit& u_;
+    const FamilyLinks* links_;
 };

@@ -75,6 +75,7 @@ void Registers::surname_list(qint64 main_link, PerPerson per_person) {
         print_fam();
         start_walk(1, main_link);
         u_.walk_count = 0;
+        start_links();
         u_.generation_no = 2;
         walk(per_person, false);
         list_collected_surnames();

@@ -151,7 +151,9 @@ void Registers::niz_rospis() {
         u_.cur_code.clear();
         start_walk(1, 1);
         u_.walk_count = 0;
-        PersonEntry(u_).print_one_1();
+        start_links();
+        load_links_when_due();
+        PersonEntry(u_, links_.get()).print_one_1();
         poisk_supr2(u_.options.persona1);
         u_.generation_no = 2;
         walk(&Registers::poisk_detey2, true);

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "reports/family_links.h"
 #include "reports/register_number.h"
 #include "reports/walk_trail.h"
 
 #include <QString>
 #include <QtGlobal>
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
@@ -42,6 +44,14 @@ public:
     // family is found, the walk shows the size message and stops. Lowered by
     // tests only.
     void set_generation_limit(qint64 limit) { limit_ = limit; }
+    // The descending walk reads the links between persons into memory once it
+    // has walked this many persons (by default an eighth of all persons, at
+    // least kLinksAfterAtLeast): from there on each person costs a few memory
+    // lookups instead of several statements, while a short walk never pays
+    // for reading every family. Tests set 0 (from the start) or a number
+    // never reached.
+    static constexpr qint64 kLinksAfterAtLeast = 2000;
+    void set_links_after(qint64 persons_walked) { links_after_ = persons_walked; }
     // True when the last walk was stopped by the size check.
     bool stopped_by_size() const { return stopped_; }
 
@@ -64,7 +74,9 @@ private:
     void surname_list(qint64 main_link, PerPerson per_person);
     void close_register();
     void add_parent(qint32 person_no, const RegisterNumber& child_no, qint64 from_node);
-    void add_child(qint32 person_no, qint64 from_node);
+    void add_child(qint32 person_no, qint64 from_node, qint64 rowid = 0);
+    void start_links();
+    void load_links_when_due();
     void write_ascending_entry();
     bool generation_full(const QString& message);
     void report_cycle(qint32 person_no, bool ascending);
@@ -74,6 +86,9 @@ private:
     Form1Unit& u_;
     qint64 limit_ = kGenerationLimit;
     bool stopped_ = false;
+    qint64 links_after_ = -1;   // -1: decided by the size of Persons
+    qint64 links_due_ = 0;
+    std::unique_ptr<FamilyLinks> links_;
     WalkTrail trail_;
     std::vector<WalkItem> cur_items_;
     std::vector<WalkItem> next_items_;

@@ -4,6 +4,8 @@ set(TARVENGA_REPORTS_SOURCES
   reports/code_points.cpp
   reports/code_points.h
   reports/descending_walk.cpp
+  reports/family_links.cpp
+  reports/family_links.h
   reports/person_entry.cpp
   reports/person_entry.h
   reports/phrases.h

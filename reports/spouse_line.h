@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
-class TableDataset;
-
-// The life-dates clause of the current Persons row, as an entry shows it:
-// "(" birth "-" death ")." when the death text is not empty, otherwise
-// "Дата рождения: " birth "."; an absent DR reads "?", an absent DD as empty.
-QString spouse_life_dates(TableDataset& persons);
+// The life-dates clause of a spouse line, from the DR and DD fields as read
+// (NULL as a null QVariant): "(" birth "-" death ")." when the death text is
+// not empty, otherwise "Дата рождения: " birth "."; an absent DR reads "?", an
+// absent DD as empty.
+QString spouse_life_dates(const QVariant& birth_date, const QVariant& death_date);

@@ -185,26 +185,26 @@ bool TableDataset::locate_exact(const QString& name, const QVariant& value) {
         ~ResetOnExit() { s.reset(); }
     } reset_on_exit{stmt};
     stmt.bind(1, value);
-    while (stmt.step()) {
-        qint64 rowid = stmt.column_int64(0);
-        if (!sorted_) {
-            auto it = std::lower_bound(rows_.begin(), rows_.end(), rowid,
-                                       [](const RowRef& r, qint64 id) { return r.rowid < id; });
-            if (it != rows_.end() && it->rowid == rowid) {
-                set_position(it - rows_.begin());
-                return true;
-            }
-        } else {
-            if (position_of_.empty())
-                for (qint64 i = 0; i < qint64(rows_.size()); ++i) position_of_[rows_[i].rowid] = i;
-            auto it = position_of_.find(rowid);
-            if (it != position_of_.end()) {
-                set_position(it->second);
-                return true;
-            }
-        }
-    }
+    while (stmt.step())
+        if (locate_rowid(stmt.column_int64(0))) return true;
     return false;
+}
+
+bool TableDataset::locate_rowid(qint64 rowid) {
+    ensure_snapshot();
+    if (!sorted_) {
+        auto it = std::lower_bound(rows_.begin(), rows_.end(), rowid,
+                                   [](const RowRef& r, qint64 id) { return r.rowid < id; });
+        if (it == rows_.end() || it->rowid != rowid) return false;
+        set_position(it - rows_.begin());
+        return true;
+    }
+    if (position_of_.empty())
+        for (qint64 i = 0; i < qint64(rows_.size()); ++i) position_of_[rows_[i].rowid] = i;
+    auto it = position_of_.find(rowid);
+    if (it == position_of_.end()) return false;
+    set_position(it->second);
+    return true;
 }
 
 bool TableDataset::locate_prefix_ci(const QString& name, const QString& text) {

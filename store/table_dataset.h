@@ -56,6 +56,9 @@ public:
     // first in ascending Russian order of that field.
     bool locate_exact(const QString& field, const QVariant& value);
     bool locate_prefix_ci(const QString& field, const QString& text);
+    // Makes the row with this rowid current (false, and no move, when the
+    // snapshot has none).
+    bool locate_rowid(qint64 rowid);
 
     QVariant field(const QString& name);       // null QVariant for NULL
     bool is_null(const QString& name);

@@ -6,6 +6,7 @@ set(TARVENGA_TEST_REPORTS_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/reports/entry_fixture.h
   ${CMAKE_CURRENT_SOURCE_DIR}/reports/person_entry_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/reports/all_persons_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/reports/family_links_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/reports/golden_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/reports/ascending_register_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/reports/descending_register_test.cpp

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <optional>
+#include <span>
+#include <unordered_map>
+#include <vector>
+
+class Database;
+
+// The links between persons that a long descending walk asks about for every
+// entry, read once into memory: which family a person heads as husband or as
+// wife, the partners over all of a person's families, and each family's
+// children in the register's order. Each answer is the one the statements it
+// replaces give on the same database:
+//   first_family_as_*  "... FROM Familys WHERE HUSB|WIFE = ? ORDER BY rowid LIMIT 1"
+//   partners_as_*      "Select * from Familys where HUSB|WIFE = ?" (stored order),
+//                      the other partner's number where it is above 0
+//   children           "Select N,FIO from Persons where (FAMC = ?) order by DR2, rowid"
+// The tables must not change while the links are in use.
+class FamilyLinks {
+public:
+    struct Child {
+        qint64 rowid = 0;
+        qint32 n = 0;
+        bool fio_null = true;
+        qint32 fio_from = 0;   // the name in names(), when not NULL
+        qint32 fio_size = 0;
+    };
+
+    void load(Database& db);
+
+    // The N of the first family in stored order, nothing when there is none.
+    std::optional<qint64> first_family_as_husband(qint64 person) const;
+    std::optional<qint64> first_family_as_wife(qint64 person) const;
+    std::span<const qint32> partners_as_husband(qint64 person) const;
+    std::span<const qint32> partners_as_wife(qint64 person) const;
+    std::span<const Child> children(qint64 family) const;
+    QStringView name(const Child& c) const { return QStringView(names_).mid(c.fio_from, c.fio_size); }
+
+private:
+    // Entries grouped by key, each group in stored order: where a key's group
+    // starts and how long it is.
+    struct Group {
+        qint64 first_family = 0;
+        qint32 from = 0;
+        qint32 size = 0;
+    };
+    struct Role {
+        std::unordered_map<qint64, Group> groups;
+        std::vector<qint32> partners;
+    };
+    void load_role(Database& db, const char* role, const char* other, Role& out);
+    static std::span<const qint32> partners(const Role& role, qint64 person);
+
+    Role husband_;
+    Role wife_;
+    std::unordered_map<qint64, std::pair<qint32, qint32>> children_of_;   // family -> from, size
+    std::vector<Child> children_;
+    QString names_;
+};
