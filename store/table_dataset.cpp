@@ -5,9 +5,11 @@
 #include "store/database.h"
 #include "store/schema.h"
 
+#include <QHash>
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 TableDataset::TableDataset(Database& db, QString table) : db_(db), table_(std::move(table)) {}
@@ -73,7 +75,13 @@ void TableDataset::ensure_snapshot() {
     position_of_.clear();
     stamp_ = db_.stamp();
     Snapshot& kept = kept_[sorted_ ? 1 : 0];
-    if (kept.valid && kept.stamp == stamp_) {
+    const bool take_kept = kept.valid && kept.stamp == stamp_;
+    if (!take_kept) {
+        // Growing a million-row vector step by step copies it over and over.
+        auto count = db_.prepare(QStringLiteral("SELECT count(*) FROM %1").arg(table_));
+        if (count->step()) rows_.reserve(size_t(count->column_int64(0)));
+    }
+    if (take_kept) {
         rows_ = std::move(kept.rows);
         position_of_ = std::move(kept.position_of);
     } else if (!sorted_) {
@@ -87,37 +95,45 @@ void TableDataset::ensure_snapshot() {
             if (!r.fio_null) r.fio = stmt->column(2).toString();
             rows_.push_back(std::move(r));
         }
+        // Names repeat (a tree holds many an Иван Иванович Иванов), and a sort
+        // key costs far more than a hash lookup: each distinct name gets one
+        // key, and repeated names share one string.
         std::vector<std::string> keys;
-        keys.reserve(rows_.size());
-        for (const RowRef& r : rows_) keys.push_back(russian_sort_key(r.fio));
-        // Sort entries carry the first bytes of their key, so most comparisons
-        // settle on a number held in the entry instead of following two
-        // pointers into a million scattered keys. The row's index breaks ties,
-        // which keeps equal names in stored order.
-        struct SortEntry {
-            bool not_null;
-            quint64 prefix;   // the key's first eight bytes, big-endian, zero-padded
-            quint32 index;
-        };
-        std::vector<SortEntry> order(rows_.size());
-        for (size_t i = 0; i < rows_.size(); ++i) {
-            quint64 prefix = 0;
-            const std::string& k = keys[i];
-            for (size_t b = 0; b < 8; ++b)
-                prefix = (prefix << 8) | (b < k.size() ? static_cast<unsigned char>(k[b]) : 0u);
-            order[i] = SortEntry{!rows_[i].fio_null, prefix, static_cast<quint32>(i)};
+        std::vector<quint32> key_of(rows_.size());
+        {
+            QHash<QString, quint32> seen;
+            seen.reserve(qsizetype(rows_.size() / 2));
+            for (size_t i = 0; i < rows_.size(); ++i) {
+                QString& fio = rows_[i].fio;
+                auto it = seen.constFind(fio);
+                if (it == seen.constEnd()) {
+                    it = seen.insert(fio, quint32(keys.size()));
+                    keys.push_back(russian_sort_key(fio));
+                } else {
+                    fio = it.key();
+                }
+                key_of[i] = *it;
+            }
         }
-        std::sort(order.begin(), order.end(), [&](const SortEntry& a, const SortEntry& b) {
-            if (a.not_null != b.not_null) return b.not_null;
-            if (a.prefix != b.prefix) return a.prefix < b.prefix;
-            if (const int c = keys[a.index].compare(keys[b.index]); c != 0) return c < 0;
-            return a.index < b.index;
-        });
-        keys.clear();
-        keys.shrink_to_fit();
+        // The distinct keys are sorted once; names with equal keys share a rank.
+        std::vector<quint32> by_key(keys.size());
+        std::iota(by_key.begin(), by_key.end(), 0u);
+        std::sort(by_key.begin(), by_key.end(), [&](quint32 a, quint32 b) { return keys[a] < keys[b]; });
+        std::vector<quint32> rank(keys.size());
+        for (size_t i = 0; i < by_key.size(); ++i)
+            rank[by_key[i]] = (i > 0 && keys[by_key[i]] == keys[by_key[i - 1]]) ? rank[by_key[i - 1]]
+                                                                               : quint32(i);
+        // Rows then sort on one number each: NULL names first, then by rank,
+        // and the row's index breaks ties, which keeps equal names in stored order.
+        std::vector<quint64> order(rows_.size());
+        for (size_t i = 0; i < rows_.size(); ++i)
+            order[i] = (quint64(rows_[i].fio_null ? 0 : 1) << 63) | (quint64(rank[key_of[i]]) << 32) | i;
+        std::sort(order.begin(), order.end());
+        keys = {};
+        key_of = {};
         std::vector<RowRef> sorted;
         sorted.reserve(rows_.size());
-        for (const SortEntry& e : order) sorted.push_back(std::move(rows_[e.index]));
+        for (const quint64 e : order) sorted.push_back(std::move(rows_[e & 0xffffffffu]));
         rows_ = std::move(sorted);
     }
     kept = Snapshot();
@@ -199,12 +215,41 @@ bool TableDataset::locate_rowid(qint64 rowid) {
         set_position(it - rows_.begin());
         return true;
     }
-    if (position_of_.empty())
-        for (qint64 i = 0; i < qint64(rows_.size()); ++i) position_of_[rows_[i].rowid] = i;
-    auto it = position_of_.find(rowid);
-    if (it == position_of_.end()) return false;
-    set_position(it->second);
+    if (!position_of_.built()) position_of_.build(rows_);
+    const qint64 at = position_of_.find(rowid);
+    if (at < 0) return false;
+    set_position(at);
     return true;
+}
+
+void TableDataset::PositionIndex::clear() {
+    built_ = false;
+    dense_ = {};
+    sparse_ = {};
+}
+
+void TableDataset::PositionIndex::build(const std::vector<RowRef>& rows) {
+    clear();
+    built_ = true;
+    qint64 max_rowid = 0;
+    bool dense = rows.size() < size_t(std::numeric_limits<qint32>::max());
+    for (const RowRef& r : rows) {
+        if (r.rowid < 0) dense = false;
+        max_rowid = std::max(max_rowid, r.rowid);
+    }
+    if (dense && max_rowid <= 2 * qint64(rows.size()) + 1024) {
+        dense_.assign(size_t(max_rowid) + 1, -1);
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (dense_[size_t(rows[i].rowid)] < 0) dense_[size_t(rows[i].rowid)] = qint32(i);
+        return;
+    }
+    for (size_t i = 0; i < rows.size(); ++i) sparse_.emplace(rows[i].rowid, qint64(i));
+}
+
+qint64 TableDataset::PositionIndex::find(qint64 rowid) const {
+    if (!dense_.empty()) return rowid >= 0 && rowid < qint64(dense_.size()) ? dense_[size_t(rowid)] : -1;
+    const auto it = sparse_.find(rowid);
+    return it == sparse_.end() ? -1 : it->second;
 }
 
 bool TableDataset::locate_prefix_ci(const QString& name, const QString& text) {

@@ -75,11 +75,24 @@ public:
     void note_changes_kept_rows(qint64 changes_before);
 
 private:
+    // rowid -> index into the rows, for lookups while sorted: a plain array
+    // when the row ids are dense (as an import leaves them), a hash otherwise.
+    class PositionIndex {
+    public:
+        bool built() const { return built_; }
+        void clear();
+        void build(const std::vector<RowRef>& rows);
+        qint64 find(qint64 rowid) const;   // -1 when absent
+    private:
+        bool built_ = false;
+        std::vector<qint32> dense_;
+        std::unordered_map<qint64, qint64> sparse_;
+    };
     // Row ids in one order with the rowid -> index map, and where the database
     // stood when they were read.
     struct Snapshot {
         std::vector<RowRef> rows;
-        std::unordered_map<qint64, qint64> position_of;
+        PositionIndex position_of;
         Database::Stamp stamp;
         bool valid = false;
     };
@@ -97,7 +110,7 @@ private:
     bool loaded_ = false;
     bool sorted_ = false;
     std::vector<RowRef> rows_;
-    std::unordered_map<qint64, qint64> position_of_;     // rowid -> index, built on demand while sorted
+    PositionIndex position_of_;                          // built on demand while sorted
     Database::Stamp stamp_;                              // of rows_
     Snapshot kept_[2];                                   // put aside by close(), [0] stored order, [1] by FIO
     qint64 pos_ = 0;
