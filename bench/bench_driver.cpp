@@ -90,6 +90,7 @@ int run(const Step& s) {
     }
     QElapsedTimer clock;
     clock.start();
+    ui.clock = &clock;
     if (s.name == QLatin1String("import")) {
         QFile::remove(unit.database_path());
         unit.dm.con1.create_new(unit.database_path());  // as `tarvenga-cli init`
@@ -132,6 +133,8 @@ int run(const Step& s) {
     std::printf(" process_messages=%lld messages=%d\n", static_cast<long long>(ui.process_calls),
                 static_cast<int>(ui.messages.size()));
     for (const QString& m : ui.messages) std::fprintf(stderr, "  message: %s\n", qPrintable(m));
+    for (const BenchServices::Mark& m : ui.menu_marks)
+        std::fprintf(stderr, "  menus %s at %.2f s\n", m.menus_on ? "on" : "off", m.at_s);
     return ui.errors.isEmpty() ? 0 : 1;
 }
 

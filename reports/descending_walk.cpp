@@ -61,7 +61,7 @@ void Registers::add_child(qint32 person_no, qint64 from_node, qint64 rowid) {
     u_.cur_code = QLatin1Char('-') + QString::number(u_.walk_count);
     if (tbl1.is_null(QStringLiteral("FIO"))) return;
     if (u_.report_kind == 5) {
-        PersonEntry(u_, links_.get()).print_one_1();
+        entry().print_one_1();
         if (u_.options.nado_supr) poisk_supr2(person_no);
     } else if (u_.report_kind == 6) {
         print_fam2();

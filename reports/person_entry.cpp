@@ -5,6 +5,7 @@
 #include "reports/code_points.h"
 #include "reports/family_links.h"
 #include "reports/phrases.h"
+#include "reports/register_codes.h"
 #include "store/statements.h"
 
 #include <QStringList>
@@ -134,12 +135,22 @@ QString PersonEntry::parents_clause() {
 void PersonEntry::record_code() {
     TableDataset& p = u_.dm.tbl1;
     const QString code = u_.cur_code.isNull() ? QStringLiteral("") : u_.cur_code;
-    const std::optional<QString> n2 = text_of(p, "N2");
+    std::optional<QString> n2;
+    if (codes_) {
+        if (const QString* known = codes_->find(p.current_rowid())) n2 = *known;
+    } else {
+        n2 = text_of(p, "N2");
+    }
     const bool first_time = !n2;
     const QString old = n2.value_or(QString());
-    p.edit();
-    p.set_field("N2", first_time ? code : old + QStringLiteral(", ") + code);
-    p.post();
+    const QString codes = first_time ? code : old + QStringLiteral(", ") + code;
+    if (codes_) {
+        codes_->set(p.current_rowid(), codes);
+    } else {
+        p.edit();
+        p.set_field("N2", codes);
+        p.post();
+    }
     if (!first_time) u_.cur_code = code + QStringLiteral(" (") + old + u')';
 }
 

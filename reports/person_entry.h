@@ -5,14 +5,15 @@
 
 class FamilyLinks;
 class Form1Unit;
+class RegisterCodes;
 
 // The entry paragraph of one person: the person at the current row of `tbl1`,
 // written into the unit's report document. Callers set `report_kind`,
 // `cur_code` and `person_count` first; `tbl1` and `tbl2` must be open.
 //
-// In a register (kinds 2 and 5) with `nado_kod` the entry stores N2 of the
-// row at once and may extend `cur_code`; the register runs it inside its own
-// transaction. The parents clause runs its statements on `qry3` and `qry1`
+// In a register (kinds 2 and 5) with `nado_kod` the entry records the row's
+// code and may extend `cur_code`: in the register's RegisterCodes, or else in
+// N2 at once, inside the caller's transaction. The parents clause runs its statements on `qry3` and `qry1`
 // and closes them again; the children clause uses statements of its own,
 // prepared once, so neither `qry3` nor the current row of `tbl2` is changed
 // by it. A failure of the database throws DatabaseError before the paragraph
@@ -20,9 +21,12 @@ class Form1Unit;
 class PersonEntry {
 public:
     // With `links`, the children clause reads the families and children from
-    // them instead of the database (the same answers, for long walks).
-    explicit PersonEntry(Form1Unit& unit, const FamilyLinks* links = nullptr)
-        : u_(unit), links_(links) {}
+    // them instead of the database (the same answers, for long walks). In a
+    // register the codes are kept in `codes` instead of N2 until the register
+    // stores them.
+    explicit PersonEntry(Form1Unit& unit, const FamilyLinks* links = nullptr,
+                         RegisterCodes* codes = nullptr)
+        : u_(unit), links_(links), codes_(codes) {}
 
     void print_one_1();          // the entry without parents
     void print_one_2();          // the entry with the parents clause
@@ -38,4 +42,5 @@ private:
     QString parent_name(const QVariant& person_no);
     Form1Unit& u_;
     const FamilyLinks* links_;
+    RegisterCodes* codes_;
 };

@@ -64,16 +64,13 @@ void Registers::check_main_person() {
 }
 
 // Opening steps shared by both registers, up to the main person's row being
-// current. Codes of an earlier register are cleared first; the caller holds
-// the transaction that makes the clearing and the new codes one change.
+// current. The codes start empty; store_codes() replaces an earlier
+// register's codes with them inside the caller's transaction.
 void Registers::open_register(const QString& title) {
     Tdm& dm = u_.dm;
     u_.ui.set_status(phrases::kWait);
     dm.tbl1.close();
-    dm.qry2.set_sql(QString::fromLatin1(sql::kClearN2));
-    const qint64 changes_before = dm.con1.stamp().changes;
-    dm.qry2.exec_sql();
-    dm.tbl1.note_changes_kept_rows(changes_before);
+    codes_ = RegisterCodes();
     dm.tbl1.open();
     dm.tbl1.sort_by_fio(u_.options.nado_sort);
     u_.ui.enable_menus(false);
@@ -128,7 +125,7 @@ void Registers::rospis() {
     check_main_person();
     {
         WideCache cache(u_.dm.con1);
-        Transaction codes(u_.dm.con1);
+        Transaction transaction(u_.dm.con1);
         open_register(phrases::kTitleAscending);
         u_.cur_code = QStringLiteral("1");
         start_walk(1, 0);
@@ -136,7 +133,8 @@ void Registers::rospis() {
         u_.generation_no = 2;
         walk(&Registers::poisk_roditeley, true);
         close_register();
-        codes.commit();
+        store_codes();
+        transaction.commit();
     }
     finish_register();
 }
@@ -146,21 +144,30 @@ void Registers::niz_rospis() {
     check_main_person();
     {
         WideCache cache(u_.dm.con1);
-        Transaction codes(u_.dm.con1);
+        Transaction transaction(u_.dm.con1);
         open_register(phrases::kTitleDescending);
         u_.cur_code.clear();
         start_walk(1, 1);
         u_.walk_count = 0;
         start_links();
         load_links_when_due();
-        PersonEntry(u_, links_.get()).print_one_1();
+        entry().print_one_1();
         poisk_supr2(u_.options.persona1);
         u_.generation_no = 2;
         walk(&Registers::poisk_detey2, true);
         close_register();
-        codes.commit();
+        store_codes();
+        transaction.commit();
     }
     finish_register();
+}
+
+// Every N2 becomes this register's codes of the row, or NULL. Only N2
+// changes, so the sorted list of names stays in use.
+void Registers::store_codes() {
+    const qint64 changes_before = u_.dm.con1.stamp().changes;
+    codes_.store(u_.dm.con1);
+    u_.dm.tbl1.note_changes_kept_rows(changes_before);
 }
 
 // After the walk: menus back on, tables closed, then the saved report is delivered.
@@ -173,11 +180,10 @@ void Registers::finish_register() {
 
 // The entry of the current Persons row in the ascending register.
 void Registers::write_ascending_entry() {
-    PersonEntry entry(u_);
     if (u_.options.nado_parents)
-        entry.print_one_2();
+        entry().print_one_2();
     else
-        entry.print_one_1();
+        entry().print_one_1();
 }
 
 // The size check of both walks: true (after the message) when the generation

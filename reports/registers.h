@@ -1,6 +1,8 @@
 #pragma once
 
 #include "reports/family_links.h"
+#include "reports/person_entry.h"
+#include "reports/register_codes.h"
 #include "reports/register_number.h"
 #include "reports/walk_trail.h"
 
@@ -76,6 +78,8 @@ private:
     void add_parent(qint32 person_no, const RegisterNumber& child_no, qint64 from_node);
     void add_child(qint32 person_no, qint64 from_node, qint64 rowid = 0);
     void start_links();
+    PersonEntry entry() { return PersonEntry(u_, links_.get(), &codes_); }
+    void store_codes();
     void load_links_when_due();
     void write_ascending_entry();
     bool generation_full(const QString& message);
@@ -89,6 +93,7 @@ private:
     qint64 links_after_ = -1;   // -1: decided by the size of Persons
     qint64 links_due_ = 0;
     std::unique_ptr<FamilyLinks> links_;
+    RegisterCodes codes_;
     WalkTrail trail_;
     std::vector<WalkItem> cur_items_;
     std::vector<WalkItem> next_items_;

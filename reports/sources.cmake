@@ -9,6 +9,8 @@ set(TARVENGA_REPORTS_SOURCES
   reports/person_entry.cpp
   reports/person_entry.h
   reports/phrases.h
+  reports/register_codes.cpp
+  reports/register_codes.h
   reports/register_number.cpp
   reports/register_number.h
   reports/register_phrases.h

@@ -142,6 +142,11 @@ void TableDataset::ensure_snapshot() {
     row_loaded_ = false;
 }
 
+qint64 TableDataset::current_rowid() {
+    ensure_snapshot();
+    return pos_ < qint64(rows_.size()) ? rows_[size_t(pos_)].rowid : 0;
+}
+
 qint64 TableDataset::record_count() {
     ensure_snapshot();
     return static_cast<qint64>(rows_.size());

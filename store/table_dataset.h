@@ -49,6 +49,7 @@ public:
     // The rows in the current order (n and fio filled while sorted).
     const std::vector<RowRef>& rows();
     qint64 position() const { return pos_; }   // current row's index into rows()
+    qint64 current_rowid();                     // 0 past the last row
 
     // Makes the first matching row current and returns true; false leaves the
     // current row where it was. Exact: the field equals `value` (ties in stored

@@ -44,6 +44,19 @@ TEST_F(Descending, CodesSpousesAndUndatedChildrenFirst) {
     EXPECT_FALSE(t.unit.dm.tbl1.is_open());
 }
 
+// An earlier register's codes go: every N2 ends as this register's codes of
+// the row, or NULL.
+TEST_F(Descending, CodesReplaceThoseOfAnEarlierRegister) {
+    founder_with_two_wives();
+    t.exec("UPDATE Persons SET N2 = 'старый'");
+    build(5, 104);
+    QStringList codes;
+    auto stmt = t.unit.dm.con1.prepare("SELECT N, ifnull(N2, 'NULL') FROM Persons ORDER BY N");
+    while (stmt->step()) codes << stmt->column(0).toString() + '=' + stmt->column(1).toString();
+    EXPECT_EQ(codes, (QStringList{"100=NULL", "101=NULL", "102=NULL", "103=NULL", "104=", "105=NULL",
+                                  "106=NULL", "108=NULL", "109=-1"}));
+}
+
 TEST_F(Descending, WithoutSpouseOptionOnlyTheMainPersonsSpouses) {
     founder_with_two_wives();
     t.unit.options.nado_supr = false;
