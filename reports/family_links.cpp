@@ -11,23 +11,23 @@ void FamilyLinks::load_role(Database& db, const char* role, const char* other, R
     auto stmt = db.prepare(QStringLiteral("SELECT %1, N, %2 FROM Familys WHERE typeof(%1) = 'integer' "
                                           "ORDER BY %1, rowid")
                                .arg(QLatin1String(role), QLatin1String(other)));
-    Group* group = nullptr;
-    qint64 key = 0;
+    std::vector<std::pair<qint64, Group>> groups;
     while (stmt->step()) {
         const qint64 person = stmt->column_int64(0);
-        if (!group || person != key) {
-            key = person;
-            group = &out.groups[person];
-            group->first_family = stmt->column_is_null(1) ? 0 : stmt->column_int64(1);
-            group->from = static_cast<qint32>(out.partners.size());
+        if (groups.empty() || person != groups.back().first) {
+            Group g;
+            g.first_family = stmt->column_is_null(1) ? 0 : stmt->column_int64(1);
+            g.from = static_cast<qint32>(out.partners.size());
+            groups.emplace_back(person, g);
         }
         // The partner as the spouse lines read it from the row.
         const QVariant partner = stmt->column(2);
         if (!partner.isNull() && partner.toInt() > 0) {
             out.partners.push_back(partner.toInt());
-            ++group->size;
+            ++groups.back().second.size;
         }
     }
+    out.groups.build(groups);
 }
 
 void FamilyLinks::load(Database& db) {
@@ -37,20 +37,20 @@ void FamilyLinks::load(Database& db) {
     // The children's order comes from the index on (FAMC, DR2) alone; their
     // numbers and names from one pass over Persons in stored order. Reading
     // them through the index instead would seek each row at random.
-    auto order = db.prepare(QStringLiteral(
-        "SELECT FAMC, rowid FROM Persons WHERE typeof(FAMC) = 'integer' ORDER BY FAMC, DR2, rowid"));
-    std::pair<qint32, qint32>* group = nullptr;
-    qint64 key = 0;
-    while (order->step()) {
-        const qint64 family = order->column_int64(0);
-        if (!group || family != key) {
-            key = family;
-            group = &children_of_[family];
-            group->first = static_cast<qint32>(children_.size());
+    std::vector<std::pair<qint64, std::pair<qint32, qint32>>> families;
+    {
+        auto order = db.prepare(QStringLiteral(
+            "SELECT FAMC, rowid FROM Persons WHERE typeof(FAMC) = 'integer' ORDER BY FAMC, DR2, rowid"));
+        while (order->step()) {
+            const qint64 family = order->column_int64(0);
+            if (families.empty() || family != families.back().first)
+                families.push_back({family, {static_cast<qint32>(children_.size()), 0}});
+            children_.push_back(Child{order->column_int64(1)});
+            ++families.back().second.second;
         }
-        children_.push_back(Child{order->column_int64(1)});
-        ++group->second;
     }
+    children_of_.build(families);
+
     std::vector<std::pair<qint64, qint32>> by_rowid;   // rowid -> index in children_
     by_rowid.reserve(children_.size());
     for (size_t i = 0; i < children_.size(); ++i)
@@ -67,32 +67,29 @@ void FamilyLinks::load(Database& db) {
         c.n = rows->column(1).toInt();
         c.fio_null = rows->column_is_null(2);
         if (!c.fio_null) {
-            const QString fio = rows->column(2).toString();
-            c.fio_from = static_cast<qint32>(names_.size());
+            const QByteArrayView fio = rows->column_utf8(2);
+            c.fio_from = static_cast<qint64>(names_.size());
             c.fio_size = static_cast<qint32>(fio.size());
-            names_ += fio;
+            names_.append(fio.data(), size_t(fio.size()));
         }
     }
-    names_.squeeze();
-    children_.shrink_to_fit();
+    names_.shrink_to_fit();
 }
 
 std::optional<qint64> FamilyLinks::first_family_as_husband(qint64 person) const {
-    const auto it = husband_.groups.find(person);
-    if (it == husband_.groups.end()) return std::nullopt;
-    return it->second.first_family;
+    if (const Group* g = husband_.groups.find(person)) return g->first_family;
+    return std::nullopt;
 }
 
 std::optional<qint64> FamilyLinks::first_family_as_wife(qint64 person) const {
-    const auto it = wife_.groups.find(person);
-    if (it == wife_.groups.end()) return std::nullopt;
-    return it->second.first_family;
+    if (const Group* g = wife_.groups.find(person)) return g->first_family;
+    return std::nullopt;
 }
 
 std::span<const qint32> FamilyLinks::partners(const Role& role, qint64 person) {
-    const auto it = role.groups.find(person);
-    if (it == role.groups.end()) return {};
-    return std::span<const qint32>(role.partners).subspan(size_t(it->second.from), size_t(it->second.size));
+    const Group* g = role.groups.find(person);
+    if (!g) return {};
+    return std::span<const qint32>(role.partners).subspan(size_t(g->from), size_t(g->size));
 }
 
 std::span<const qint32> FamilyLinks::partners_as_husband(qint64 person) const {
@@ -104,7 +101,7 @@ std::span<const qint32> FamilyLinks::partners_as_wife(qint64 person) const {
 }
 
 std::span<const FamilyLinks::Child> FamilyLinks::children(qint64 family) const {
-    const auto it = children_of_.find(family);
-    if (it == children_of_.end()) return {};
-    return std::span<const Child>(children_).subspan(size_t(it->second.first), size_t(it->second.second));
+    const auto* g = children_of_.find(family);
+    if (!g) return {};
+    return std::span<const Child>(children_).subspan(size_t(g->first), size_t(g->second));
 }

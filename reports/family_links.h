@@ -1,9 +1,12 @@
 #pragma once
 
+#include "reports/number_index.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <optional>
 #include <span>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -25,7 +28,7 @@ public:
         qint64 rowid = 0;
         qint32 n = 0;
         bool fio_null = true;
-        qint32 fio_from = 0;   // the name in names(), when not NULL
+        qint64 fio_from = 0;   // the name's UTF-8 bytes in names_, when not NULL
         qint32 fio_size = 0;
     };
 
@@ -37,7 +40,9 @@ public:
     std::span<const qint32> partners_as_husband(qint64 person) const;
     std::span<const qint32> partners_as_wife(qint64 person) const;
     std::span<const Child> children(qint64 family) const;
-    QStringView name(const Child& c) const { return QStringView(names_).mid(c.fio_from, c.fio_size); }
+    QString name(const Child& c) const {
+        return QString::fromUtf8(names_.data() + c.fio_from, c.fio_size);
+    }
 
 private:
     // Entries grouped by key, each group in stored order: where a key's group
@@ -48,7 +53,7 @@ private:
         qint32 size = 0;
     };
     struct Role {
-        std::unordered_map<qint64, Group> groups;
+        NumberIndex<Group> groups;
         std::vector<qint32> partners;
     };
     void load_role(Database& db, const char* role, const char* other, Role& out);
@@ -56,7 +61,7 @@ private:
 
     Role husband_;
     Role wife_;
-    std::unordered_map<qint64, std::pair<qint32, qint32>> children_of_;   // family -> from, size
+    NumberIndex<std::pair<qint32, qint32>> children_of_;   // family -> from, size
     std::vector<Child> children_;
-    QString names_;
+    std::string names_;   // kept as stored: most are never written
 };

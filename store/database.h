@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 #include <QVariant>
@@ -32,6 +33,8 @@ public:
     QVariant column(int i) const;                  // NULL as a null QVariant
     qint64 column_int64(int i) const;
     bool column_is_null(int i) const;
+    // A column's text as SQLite holds it (UTF-8), valid until the next step.
+    QByteArrayView column_utf8(int i) const;
 
 private:
     [[noreturn]] void fail(const char* what) const;
