@@ -32,11 +32,21 @@ void TableDataset::close() {
     pending_.clear();
 }
 
+// Names are looked up once each: a report reads a dozen fields of a million rows.
 QString TableDataset::checked_field(const QString& name) const {
+    auto it = canonical_.constFind(name);
+    if (it != canonical_.constEnd()) return *it;
     QString field = schema::canonical_field(table_, name);
     if (field.isEmpty())
         throw DatabaseError(QStringLiteral("В таблице %1 нет поля %2.").arg(table_, name));
-    return field;
+    return *canonical_.insert(name, field);
+}
+
+int TableDataset::column_index(const QString& field) {
+    if (columns_.isEmpty()) return -1;
+    auto it = column_index_.constFind(field);
+    if (it == column_index_.constEnd()) it = column_index_.insert(field, int(columns_.indexOf(field)));
+    return *it;
 }
 
 void TableDataset::park_snapshot() {
@@ -357,13 +367,13 @@ void TableDataset::load_current() {
 }
 
 QVariant TableDataset::field(const QString& name) {
-    QString field = checked_field(name);
+    const QString field = checked_field(name);
     if (mode_ != Mode::Browse)
         for (const auto& [f, v] : pending_)
             if (f == field) return v;
     if (mode_ == Mode::Insert) return {};
     load_current();
-    int i = columns_.indexOf(field);
+    const int i = column_index(field);
     return (i >= 0 && i < int(values_.size())) ? values_[i] : QVariant();
 }
 

@@ -2,7 +2,9 @@
 
 #include "store/database.h"
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <unordered_map>
 #include <vector>
@@ -104,6 +106,7 @@ private:
     bool patch_loaded_row();
     void set_position(qint64 pos);
     QString checked_field(const QString& name) const;
+    int column_index(const QString& field);   // in columns_, -1 when absent
 
     Database& db_;
     QString table_;
@@ -120,6 +123,8 @@ private:
     bool row_loaded_ = false;
     std::vector<QVariant> values_;
     QStringList columns_;
+    mutable QHash<QString, QString> canonical_;   // name as asked -> field name
+    QHash<QString, int> column_index_;
 
     // Rows read ahead while the stored order is walked row by row: the rows
     // at positions read_ahead_first_.. in rows_, valid while no statement of
