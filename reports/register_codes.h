@@ -3,6 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <unordered_map>
+#include <vector>
 
 class Database;
 
@@ -15,6 +16,10 @@ class Database;
 // (rows are written once each, in stored order).
 class RegisterCodes {
 public:
+    // Row ids up to `max_rowid` among `rows` rows: dense ones (as an import
+    // leaves them) are held in an array by rowid, others in a hash.
+    RegisterCodes(qint64 rows = 0, qint64 max_rowid = -1);
+
     // The codes of the row so far; null when the register has not written it.
     const QString* find(qint64 rowid) const;
     void set(qint64 rowid, const QString& codes);
@@ -23,5 +28,7 @@ public:
     void store(Database& db) const;
 
 private:
+    // Null strings are rows without codes; a code itself may be empty.
+    std::vector<QString> dense_;
     std::unordered_map<qint64, QString> codes_;
 };

@@ -50,6 +50,11 @@ private:
     Database& db_;
 };
 
+qint64 max_rowid(Database& db) {
+    auto stmt = db.prepare(QStringLiteral("SELECT max(rowid) FROM Persons"));
+    return stmt->step() && !stmt->column_is_null(0) ? stmt->column_int64(0) : -1;
+}
+
 }  // namespace
 
 // The chooser leaves its key value even when no person has that number; a
@@ -70,8 +75,8 @@ void Registers::open_register(const QString& title) {
     Tdm& dm = u_.dm;
     u_.ui.set_status(phrases::kWait);
     dm.tbl1.close();
-    codes_ = RegisterCodes();
     dm.tbl1.open();
+    codes_ = RegisterCodes(dm.tbl1.record_count(), max_rowid(dm.con1));
     dm.tbl1.sort_by_fio(u_.options.nado_sort);
     u_.ui.enable_menus(false);
     u_.ui.show_report_view(true);

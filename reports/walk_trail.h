@@ -29,5 +29,11 @@ private:
     std::vector<Node> nodes_;
     // Everybody collected so far: a person never seen before cannot be on any
     // line, so the walk up the line is only needed for repeats.
+    // Numbers from an import are small and dense: a bit per number up to
+    // kDenseLimit, a hash for the others.
+    static constexpr qint32 kDenseLimit = 1 << 26;
+    void mark_seen(qint32 person_no);
+    bool seen(qint32 person_no) const;
+    std::vector<bool> seen_dense_;
     std::unordered_set<qint32> seen_;
 };
