@@ -33,9 +33,7 @@ void Registers::poisk_detey2(qint32 person_no) {
     if (generation_full(ph::descending_too_large())) return;
     const qint64 from_node = cur_items_[static_cast<size_t>(u_.cur_index - 1)].node;
     if (links_) {
-        // N is unique, so the child's row is the one its number would find.
-        for (const FamilyLinks::Child& child : links_->children(family))
-            add_child(child.n, from_node, child.rowid);
+        for (const FamilyLinks::Child& child : links_->children(family)) add_child(0, from_node, child.rowid);
         return;
     }
     QueryDataset& children = dm.qry2;
@@ -51,7 +49,13 @@ void Registers::poisk_detey2(qint32 person_no) {
 // written and gets no spouse lines.
 void Registers::add_child(qint32 person_no, qint64 from_node, qint64 rowid) {
     TableDataset& tbl1 = u_.dm.tbl1;
-    if (!(rowid > 0 ? tbl1.locate_rowid(rowid) : tbl1.locate_exact(QStringLiteral("N"), person_no))) return;
+    if (rowid > 0) {
+        // N is unique: the child's row is the one its number would find.
+        if (!tbl1.locate_rowid(rowid)) return;
+        person_no = int_field(tbl1, QStringLiteral("N"));
+    } else if (!tbl1.locate_exact(QStringLiteral("N"), person_no)) {
+        return;
+    }
     if (trail_.on_line(person_no, from_node)) {
         report_cycle(person_no, false);
         return;
@@ -123,5 +127,5 @@ void Registers::start_links() {
 void Registers::load_links_when_due() {
     if (links_ || u_.walk_count < links_due_) return;
     links_ = std::make_unique<FamilyLinks>();
-    links_->load(u_.dm.con1);
+    links_->load(u_.dm.con1, u_.report_kind == 5 && u_.options.nado_deti);
 }

@@ -30,13 +30,13 @@ void FamilyLinks::load_role(Database& db, const char* role, const char* other, R
     out.groups.build(groups);
 }
 
-void FamilyLinks::load(Database& db) {
+void FamilyLinks::load(Database& db, bool with_names) {
     load_role(db, "HUSB", "WIFE", husband_);
     load_role(db, "WIFE", "HUSB", wife_);
 
     // The children's order comes from the index on (FAMC, DR2) alone; their
-    // numbers and names from one pass over Persons in stored order. Reading
-    // them through the index instead would seek each row at random.
+    // names from one pass over Persons in stored order. Reading them through
+    // the index instead would seek each row at random.
     std::vector<std::pair<qint64, std::pair<qint32, qint32>>> families;
     {
         auto order = db.prepare(QStringLiteral(
@@ -50,6 +50,7 @@ void FamilyLinks::load(Database& db) {
         }
     }
     children_of_.build(families);
+    if (!with_names) return;
 
     std::vector<std::pair<qint64, qint32>> by_rowid;   // rowid -> index in children_
     by_rowid.reserve(children_.size());
@@ -57,17 +58,16 @@ void FamilyLinks::load(Database& db) {
         by_rowid.emplace_back(children_[i].rowid, static_cast<qint32>(i));
     std::sort(by_rowid.begin(), by_rowid.end());
 
-    auto rows = db.prepare(QStringLiteral("SELECT rowid, N, FIO FROM Persons ORDER BY rowid"));
+    auto rows = db.prepare(QStringLiteral("SELECT rowid, FIO FROM Persons ORDER BY rowid"));
     auto next = by_rowid.begin();
     while (next != by_rowid.end() && rows->step()) {
         const qint64 rowid = rows->column_int64(0);
         if (rowid < next->first) continue;
         Child& c = children_[size_t(next->second)];
         ++next;
-        c.n = rows->column(1).toInt();
-        c.fio_null = rows->column_is_null(2);
+        c.fio_null = rows->column_is_null(1);
         if (!c.fio_null) {
-            const QByteArrayView fio = rows->column_utf8(2);
+            const QByteArrayView fio = rows->column_utf8(1);
             c.fio_from = static_cast<qint64>(names_.size());
             c.fio_size = static_cast<qint32>(fio.size());
             names_.append(fio.data(), size_t(fio.size()));

@@ -20,19 +20,21 @@ class Database;
 //   first_family_as_*  "... FROM Familys WHERE HUSB|WIFE = ? ORDER BY rowid LIMIT 1"
 //   partners_as_*      "Select * from Familys where HUSB|WIFE = ?" (stored order),
 //                      the other partner's number where it is above 0
-//   children           "Select N,FIO from Persons where (FAMC = ?) order by DR2, rowid"
+//   children           "Select N,FIO from Persons where (FAMC = ?) order by DR2, rowid",
+//                      as the rows themselves (rowid) and their FIO
 // The tables must not change while the links are in use.
 class FamilyLinks {
 public:
     struct Child {
-        qint64 rowid = 0;
-        qint32 n = 0;
+        qint64 rowid = 0;      // N is unique: the row is the child's number's row
         bool fio_null = true;
         qint64 fio_from = 0;   // the name's UTF-8 bytes in names_, when not NULL
         qint32 fio_size = 0;
     };
 
-    void load(Database& db);
+    // The children's names are read only `with_names` (for the children
+    // clause); name() must not be asked otherwise.
+    void load(Database& db, bool with_names);
 
     // The N of the first family in stored order, nothing when there is none.
     std::optional<qint64> first_family_as_husband(qint64 person) const;

@@ -22,7 +22,9 @@ public:
             if (e.first < 0) dense = false;
             max_key = std::max(max_key, e.first);
         }
-        if (dense && max_key < 2 * qint64(entries.size()) + 1024) {
+        // The keys may be a part of the numbers (husbands among all persons):
+        // an array up to eight slots per entry still costs less than a hash.
+        if (dense && max_key < 8 * qint64(entries.size()) + 65536) {
             dense_.resize(size_t(max_key + 1));
             present_.assign(size_t(max_key + 1), false);
             for (const auto& [key, value] : entries)

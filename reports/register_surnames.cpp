@@ -18,11 +18,16 @@ void Registers::print_fam2() { print_fam(); }
 void Registers::collect_surname(const QString& field) {
     const QString surname = text_field(u_.dm.tbl1, field);
     if (surname.isEmpty()) return;
+    // Surnames was emptied at the start, so what this run added is all it
+    // holds: a surname met again (most are) needs no lookup in the table.
+    if (collected_.contains(surname)) return;
     TableDataset& list = u_.dm.tbl3;
-    if (list.locate_exact(QStringLiteral("F"), surname)) return;
-    list.append();
-    list.set_field(QStringLiteral("F"), surname);
-    list.post();
+    if (!list.locate_exact(QStringLiteral("F"), surname)) {
+        list.append();
+        list.set_field(QStringLiteral("F"), surname);
+        list.post();
+    }
+    collected_.insert(surname);
 }
 
 void Registers::list_collected_surnames() {
@@ -72,6 +77,7 @@ void Registers::surname_list(qint64 main_link, PerPerson per_person) {
     {
         Transaction collection(u_.dm.con1);
         open_surname_list(u_);
+        collected_.clear();
         print_fam();
         start_walk(1, main_link);
         u_.walk_count = 0;

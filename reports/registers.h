@@ -6,6 +6,7 @@
 #include "reports/register_number.h"
 #include "reports/walk_trail.h"
 
+#include <QSet>
 #include <QString>
 #include <QtGlobal>
 #include <memory>
@@ -76,6 +77,8 @@ private:
     void surname_list(qint64 main_link, PerPerson per_person);
     void close_register();
     void add_parent(qint32 person_no, const RegisterNumber& child_no, qint64 from_node);
+    // The child by number, or by rowid when `rowid` is above 0 (the number is
+    // then read from the row).
     void add_child(qint32 person_no, qint64 from_node, qint64 rowid = 0);
     void start_links();
     PersonEntry entry() { return PersonEntry(u_, links_.get(), &codes_); }
@@ -98,4 +101,5 @@ private:
     std::vector<WalkItem> cur_items_;
     std::vector<WalkItem> next_items_;
     std::unordered_set<qint32> cycles_reported_;
+    QSet<QString> collected_;   // surnames put into Surnames by this run
 };

@@ -71,13 +71,19 @@ protected:
 
 TEST_F(FamilyLinksWalk, SameOutcomeWheneverTheLinksAreRead) {
     tree();
-    for (const int kind : {5, 6}) {
+    const struct {
+        int kind;
+        bool children_clause;
+    } runs[] = {{5, true}, {5, false}, {6, true}};
+    for (const auto& [kind, children_clause] : runs) {
         SCOPED_TRACE(kind);
+        SCOPED_TRACE(children_clause);
+        t.unit.options.nado_deti = children_clause;
         const Outcome statements = run(kind, std::numeric_limits<qint64>::max());
         // The tree exercises what it should: spouses, the children clause, the
         // person reached twice, the cycle.
         const QString all = statements.paragraphs.join('\n');
-        if (kind == 5) {
+        if (kind == 5 && children_clause) {
             EXPECT_TRUE(all.contains("Дети: Сын без даты, Сын по FAMC 30.0, Сын с датой, Дочь с той же датой, ."))
                 << all.toStdString();
             EXPECT_TRUE(all.contains("Муж сына.")) << all.toStdString();
