@@ -156,6 +156,19 @@ bool Statement::column_is_null(int i) const { return sqlite3_column_type(stmt_, 
 
 qint64 Statement::column_int64(int i) const { return sqlite3_column_int64(stmt_, i); }
 
+QVariant Statement::column_undecoded(int i) const {
+    switch (sqlite3_column_type(stmt_, i)) {
+    case SQLITE_NULL:
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        return column(i);
+    default: {
+        auto text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+        return QVariant(QByteArray(text, sqlite3_column_bytes(stmt_, i)));
+    }
+    }
+}
+
 QByteArrayView Statement::column_utf8(int i) const {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
     return QByteArrayView(text, sqlite3_column_bytes(stmt_, i));

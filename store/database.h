@@ -31,6 +31,9 @@ public:
     int column_count() const;
     QString column_name(int i) const;
     QVariant column(int i) const;                  // NULL as a null QVariant
+    // The same, but text stays as its UTF-8 bytes (a QByteArray): for rows
+    // read whole of which only some fields are used.
+    QVariant column_undecoded(int i) const;
     qint64 column_int64(int i) const;
     bool column_is_null(int i) const;
     // A column's text as SQLite holds it (UTF-8), valid until the next step.

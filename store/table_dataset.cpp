@@ -94,6 +94,10 @@ void TableDataset::ensure_snapshot() {
     if (take_kept) {
         rows_ = std::move(kept.rows);
         position_of_ = std::move(kept.position_of);
+    } else if (!sorted_ && kept_[1].valid && kept_[1].stamp == stamp_) {
+        // The stored order of an up-to-date sorted snapshot: its row ids in order.
+        for (const RowRef& r : kept_[1].rows) rows_.push_back(RowRef{r.rowid, 0, {}, true});
+        std::sort(rows_.begin(), rows_.end(), [](const RowRef& a, const RowRef& b) { return a.rowid < b.rowid; });
     } else if (!sorted_) {
         auto stmt = db_.prepare(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(table_));
         while (stmt->step()) rows_.push_back(RowRef{stmt->column_int64(0), 0, {}, true});
@@ -157,7 +161,17 @@ qint64 TableDataset::current_rowid() {
     return pos_ < qint64(rows_.size()) ? rows_[size_t(pos_)].rowid : 0;
 }
 
+// Before the snapshot is taken the table is counted instead: the chooser asks
+// for the count first and then sorts, and a snapshot in stored order taken
+// just for the count would read the whole table for nothing.
 qint64 TableDataset::record_count() {
+    if (open_ && !loaded_) {
+        const Snapshot& kept = kept_[sorted_ ? 1 : 0];
+        if (!(kept.valid && kept.stamp == db_.stamp())) {
+            auto count = db_.prepare(QStringLiteral("SELECT count(*) FROM %1").arg(table_));
+            return count->step() ? count->column_int64(0) : 0;
+        }
+    }
     ensure_snapshot();
     return static_cast<qint64>(rows_.size());
 }
@@ -334,7 +348,7 @@ void TableDataset::read_ahead() {
         if (columns_.isEmpty())
             for (int i = 1; i < stmt.column_count(); ++i) columns_ << stmt.column_name(i).toUpper();
         auto& values = read_ahead_[size_t(slot++)];
-        for (int i = 1; i < stmt.column_count(); ++i) values.push_back(stmt.column(i));
+        for (int i = 1; i < stmt.column_count(); ++i) values.push_back(stmt.column_undecoded(i));
     }
     stmt.reset();
 }
@@ -360,7 +374,7 @@ void TableDataset::load_current() {
     if (stmt.step()) {
         if (columns_.isEmpty())
             for (int i = 0; i < stmt.column_count(); ++i) columns_ << stmt.column_name(i).toUpper();
-        for (int i = 0; i < stmt.column_count(); ++i) values_.push_back(stmt.column(i));
+        for (int i = 0; i < stmt.column_count(); ++i) values_.push_back(stmt.column_undecoded(i));
     }
     stmt.reset();
     row_loaded_ = true;
@@ -374,7 +388,12 @@ QVariant TableDataset::field(const QString& name) {
     if (mode_ == Mode::Insert) return {};
     load_current();
     const int i = column_index(field);
-    return (i >= 0 && i < int(values_.size())) ? values_[i] : QVariant();
+    if (i < 0 || i >= int(values_.size())) return QVariant();
+    // Text is decoded when first asked for: a row is read whole, but a report
+    // uses only some of its fields.
+    QVariant& value = values_[size_t(i)];
+    if (value.typeId() == QMetaType::QByteArray) value = QString::fromUtf8(value.toByteArray());
+    return value;
 }
 
 bool TableDataset::is_null(const QString& name) {
