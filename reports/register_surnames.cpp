@@ -77,6 +77,10 @@ void Registers::surname_list(qint64 main_link, PerPerson per_person) {
     {
         Transaction collection(u_.dm.con1);
         open_surname_list(u_);
+        // The walks read these fields of every person they reach; rows are
+        // read without the rest (notes above all).
+        u_.dm.tbl1.set_read_fields({QStringLiteral("N"), QStringLiteral("FIO"), QStringLiteral("F1"),
+                                    QStringLiteral("F2"), QStringLiteral("SEX"), QStringLiteral("FAMC")});
         collected_.clear();
         print_fam();
         start_walk(1, main_link);

@@ -18,6 +18,8 @@ void TableDataset::open() { open_ = true; }
 
 void TableDataset::close() {
     park_snapshot();
+    read_fields_.clear();
+    read_mask_.clear();
     read_ahead_.clear();
     last_loaded_ = -2;
     walk_run_ = 0;
@@ -324,6 +326,34 @@ bool TableDataset::read_ahead_fits() {
            slot < qint64(read_ahead_.size());
 }
 
+void TableDataset::ensure_columns() {
+    if (!columns_.isEmpty()) return;
+    auto stmt = db_.prepare(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(table_));
+    for (int i = 0; i < stmt->column_count(); ++i) columns_ << stmt->column_name(i).toUpper();
+}
+
+void TableDataset::set_read_fields(const QStringList& fields) {
+    QStringList canonical;
+    for (const QString& f : fields) canonical << checked_field(f);
+    if (canonical == read_fields_) return;
+    read_fields_ = canonical;
+    read_mask_.clear();
+    if (!read_fields_.isEmpty()) {
+        ensure_columns();
+        read_mask_.assign(size_t(columns_.size()), false);
+        for (const QString& f : read_fields_) {
+            const int i = column_index(f);
+            if (i >= 0) read_mask_[size_t(i)] = true;
+        }
+    }
+    read_ahead_.clear();
+    row_loaded_ = false;
+}
+
+QString TableDataset::select_list() const {
+    return read_fields_.isEmpty() ? QStringLiteral("*") : read_fields_.join(QStringLiteral(", "));
+}
+
 // Reads the next rows of the stored order in one statement, so that a walk
 // over the whole table costs one step per row instead of one lookup.
 void TableDataset::read_ahead() {
@@ -335,8 +365,9 @@ void TableDataset::read_ahead() {
     read_ahead_.assign(size_t(std::min<qint64>(batch, qint64(rows_.size()) - pos_)), {});
     read_ahead_first_ = pos_;
     read_ahead_changes_ = sqlite3_total_changes64(db_.handle());
-    Statement& stmt = db_.cached(
-        QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid >= ?1 ORDER BY rowid LIMIT ?2").arg(table_));
+    Statement& stmt = db_.cached(QStringLiteral("SELECT rowid, %2 FROM %1 WHERE rowid >= ?1 ORDER BY rowid LIMIT ?2")
+                                     .arg(table_, select_list()));
+    ensure_columns();
     stmt.bind(1, rows_[pos_].rowid);
     stmt.bind(2, qint64(read_ahead_.size()));
     qint64 slot = 0;
@@ -345,12 +376,24 @@ void TableDataset::read_ahead() {
         // The snapshot is in rowid order; rows it holds but the table lost stay empty.
         while (slot < qint64(read_ahead_.size()) && rows_[read_ahead_first_ + slot].rowid < rowid) ++slot;
         if (slot >= qint64(read_ahead_.size()) || rows_[read_ahead_first_ + slot].rowid != rowid) continue;
-        if (columns_.isEmpty())
-            for (int i = 1; i < stmt.column_count(); ++i) columns_ << stmt.column_name(i).toUpper();
         auto& values = read_ahead_[size_t(slot++)];
-        for (int i = 1; i < stmt.column_count(); ++i) values.push_back(stmt.column_undecoded(i));
+        read_values(stmt, 1, values);
     }
     stmt.reset();
+}
+
+// The values of one row from `first` on, in column order: every column, or
+// the read fields in their places and nulls between.
+void TableDataset::read_values(const Statement& stmt, int first, std::vector<QVariant>& values) const {
+    if (read_fields_.isEmpty()) {
+        for (int i = first; i < stmt.column_count(); ++i) values.push_back(stmt.column_undecoded(i));
+        return;
+    }
+    values.assign(size_t(columns_.size()), QVariant());
+    for (int k = 0; k < read_fields_.size(); ++k) {
+        const int i = int(columns_.indexOf(read_fields_[k]));
+        if (i >= 0) values[size_t(i)] = stmt.column_undecoded(first + k);
+    }
 }
 
 void TableDataset::load_current() {
@@ -364,20 +407,30 @@ void TableDataset::load_current() {
     walk_run_ = walking ? walk_run_ + 1 : 0;
     last_loaded_ = pos_;
     if (walking && !read_ahead_fits()) read_ahead();
+    row_partial_ = !read_fields_.isEmpty();
     if (read_ahead_fits()) {
         values_ = read_ahead_[size_t(pos_ - read_ahead_first_)];
         row_loaded_ = true;
         return;
     }
-    Statement& stmt = db_.cached(QStringLiteral("SELECT * FROM %1 WHERE rowid = ?1").arg(table_));
+    ensure_columns();
+    Statement& stmt =
+        db_.cached(QStringLiteral("SELECT %2 FROM %1 WHERE rowid = ?1").arg(table_, select_list()));
     stmt.bind(1, rows_[pos_].rowid);
-    if (stmt.step()) {
-        if (columns_.isEmpty())
-            for (int i = 0; i < stmt.column_count(); ++i) columns_ << stmt.column_name(i).toUpper();
-        for (int i = 0; i < stmt.column_count(); ++i) values_.push_back(stmt.column_undecoded(i));
-    }
+    if (stmt.step()) read_values(stmt, 0, values_);
     stmt.reset();
     row_loaded_ = true;
+}
+
+// A field the partial read left out: the current row is read again, whole.
+void TableDataset::load_whole_row() {
+    values_.clear();
+    row_partial_ = false;
+    Statement& stmt = db_.cached(QStringLiteral("SELECT * FROM %1 WHERE rowid = ?1").arg(table_));
+    stmt.bind(1, rows_[pos_].rowid);
+    if (stmt.step())
+        for (int i = 0; i < stmt.column_count(); ++i) values_.push_back(stmt.column_undecoded(i));
+    stmt.reset();
 }
 
 QVariant TableDataset::field(const QString& name) {
@@ -388,6 +441,9 @@ QVariant TableDataset::field(const QString& name) {
     if (mode_ == Mode::Insert) return {};
     load_current();
     const int i = column_index(field);
+    if (row_partial_ && i >= 0 && i < int(read_mask_.size()) && !read_mask_[size_t(i)] &&
+        pos_ < qint64(rows_.size()))
+        load_whole_row();
     if (i < 0 || i >= int(values_.size())) return QVariant();
     // Text is decoded when first asked for: a row is read whole, but a report
     // uses only some of its fields.

@@ -63,6 +63,11 @@ public:
     // snapshot has none).
     bool locate_rowid(qint64 rowid);
 
+    // Rows are read with these fields only (a walk that needs a few fields of
+    // many rows); asking for any other field reads the whole row then. An
+    // empty list, and close(), go back to reading whole rows.
+    void set_read_fields(const QStringList& fields);
+
     QVariant field(const QString& name);       // null QVariant for NULL
     bool is_null(const QString& name);
 
@@ -103,6 +108,10 @@ private:
     void carry_stamps(qint64 changes_before, qint64 changes_after);
     void ensure_snapshot();
     void load_current();
+    void load_whole_row();
+    void read_values(const Statement& stmt, int first, std::vector<QVariant>& values) const;
+    void ensure_columns();
+    QString select_list() const;   // "*" or the fields to read
     bool patch_loaded_row();
     void set_position(qint64 pos);
     QString checked_field(const QString& name) const;
@@ -125,6 +134,9 @@ private:
     QStringList columns_;
     mutable QHash<QString, QString> canonical_;   // name as asked -> field name
     QHash<QString, int> column_index_;
+    QStringList read_fields_;           // empty: whole rows
+    std::vector<bool> read_mask_;       // by column: read by a partial read
+    bool row_partial_ = false;          // values_ holds only the read fields
 
     // Rows read ahead while the stored order is walked row by row: the rows
     // at positions read_ahead_first_.. in rows_, valid while no statement of

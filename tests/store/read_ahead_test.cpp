@@ -70,4 +70,28 @@ TEST_F(ReadAhead, LookupsBetweenStepsDoNotDisturbTheWalk) {
     EXPECT_EQ(p.field("FIO").toString(), "Персона 3");
 }
 
+// Reading a few fields of each row: any other field asked for comes from
+// the whole row, read again, whether the row came alone or in a batch.
+TEST_F(ReadAhead, PartialReadsServeOtherFieldsFromTheWholeRow) {
+    t.exec("UPDATE Persons SET NOTES = 'Заметка ' || N, SEX = N % 2");
+    auto& p = t.unit.dm.tbl1;
+    p.open();
+    p.set_read_fields({"n", "FIO"});
+    int n = 1;
+    for (p.first(); !p.eof(); p.next(), ++n) {
+        ASSERT_EQ(p.field("FIO").toString(), QStringLiteral("Персона %1").arg(n));
+        if (n % 97 == 0) {
+            ASSERT_EQ(p.field("NOTES").toString(), QStringLiteral("Заметка %1").arg(n));
+            ASSERT_EQ(p.field("SEX").toInt(), n % 2);
+            ASSERT_EQ(p.field("N").toInt(), n);
+        }
+    }
+    EXPECT_EQ(n, 701);
+    ASSERT_TRUE(p.locate_exact("N", 350));
+    EXPECT_EQ(p.field("NOTES").toString(), "Заметка 350");
+    p.set_read_fields({});
+    ASSERT_TRUE(p.locate_exact("N", 351));
+    EXPECT_EQ(p.field("NOTES").toString(), "Заметка 351");
+}
+
 }  // namespace
