@@ -88,7 +88,8 @@ void TableDataset::ensure_snapshot() {
     stamp_ = db_.stamp();
     Snapshot& kept = kept_[sorted_ ? 1 : 0];
     const bool take_kept = kept.valid && kept.stamp == stamp_;
-    if (!take_kept) {
+    const bool from_sorted = !sorted_ && !take_kept && kept_[1].valid && kept_[1].stamp == stamp_;
+    if (!take_kept && !from_sorted) {
         // Growing a million-row vector step by step copies it over and over.
         auto count = db_.prepare(QStringLiteral("SELECT count(*) FROM %1").arg(table_));
         if (count->step()) rows_.reserve(size_t(count->column_int64(0)));
@@ -96,10 +97,14 @@ void TableDataset::ensure_snapshot() {
     if (take_kept) {
         rows_ = std::move(kept.rows);
         position_of_ = std::move(kept.position_of);
-    } else if (!sorted_ && kept_[1].valid && kept_[1].stamp == stamp_) {
+    } else if (from_sorted) {
         // The stored order of an up-to-date sorted snapshot: its row ids in order.
-        for (const RowRef& r : kept_[1].rows) rows_.push_back(RowRef{r.rowid, 0, {}, true});
-        std::sort(rows_.begin(), rows_.end(), [](const RowRef& a, const RowRef& b) { return a.rowid < b.rowid; });
+        std::vector<qint64> ids;
+        ids.reserve(kept_[1].rows.size());
+        for (const RowRef& r : kept_[1].rows) ids.push_back(r.rowid);
+        std::sort(ids.begin(), ids.end());
+        rows_.reserve(ids.size());
+        for (const qint64 id : ids) rows_.push_back(RowRef{id, 0, {}, true});
     } else if (!sorted_) {
         auto stmt = db_.prepare(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(table_));
         while (stmt->step()) rows_.push_back(RowRef{stmt->column_int64(0), 0, {}, true});
@@ -114,8 +119,8 @@ void TableDataset::ensure_snapshot() {
         // Names repeat (a tree holds many an Иван Иванович Иванов), and a sort
         // key costs far more than a hash lookup: each distinct name gets one
         // key, and repeated names share one string.
-        std::vector<std::string> keys;
         std::vector<quint32> key_of(rows_.size());
+        std::vector<QString> distinct;
         {
             QHash<QString, quint32> seen;
             seen.reserve(qsizetype(rows_.size() / 2));
@@ -123,14 +128,16 @@ void TableDataset::ensure_snapshot() {
                 QString& fio = rows_[i].fio;
                 auto it = seen.constFind(fio);
                 if (it == seen.constEnd()) {
-                    it = seen.insert(fio, quint32(keys.size()));
-                    keys.push_back(russian_sort_key(fio));
+                    it = seen.insert(fio, quint32(distinct.size()));
+                    distinct.push_back(fio);
                 } else {
                     fio = it.key();
                 }
                 key_of[i] = *it;
             }
         }
+        std::vector<std::string> keys = russian_sort_keys(distinct);
+        distinct = {};
         // The distinct keys are sorted once; names with equal keys share a rank.
         std::vector<quint32> by_key(keys.size());
         std::iota(by_key.begin(), by_key.end(), 0u);
