@@ -121,7 +121,7 @@ void Registers::start_links() {
     links_.reset();
     links_due_ = links_after_ >= 0
                      ? links_after_
-                     : std::max(kLinksAfterAtLeast, u_.dm.tbl1.record_count() / 16);
+                     : std::max(kLinksAfterAtLeast, u_.dm.tbl1.record_count() / 32);
 }
 
 void Registers::load_links_when_due() {

@@ -4,24 +4,37 @@
 
 #include <algorithm>
 
-// Families by one partner, grouped by that partner in stored order (the index
-// on the partner field keeps equal values in rowid order). Only integer values
-// can equal the person numbers the walks look for.
-void FamilyLinks::load_role(Database& db, const char* role, const char* other, Role& out) {
-    auto stmt = db.prepare(QStringLiteral("SELECT %1, N, %2 FROM Familys WHERE typeof(%1) = 'integer' "
-                                          "ORDER BY %1, rowid")
-                               .arg(QLatin1String(role), QLatin1String(other)));
+namespace {
+
+qint64 count_rows(Database& db, const char* table) {
+    auto stmt = db.prepare(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table)));
+    return stmt->step() ? stmt->column_int64(0) : 0;
+}
+
+}  // namespace
+
+// Families by one partner, grouped by that partner, in stored order within a
+// group. Only integer values can equal the person numbers the walks look for.
+void FamilyLinks::load_role(const std::vector<FamilyRow>& families, bool husband, Role& out) {
+    std::vector<const FamilyRow*> rows;
+    rows.reserve(families.size());
+    for (const FamilyRow& f : families)
+        if (husband ? f.husb_is_integer : f.wife_is_integer) rows.push_back(&f);
+    // Stable: equal partners keep the stored order the rows came in.
+    auto key = [husband](const FamilyRow* f) { return husband ? f->husb : f->wife; };
+    std::stable_sort(rows.begin(), rows.end(),
+                     [&](const FamilyRow* a, const FamilyRow* b) { return key(a) < key(b); });
     std::vector<std::pair<qint64, Group>> groups;
-    while (stmt->step()) {
-        const qint64 person = stmt->column_int64(0);
+    for (const FamilyRow* f : rows) {
+        const qint64 person = key(f);
         if (groups.empty() || person != groups.back().first) {
             Group g;
-            g.first_family = stmt->column_is_null(1) ? 0 : stmt->column_int64(1);
+            g.first_family = f->n;
             g.from = static_cast<qint32>(out.partners.size());
             groups.emplace_back(person, g);
         }
         // The partner as the spouse lines read it from the row.
-        const QVariant partner = stmt->column(2);
+        const QVariant& partner = husband ? f->wife_value : f->husb_value;
         if (!partner.isNull() && partner.toInt() > 0) {
             out.partners.push_back(partner.toInt());
             ++groups.back().second.size;
@@ -31,13 +44,33 @@ void FamilyLinks::load_role(Database& db, const char* role, const char* other, R
 }
 
 void FamilyLinks::load(Database& db, bool with_names) {
-    load_role(db, "HUSB", "WIFE", husband_);
-    load_role(db, "WIFE", "HUSB", wife_);
+    // Familys is read once in stored order (an index walk would seek every
+    // row at random) and grouped in memory by each partner.
+    {
+        std::vector<FamilyRow> families;
+        families.reserve(size_t(count_rows(db, "Familys")));
+        auto stmt = db.prepare(QStringLiteral(
+            "SELECT N, HUSB, WIFE, typeof(HUSB) = 'integer', typeof(WIFE) = 'integer' FROM Familys ORDER BY rowid"));
+        while (stmt->step()) {
+            FamilyRow f;
+            f.n = stmt->column_is_null(0) ? 0 : stmt->column_int64(0);
+            f.husb_value = stmt->column(1);
+            f.wife_value = stmt->column(2);
+            f.husb = stmt->column_int64(1);
+            f.wife = stmt->column_int64(2);
+            f.husb_is_integer = stmt->column_int64(3) != 0;
+            f.wife_is_integer = stmt->column_int64(4) != 0;
+            families.push_back(std::move(f));
+        }
+        load_role(families, true, husband_);
+        load_role(families, false, wife_);
+    }
 
     // The children's order comes from the index on (FAMC, DR2) alone; their
     // names from one pass over Persons in stored order. Reading them through
     // the index instead would seek each row at random.
     std::vector<std::pair<qint64, std::pair<qint32, qint32>>> families;
+    children_.reserve(size_t(count_rows(db, "Persons")));
     {
         auto order = db.prepare(QStringLiteral(
             "SELECT FAMC, rowid FROM Persons WHERE typeof(FAMC) = 'integer' ORDER BY FAMC, DR2, rowid"));

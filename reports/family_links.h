@@ -3,6 +3,7 @@
 #include "reports/number_index.h"
 
 #include <QString>
+#include <QVariant>
 #include <QtGlobal>
 #include <optional>
 #include <span>
@@ -58,7 +59,16 @@ private:
         NumberIndex<Group> groups;
         std::vector<qint32> partners;
     };
-    void load_role(Database& db, const char* role, const char* other, Role& out);
+    struct FamilyRow {
+        qint64 n = 0;
+        qint64 husb = 0;              // as integers, where they are integers
+        qint64 wife = 0;
+        bool husb_is_integer = false;
+        bool wife_is_integer = false;
+        QVariant husb_value;          // as read
+        QVariant wife_value;
+    };
+    static void load_role(const std::vector<FamilyRow>& families, bool husband, Role& out);
     static std::span<const qint32> partners(const Role& role, qint64 person);
 
     Role husband_;

@@ -48,7 +48,7 @@ public:
     // tests only.
     void set_generation_limit(qint64 limit) { limit_ = limit; }
     // The descending walk reads the links between persons into memory once it
-    // has walked this many persons (by default a sixteenth of all persons, at
+    // has walked this many persons (by default a 32nd part of all persons, at
     // least kLinksAfterAtLeast): from there on each person costs a few memory
     // lookups instead of several statements, while a short walk never pays
     // for reading every family. Tests set 0 (from the start) or a number
