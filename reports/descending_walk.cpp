@@ -97,9 +97,9 @@ void Registers::poisk_supr2(qint32 person_no) {
 }
 
 // The short line of one spouse: bold name and life dates, nothing else; it
-// neither counts nor carries a code.
-// The spouse's row is read by a statement of its own, three fields of it: the
-// current row of Persons is not needed afterwards, and a spouse is read once.
+// neither counts nor carries a code. The three fields are read by a statement
+// of their own: nothing after the line needs the spouse's row as current row
+// of Persons, and the rest of that row (notes above all) is not needed.
 void Registers::print_supr2(qint32 person_no) {
     Statement& spouse = u_.dm.con1.cached(
         QStringLiteral("SELECT FIO, DR, DD FROM Persons WHERE N = ?1 ORDER BY rowid LIMIT 1"));
