@@ -113,7 +113,7 @@ void TableDataset::ensure_snapshot() {
             QStringLiteral("SELECT rowid, N, FIO FROM %1 ORDER BY rowid").arg(table_));
         while (stmt->step()) {
             RowRef r{stmt->column_int64(0), qint32(stmt->column_int64(1)), {}, stmt->column_is_null(2)};
-            if (!r.fio_null) r.fio = stmt->column(2).toString();
+            if (!r.fio_null) r.fio = QString::fromUtf8(stmt->column_utf8(2));
             rows_.push_back(std::move(r));
         }
         // Names repeat (a tree holds many an Иван Иванович Иванов), and a sort
