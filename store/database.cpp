@@ -215,7 +215,11 @@ void Database::open_existing(const QString& path) {
     check_file_kind(path);
     open_file(path, SQLITE_OPEN_READWRITE);
     try {
-        exec(QStringLiteral("PRAGMA cache_size = -65536; PRAGMA temp_store = MEMORY;"));
+        // Reports read most of a large file: pages are read through a memory
+        // map (up to 2 GB of the file) instead of being copied into the cache.
+        // Writes still go through the cache and the journal.
+        exec(QStringLiteral("PRAGMA cache_size = -65536; PRAGMA temp_store = MEMORY; "
+                            "PRAGMA mmap_size = 2147483648;"));
         for (const QString& table : {QStringLiteral("Persons"), QStringLiteral("Familys"),
                                      QStringLiteral("Surnames")}) {
             auto info = prepare(QStringLiteral("PRAGMA table_info(%1)").arg(table));
