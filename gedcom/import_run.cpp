@@ -35,6 +35,24 @@ private:
     bool done_ = false;
 };
 
+// The file grows page by page during an import, which is faster without the
+// memory map; it is back on however the import ends.
+class MemoryMapOff {
+public:
+    explicit MemoryMapOff(Database& db) : db_(db) { db_.set_memory_map(false); }
+    ~MemoryMapOff() {
+        try {
+            if (db_.is_open()) db_.set_memory_map(true);
+        } catch (...) {
+        }
+    }
+    MemoryMapOff(const MemoryMapOff&) = delete;
+    MemoryMapOff& operator=(const MemoryMapOff&) = delete;
+
+private:
+    Database& db_;
+};
+
 void reopen_tables(Tdm& dm) {
     dm.tbl1.close();
     dm.tbl2.close();
@@ -95,6 +113,7 @@ void Form1Unit::import_gedcom(const QString& file_path) {
     ui.enable_window(false);
 
     // One transaction: a failure anywhere leaves the previous content.
+    MemoryMapOff unmapped(dm.con1);
     Transaction transaction(dm.con1);
     reopen_tables(dm);
     IndexesSetAside indexes(dm.con1);

@@ -215,11 +215,8 @@ void Database::open_existing(const QString& path) {
     check_file_kind(path);
     open_file(path, SQLITE_OPEN_READWRITE);
     try {
-        // Reports read most of a large file: pages are read through a memory
-        // map (up to 2 GB of the file) instead of being copied into the cache.
-        // Writes still go through the cache and the journal.
-        exec(QStringLiteral("PRAGMA cache_size = -65536; PRAGMA temp_store = MEMORY; "
-                            "PRAGMA mmap_size = 2147483648;"));
+        exec(QStringLiteral("PRAGMA cache_size = -65536; PRAGMA temp_store = MEMORY;"));
+        set_memory_map(true);
         for (const QString& table : {QStringLiteral("Persons"), QStringLiteral("Familys"),
                                      QStringLiteral("Surnames")}) {
             auto info = prepare(QStringLiteral("PRAGMA table_info(%1)").arg(table));
@@ -318,4 +315,10 @@ Database::Stamp Database::stamp() {
     const qint64 data_version = version.step() ? version.column_int64(0) : 0;
     version.reset();
     return Stamp{connection_serial_, sqlite3_total_changes64(db_), data_version};
+}
+
+// Up to 2 GB of the file is mapped; pages read through the map are not copied
+// into the cache. Writes still go through the cache and the journal.
+void Database::set_memory_map(bool on) {
+    exec(on ? QStringLiteral("PRAGMA mmap_size = 2147483648") : QStringLiteral("PRAGMA mmap_size = 0"));
 }

@@ -66,6 +66,10 @@ public:
     const QString& path() const { return path_; }
 
     void exec(const QString& sql);
+    // Pages read through a memory map (on after opening): reports over a
+    // large file read faster; a file growing page by page (an import) writes
+    // faster without it.
+    void set_memory_map(bool on);
     // A statement prepared once and kept for the life of the connection.
     Statement& cached(const QString& sql);
     // A fresh statement, owned by the caller.
