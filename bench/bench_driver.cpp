@@ -15,6 +15,7 @@
 #include "app/form1_unit.h"
 #include "app/options.h"
 #include "bench/bench_services.h"
+#include "bench/process_figures.h"
 #include "store/database.h"
 
 #include <QCoreApplication>
@@ -22,33 +23,14 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <cstdio>
-#include <sys/resource.h>
 
 namespace {
-
-double cpu_s() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto sec = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-    return sec(usage.ru_utime) + sec(usage.ru_stime);
-}
-
-double peak_mb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // Linux: kilobytes
-}
 
 int usage() {
     std::fputs("usage: tarvenga-bench import DIR FILE.ged | all DIR | ascending DIR N | descending DIR N\n"
                "                     | surnames-ascending DIR N | surnames-descending DIR N  [key=value...]\n",
                stderr);
     return 2;
-}
-
-qint64 count_rows(Database& db, const char* table) {
-    auto st = db.prepare(QStringLiteral("SELECT count(*) FROM %1").arg(QString::fromLatin1(table)));
-    return st->step() ? st->column_int64(0) : 0;
 }
 
 // The options of a benchmark run: every clause of an entry on, no shell.
@@ -122,8 +104,8 @@ int run(const Step& s) {
     // CPU time beside wall time: the cores may be shared with other work.
     std::printf("step=%s wall_s=%.2f cpu_s=%.2f peak_mb=%.0f", qPrintable(s.name), seconds, cpu_s(), peak);
     if (s.name == QLatin1String("import")) {
-        std::printf(" persons=%lld families=%lld", static_cast<long long>(count_rows(unit.dm.con1, "Persons")),
-                    static_cast<long long>(count_rows(unit.dm.con1, "Familys")));
+        std::printf(" persons=%lld families=%lld", static_cast<long long>(unit.dm.con1.row_count(QStringLiteral("Persons"))),
+                    static_cast<long long>(unit.dm.con1.row_count(QStringLiteral("Familys"))));
     } else {
         const QFileInfo out(unit.report_path());
         std::printf(" entries=%d paragraphs=%zu", unit.person_count, unit.document.paragraphs().size());

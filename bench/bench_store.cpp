@@ -7,6 +7,7 @@
 // import does), locating persons by number and reading their fields (as every
 // report entry does), and running the children query per person (as the
 // children clause and the descending walk do).
+#include "bench/process_figures.h"
 #include "store/database.h"
 #include "store/query_dataset.h"
 #include "store/statements.h"
@@ -16,22 +17,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <cstdio>
-#include <sys/resource.h>
 
 namespace {
-
-double cpu_s() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto sec = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-    return sec(usage.ru_utime) + sec(usage.ru_stime);
-}
-
-double peak_mb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
 
 // Wall time suffers when other processes share the cores; the CPU time of
 // this process does not, so both are printed.

@@ -4,15 +4,6 @@
 
 #include <algorithm>
 
-namespace {
-
-qint64 count_rows(Database& db, const char* table) {
-    auto stmt = db.prepare(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table)));
-    return stmt->step() ? stmt->column_int64(0) : 0;
-}
-
-}  // namespace
-
 // Families by one partner, grouped by that partner, in stored order within a
 // group. Only integer values can equal the person numbers the walks look for.
 void FamilyLinks::load_role(const std::vector<FamilyRow>& families, bool husband, Role& out) {
@@ -48,7 +39,7 @@ void FamilyLinks::load(Database& db, bool with_names) {
     // row at random) and grouped in memory by each partner.
     {
         std::vector<FamilyRow> families;
-        families.reserve(size_t(count_rows(db, "Familys")));
+        families.reserve(size_t(db.row_count(QStringLiteral("Familys"))));
         auto stmt = db.prepare(QStringLiteral(
             "SELECT N, HUSB, WIFE, typeof(HUSB) = 'integer', typeof(WIFE) = 'integer' FROM Familys ORDER BY rowid"));
         while (stmt->step()) {
@@ -70,7 +61,7 @@ void FamilyLinks::load(Database& db, bool with_names) {
     // names from one pass over Persons in stored order. Reading them through
     // the index instead would seek each row at random.
     std::vector<std::pair<qint64, std::pair<qint32, qint32>>> families;
-    children_.reserve(size_t(count_rows(db, "Persons")));
+    children_.reserve(size_t(db.row_count(QStringLiteral("Persons"))));
     {
         auto order = db.prepare(QStringLiteral(
             "SELECT FAMC, rowid FROM Persons WHERE typeof(FAMC) = 'integer' ORDER BY FAMC, DR2, rowid"));

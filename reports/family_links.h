@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/number_index.h"
+#include "store/number_index.h"
 
 #include <QString>
 #include <QVariant>

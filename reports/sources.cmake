@@ -6,7 +6,6 @@ set(TARVENGA_REPORTS_SOURCES
   reports/descending_walk.cpp
   reports/family_links.cpp
   reports/family_links.h
-  reports/number_index.h
   reports/person_entry.cpp
   reports/person_entry.h
   reports/phrases.h

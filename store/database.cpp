@@ -317,6 +317,11 @@ Database::Stamp Database::stamp() {
     return Stamp{connection_serial_, sqlite3_total_changes64(db_), data_version};
 }
 
+qint64 Database::row_count(const QString& table) {
+    auto stmt = prepare(QStringLiteral("SELECT count(*) FROM %1").arg(table));
+    return stmt->step() ? stmt->column_int64(0) : 0;
+}
+
 // Up to 2 GB of the file is mapped; pages read through the map are not copied
 // into the cache. Writes still go through the cache and the journal.
 void Database::set_memory_map(bool on) {

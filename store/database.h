@@ -66,6 +66,7 @@ public:
     const QString& path() const { return path_; }
 
     void exec(const QString& sql);
+    qint64 row_count(const QString& table);   // SELECT count(*)
     // Pages read through a memory map (on after opening): reports over a
     // large file read faster; a file growing page by page (an import) writes
     // faster without it.

@@ -1,6 +1,7 @@
 set(TARVENGA_STORE_SOURCES
   store/database.cpp
   store/database.h
+  store/number_index.h
   store/query_dataset.cpp
   store/query_dataset.h
   store/schema.cpp

@@ -9,7 +9,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <limits>
 #include <numeric>
 
 TableDataset::TableDataset(Database& db, QString table) : db_(db), table_(std::move(table)) {}
@@ -87,13 +86,10 @@ void TableDataset::ensure_snapshot() {
     position_of_.clear();
     stamp_ = db_.stamp();
     Snapshot& kept = kept_[sorted_ ? 1 : 0];
-    const bool take_kept = kept.valid && kept.stamp == stamp_;
-    const bool from_sorted = !sorted_ && !take_kept && kept_[1].valid && kept_[1].stamp == stamp_;
-    if (!take_kept && !from_sorted) {
-        // Growing a million-row vector step by step copies it over and over.
-        auto count = db_.prepare(QStringLiteral("SELECT count(*) FROM %1").arg(table_));
-        if (count->step()) rows_.reserve(size_t(count->column_int64(0)));
-    }
+    const bool take_kept = kept.fits(stamp_);
+    const bool from_sorted = !sorted_ && !take_kept && kept_[1].fits(stamp_);
+    // Growing a million-row vector step by step copies it over and over.
+    if (!take_kept && !from_sorted) rows_.reserve(size_t(db_.row_count(table_)));
     if (take_kept) {
         rows_ = std::move(kept.rows);
         position_of_ = std::move(kept.position_of);
@@ -175,11 +171,7 @@ qint64 TableDataset::current_rowid() {
 // just for the count would read the whole table for nothing.
 qint64 TableDataset::record_count() {
     if (open_ && !loaded_) {
-        const Snapshot& kept = kept_[sorted_ ? 1 : 0];
-        if (!(kept.valid && kept.stamp == db_.stamp())) {
-            auto count = db_.prepare(QStringLiteral("SELECT count(*) FROM %1").arg(table_));
-            return count->step() ? count->column_int64(0) : 0;
-        }
+        if (!kept_[sorted_ ? 1 : 0].fits(db_.stamp())) return db_.row_count(table_);
     }
     ensure_snapshot();
     return static_cast<qint64>(rows_.size());
@@ -253,41 +245,18 @@ bool TableDataset::locate_rowid(qint64 rowid) {
         set_position(it - rows_.begin());
         return true;
     }
-    if (!position_of_.built()) position_of_.build(rows_);
-    const qint64 at = position_of_.find(rowid);
-    if (at < 0) return false;
-    set_position(at);
+    if (!position_of_.built()) build_position_index();
+    const qint64* at = position_of_.find(rowid);
+    if (!at) return false;
+    set_position(*at);
     return true;
 }
 
-void TableDataset::PositionIndex::clear() {
-    built_ = false;
-    dense_ = {};
-    sparse_ = {};
-}
-
-void TableDataset::PositionIndex::build(const std::vector<RowRef>& rows) {
-    clear();
-    built_ = true;
-    qint64 max_rowid = 0;
-    bool dense = rows.size() < size_t(std::numeric_limits<qint32>::max());
-    for (const RowRef& r : rows) {
-        if (r.rowid < 0) dense = false;
-        max_rowid = std::max(max_rowid, r.rowid);
-    }
-    if (dense && max_rowid <= 2 * qint64(rows.size()) + 1024) {
-        dense_.assign(size_t(max_rowid) + 1, -1);
-        for (size_t i = 0; i < rows.size(); ++i)
-            if (dense_[size_t(rows[i].rowid)] < 0) dense_[size_t(rows[i].rowid)] = qint32(i);
-        return;
-    }
-    for (size_t i = 0; i < rows.size(); ++i) sparse_.emplace(rows[i].rowid, qint64(i));
-}
-
-qint64 TableDataset::PositionIndex::find(qint64 rowid) const {
-    if (!dense_.empty()) return rowid >= 0 && rowid < qint64(dense_.size()) ? dense_[size_t(rowid)] : -1;
-    const auto it = sparse_.find(rowid);
-    return it == sparse_.end() ? -1 : it->second;
+void TableDataset::build_position_index() {
+    std::vector<std::pair<qint64, qint64>> entries;
+    entries.reserve(rows_.size());
+    for (size_t i = 0; i < rows_.size(); ++i) entries.emplace_back(rows_[i].rowid, qint64(i));
+    position_of_.build(entries);
 }
 
 bool TableDataset::locate_prefix_ci(const QString& name, const QString& text) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/database.h"
+#include "store/number_index.h"
 
 #include <QHash>
 #include <QString>
@@ -83,19 +84,9 @@ public:
     void note_changes_kept_rows(qint64 changes_before);
 
 private:
-    // rowid -> index into the rows, for lookups while sorted: a plain array
-    // when the row ids are dense (as an import leaves them), a hash otherwise.
-    class PositionIndex {
-    public:
-        bool built() const { return built_; }
-        void clear();
-        void build(const std::vector<RowRef>& rows);
-        qint64 find(qint64 rowid) const;   // -1 when absent
-    private:
-        bool built_ = false;
-        std::vector<qint32> dense_;
-        std::unordered_map<qint64, qint64> sparse_;
-    };
+    // rowid -> index into the rows, for lookups while sorted.
+    using PositionIndex = NumberIndex<qint64>;
+    void build_position_index();
     // Row ids in one order with the rowid -> index map, and where the database
     // stood when they were read.
     struct Snapshot {
@@ -103,6 +94,7 @@ private:
         PositionIndex position_of;
         Database::Stamp stamp;
         bool valid = false;
+        bool fits(const Database::Stamp& now) const { return valid && stamp == now; }
     };
     void park_snapshot();
     void carry_stamps(qint64 changes_before, qint64 changes_after);

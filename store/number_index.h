@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtGlobal>
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
@@ -11,11 +12,18 @@
 template <class T>
 class NumberIndex {
 public:
+    bool built() const { return built_; }
+    void clear() {
+        built_ = false;
+        dense_ = {};
+        present_ = {};
+        sparse_ = {};
+    }
+
     // `entries` may hold a number more than once: the first entry wins.
     void build(const std::vector<std::pair<qint64, T>>& entries) {
-        dense_.clear();
-        present_.clear();
-        sparse_.clear();
+        clear();
+        built_ = true;
         qint64 max_key = -1;
         bool dense = true;
         for (const auto& e : entries) {
@@ -48,6 +56,7 @@ public:
     }
 
 private:
+    bool built_ = false;
     std::vector<T> dense_;
     std::vector<bool> present_;
     std::unordered_map<qint64, T> sparse_;
