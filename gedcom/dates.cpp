@@ -28,6 +28,15 @@ constexpr std::array<std::pair<const char32_t*, const char32_t*>, 7> kQualifiers
     {U"AND", U" и "},
 }};
 
+// Further words GEDCOM writes around dates, applied after the qualifiers.
+constexpr std::array<std::pair<const char32_t*, const char32_t*>, 5> kMoreWords{{
+    {U"FROM", U"с "},
+    {U"TO", U" по "},
+    {U"CAL", U"вычисл. "},
+    {U"INT", U""},
+    {U"B.C.", U" до н. э."},
+}};
+
 constexpr const char32_t* kJulian = U"@#DJULIAN@";
 constexpr const char32_t* kGregorian = U"@#DGREGORIAN@";
 constexpr const char32_t* kGregorianBlank = U"@#DGREGORIAN@ ";
@@ -84,18 +93,57 @@ Text common_steps(const QString& value, View julian) {
     return t;
 }
 
+// A date phrase, the free text GEDCOM allows in parentheses ("INT 1800 (по
+// метрике)"): from the first "(" to the last ")" after it, or to the end of
+// the value. It is taken out of `value`, which keeps what stands before and
+// after it.
+QString take_phrase(QString& value) {
+    const qsizetype open = value.indexOf(u'(');
+    if (open < 0) return {};
+    const qsizetype close = value.lastIndexOf(u')');
+    const qsizetype end = close > open ? close + 1 : value.size();
+    QString phrase = value.mid(open, end - open);
+    value.remove(open, end - open);
+    return phrase;
+}
+
+void trim_blanks(Text& t) {
+    const size_t b = t.find_first_not_of(U' ');
+    if (b == Text::npos) {
+        t.clear();
+        return;
+    }
+    t.erase(t.find_last_not_of(U' ') + 1);
+    t.erase(0, b);
+}
+
 }  // namespace
 
 QString dates(const QString& value) {
-    Text t = common_steps(value, U"ст.стиль:");
-    if (has_latin_capital(t))
-        for (const auto& [qualifier, replacement] : kQualifiers)
-            replace_all(t, qualifier, replacement);
-    return to_qstring(t);
+    QString rest = value;
+    const QString phrase = take_phrase(rest);
+    Text t = common_steps(rest, U"ст.стиль:");
+    if (has_latin_capital(t)) {
+        for (const auto& [qualifier, replacement] : kQualifiers) replace_all(t, qualifier, replacement);
+        for (const auto& [word, replacement] : kMoreWords) replace_all(t, word, replacement);
+    }
+    trim_blanks(t);
+    if (phrase.isEmpty()) return to_qstring(t);
+    // The phrase is the user's own words: it stays as written.
+    return t.empty() ? phrase : to_qstring(t) + u' ' + phrase;
 }
 
 QString dates2(const QString& value) {
-    Text t = common_steps(value, U"");
+    QString rest = value;
+    take_phrase(rest);
+    Text t = common_steps(rest, U"");
+    // A period or a calculated or interpreted date sorts by its date: "FROM
+    // 1900 TO 1910" and "CAL 1900" as 1 January 1900, "TO 1910" as 1910.
+    if (has_latin_capital(t)) {
+        for (const char32_t* word : {U"INT", U"CAL", U"FROM"}) replace_all(t, word, U"");
+        if (t.starts_with(U"TO")) t.erase(0, 2);
+        else if (const size_t to = t.find(U"TO"); to != Text::npos) t.resize(to);
+    }
     // An alternative sorts by what stands before its first letter O.
     if (contains(t, U"OR")) t.resize(t.find(U'O'));
     // A range "BET<first>AND<second>" keeps its first date: from the 4th

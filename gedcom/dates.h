@@ -13,18 +13,27 @@
 // gives the same texts as upper-case input. All searches are for substrings
 // anywhere in the text; positions and lengths count Unicode characters.
 
+// A date phrase is the text from the first "(" to the last ")" after it (or
+// to the end of the value): the user's own words about the date. Both
+// conversions take it out before they work on the rest.
+
 // Display text for reports: "5 JAN 1900" -> "05.01.1900",
-// "ABT JAN 1900" -> "около .01.1900", "BET 1900 AND 1910" -> "между 1900 и 1910".
+// "ABT JAN 1900" -> "около .01.1900", "BET 1900 AND 1910" -> "между 1900 и 1910",
+// "FROM 1900 TO 1910" -> "с 1900 по 1910", "CAL 1900" -> "вычисл. 1900",
+// "INT 1800 (по метрике)" -> "1800 (по метрике)", "1200 B.C." -> "1200 до н. э.".
 // The Julian escape becomes "ст.стиль:", the Gregorian escape (the default
 // calendar) is dropped; other words pass through with their blanks removed.
+// The result is trimmed of blanks; the date phrase follows it, as written,
+// after one blank.
 QString dates(const QString& value);
 
 // Sort text, day.month.year, from which the birth date used for ordering is
-// read: a range keeps its first date, an alternative the date before "OR",
-// qualifiers are dropped, a bare year becomes 1 January, a month and year the
-// first of that month ("JAN 1900" -> "01.01.1900"). Texts that do not
-// describe one day (CAL 1900, FROM ... TO ...) pass through and later fail
-// `read_sort_date`.
+// read: the phrase is dropped, a range or a period keeps its first date
+// ("FROM 1900 TO 1910" and "BET 1900 AND 1910" -> "01.01.1900", "TO 1910" ->
+// "01.01.1910"), an alternative the date before "OR", qualifiers and CAL, INT
+// are dropped, a bare year becomes 1 January, a month and year the first of
+// that month ("JAN 1900" -> "01.01.1900"). Texts that do not describe one
+// day pass through and later fail `read_sort_date`.
 QString dates2(const QString& value);
 
 // Reads a sort text as a calendar date: exactly three runs of ASCII digits

@@ -5,12 +5,82 @@
 #include "gedcom/gedcom_input.h"
 #include "gedcom/id_map.h"
 #include "gedcom/messages.h"
+#include "gedcom/note_records.h"
 #include "gedcom/row_writer.h"
 #include "gedcom/split_name.h"
 
 namespace {
+
 const QString kCrLf = QStringLiteral("\r\n");
+
+// The level of a line: its first character when that is a digit followed by
+// a blank; -1 for any other line.
+int level_of(const QString& line) {
+    if (line.size() < 2 || line[1] != u' ' || line[0] < u'0' || line[0] > u'9') return -1;
+    return line[0].unicode() - u'0';
 }
+
+QStringView tag_of(const QString& line) { return QStringView(line).mid(2, 4); }
+QString value_of(const QString& line) { return line.size() > 7 ? line.mid(7) : QString(); }
+QStringView value_view(const QString& line) { return line.size() > 7 ? QStringView(line).mid(7) : QStringView(); }
+
+// A NAME value names someone when it holds more than blanks, tabs, slashes
+// and question marks ("/?/" is how some programs write an unknown name).
+bool names_someone(const QString& line) {
+    for (const QChar c : value_view(line))
+        if (c != u' ' && c != u'\t' && c != u'/' && c != u'?') return true;
+    return false;
+}
+
+// The id of a value that, trimmed of blanks, is a pointer "@X@"; empty for
+// any other value.
+QStringView pointer_id(QStringView value) {
+    while (!value.isEmpty() && value.front() == u' ') value = value.mid(1);
+    while (!value.isEmpty() && value.back() == u' ') value.chop(1);
+    if (value.size() < 3 || value.front() != u'@' || value.back() != u'@') return {};
+    const QStringView id = value.mid(1, value.size() - 2);
+    return id.contains(u'@') ? QStringView() : id;
+}
+
+enum class Group { Other, Birth, Death, Residence };
+
+Group group_of(QStringView tag) {
+    if (tag == u"BIRT") return Group::Birth;
+    if (tag == u"DEAT") return Group::Death;
+    if (tag == u"RESI") return Group::Residence;
+    return Group::Other;
+}
+
+// Where the facts of an individual stand among its lines (-1: nowhere).
+struct Facts {
+    qsizetype first_name = -1;  // the first NAME group
+    qsizetype name = -1;        // the first NAME group that names someone
+    qsizetype birth_date = -1, birth_place = -1, death_date = -1, residence = -1, occupation = -1;
+    bool births = false, deaths = false;
+};
+
+// The group being read: its kind and its first non-empty level-2 DATE and PLAC.
+struct OpenGroup {
+    Group kind = Group::Other;
+    qsizetype date = -1, place = -1;
+
+    // A later group overwrites what an earlier one of its kind gave, but only
+    // with what it has: an undated birth keeps an earlier birth's date.
+    void close(Facts& facts) const {
+        if (kind == Group::Birth) {
+            facts.births = true;
+            if (date >= 0) facts.birth_date = date;
+            if (place >= 0) facts.birth_place = place;
+        } else if (kind == Group::Death) {
+            facts.deaths = true;
+            if (date >= 0) facts.death_date = date;
+        } else if (kind == Group::Residence && place >= 0) {
+            facts.residence = place;
+        }
+    }
+};
+
+}  // namespace
 
 GedcomReader::GedcomReader(Form1Unit& unit, GedcomInput& input, const IdMap& ids, RowWriter& writer)
     : unit_(unit), input_(input), ids_(ids), writer_(writer) {}
@@ -24,21 +94,22 @@ bool GedcomReader::begins_with(char16_t c) const {
     return !unit_.cur_line.isEmpty() && unit_.cur_line.front() == c;
 }
 
-QStringView GedcomReader::tag() const { return QStringView(unit_.cur_line).mid(2, 4); }
-
-QString GedcomReader::value() const { return unit_.cur_line.size() > 7 ? unit_.cur_line.mid(7) : QString(); }
+QStringView GedcomReader::tag() const { return tag_of(unit_.cur_line); }
 
 // FAMC, HUSB and WIFE lines whose value is no pointer ("2 HUSB" above an AGE
 // line) name nobody; they write nothing.
-qint32 GedcomReader::reference(int set) const {
+qint32 GedcomReader::reference(int set, const QString& line) const {
     IdMap::Set kind;
-    if (!IdMap::is_reference(unit_.cur_line, &kind)) return 0;
-    return ids_.reference_number(static_cast<IdMap::Set>(set), IdMap::reference_id(unit_.cur_line));
+    if (!IdMap::is_reference(line, &kind)) return 0;
+    return ids_.reference_number(static_cast<IdMap::Set>(set), IdMap::reference_id(line));
 }
 
 void GedcomReader::read_header() {
     unit_.ged_source = 0;
     read_line();
+    // Some web exporters write no header: their first line is a record.
+    const QString& first = unit_.cur_line;
+    if (!first.startsWith(QLatin1String("0 HEAD")) || (first.size() > 6 && first[6] != u' ')) return;
     read_line();
     // A record right after the header line is no header line: it is read.
     if (begins_with(u'0')) return;
@@ -46,7 +117,7 @@ void GedcomReader::read_header() {
     // stops at the header's end so that no record is passed over.
     while (read_line() && !begins_with(u'0')) {
         if (tag() != u"NAME") continue;
-        const QString name = value();
+        const QString name = value_of(unit_.cur_line);
         if (name == QLatin1String("Agelong Tree")) unit_.ged_source = 1;
         else if (name == QLatin1String("gwb2ged")) unit_.ged_source = 2;
         return;
@@ -65,13 +136,13 @@ void GedcomReader::read_records() {
 }
 
 void GedcomReader::load_record() {
-    if (QStringView(unit_.cur_line).mid(2, 2) == u"@I") read_individual();
-    const QStringView type = QStringView(unit_.cur_line).mid(2, 2);
+    if (IdMap::record_set(unit_.cur_line) == IdMap::Persons) read_individual();
+    const auto type = IdMap::record_set(unit_.cur_line);
     // Persons changed: whoever reads the table next gets a fresh snapshot.
     unit_.dm.tbl1.close();
     unit_.dm.tbl1.open();
-    if (type == u"@F" && has_line_ && !input_.at_end()) read_family();
-    else if (type != u"@I") read_line();
+    if (type == IdMap::Families && has_line_ && !input_.at_end()) read_family();
+    else if (type != IdMap::Persons) read_line();
 }
 
 void GedcomReader::read_individual() {
@@ -79,76 +150,114 @@ void GedcomReader::read_individual() {
     PersonRow row;
     row.n = ids_.header_number(IdMap::Persons, IdMap::header_id(unit_.cur_line), input_.line_number());
     unit_.last_individual_number = QString::number(*row.n);
-    // Agelong Tree writes one line of its own before the name; that line is
-    // skipped, unless the record has no lines at all and the next record's
-    // header stands there, which must not be swallowed.
-    read_line();
-    if (unit_.ged_source == 1 && !begins_with(u'0')) read_line();
-    if (tag() == u"NAME") {
-        const NameParts name = split_name(unit_.cur_line, unit_.ged_source);
-        row.set(PersonRow::FIO, name.fio());
-        if (const auto f1 = name.f1()) row.set(PersonRow::F1, *f1);
-        if (const auto f2 = name.f2()) row.set(PersonRow::F2, *f2);
-        read_line();
-    }
-    note_.clear();
-    // Each pass handles the current line; a step that read further lines
-    // leaves the last of them to the steps after it.
-    while (has_line_ && !begins_with(u'0')) {
-        unit_.ui.process_messages();
-        bool pending = false;
-        if (tag() == u"SEX ") {
-            const QChar sex = unit_.cur_line.size() > 6 ? unit_.cur_line[6] : QChar();
-            if (sex == u'M') row.sex = 0;
-            else if (sex == u'F') row.sex = 1;
-        }
-        if (tag() == u"BIRT") read_birth(row);
-        if (tag() == u"OCCU") row.set(PersonRow::OCCU, value());
-        if (tag() == u"FAMC") {
-            if (const qint32 famc = reference(IdMap::Families)) row.famc = famc;
-        }
-        if (tag() == u"RESI") {
-            read_line();
-            if (tag() == u"PLAC") row.set(PersonRow::PLACE, value());
-        }
-        if (tag() == u"DEAT") {
-            read_line();
-            row.set(PersonRow::DD, tag() == u"DATE" ? value() : QStringLiteral("?"));
-            if (tag() == u"BIRT") pending = true;
-        }
-        if (tag() == u"NOTE") {
-            read_note(row);
-            pending = true;
-        }
-        if (!begins_with(u'0') && !pending && has_line_) read_line();
-    }
+    const qsizetype count = read_record_lines();
+    unit_.ui.process_messages();
+    read_facts(count, row);
     writer_.insert(row);
 }
 
-void GedcomReader::read_birth(PersonRow& row) {
-    QString raw = QStringLiteral("?");
-    do {
-        read_line();
-        if (tag() == u"DATE") {
-            raw = value();
-            if (!raw.isEmpty())
-                if (const auto date = read_sort_date(dates2(raw))) row.dr2 = *date;
+// Reads the lines up to the next level-0 line into `lines_`, each line
+// straight into its slot; the level-0 line (or an empty line at the end of
+// the file) is left in `cur_line`. Returns the count of the record's lines.
+qsizetype GedcomReader::read_record_lines() {
+    qsizetype count = 0;
+    for (;;) {
+        if (count == qsizetype(lines_.size())) lines_.emplace_back();
+        QString& slot = lines_[size_t(count)];
+        has_line_ = input_.read_line(slot);
+        if (!has_line_) {
+            unit_.cur_line.clear();
+            return count;
         }
-        if (tag() == u"PLAC") row.set(PersonRow::PLACE_R, value());
-    } while (begins_with(u'2') && has_line_);
-    row.set(PersonRow::DR, raw);
+        if (slot.startsWith(u'0')) {
+            unit_.cur_line.swap(slot);
+            return count;
+        }
+        ++count;
+    }
 }
 
-void GedcomReader::read_note(PersonRow& row) {
-    note_ += kCrLf + value();
-    for (;;) {
-        read_line();
-        const QStringView t = tag();
-        if (t == u"CONC") note_ += value();
-        else if (t == u"CONT" || t == u"NOTE") note_ += kCrLf + value();
-        else break;
+// Each group (a level-1 line with the deeper lines after it) is handled by
+// its tag, whatever groups came before it; FAMC and NOTE lines count at any
+// level.
+void GedcomReader::read_facts(qsizetype count, PersonRow& row) {
+    Facts facts;
+    OpenGroup group;
+    note_.clear();
+    bool notes_added = false;
+    bool in_note = false;  // the CONC and CONT lines directly after an added note continue it
+    for (qsizetype i = 0; i < count; ++i) {
+        const QString& line = lines_[size_t(i)];
+        const int level = level_of(line);
+        if (level < 0) continue;
+        const QStringView tag = tag_of(line);
+        if (level == 1) {
+            group.close(facts);
+            group = OpenGroup{group_of(tag)};
+            if (tag == u"NAME") {
+                if (facts.first_name < 0) facts.first_name = i;
+                if (facts.name < 0 && names_someone(line)) facts.name = i;
+            } else if (tag == u"SEX ") {
+                const QChar sex = line.size() > 6 ? line[6] : QChar();
+                if (sex == u'M') row.sex = 0;
+                else if (sex == u'F') row.sex = 1;
+            } else if (tag == u"OCCU") {
+                facts.occupation = i;
+            }
+        } else if (level == 2 && group.kind != Group::Other && line.size() > 7) {
+            if (tag == u"DATE" && group.date < 0) group.date = i;
+            else if (tag == u"PLAC" && group.place < 0) group.place = i;
+        }
+        if (tag == u"FAMC") {
+            if (const qint32 famc = reference(IdMap::Families, line)) row.famc = famc;
+        }
+        if (tag == u"CONC" || tag == u"CONT") {
+            if (in_note) {
+                if (tag == u"CONT") note_ += kCrLf;
+                note_ += value_view(line);
+            }
+            continue;
+        }
+        // Notes on a birth are not the person's notes.
+        in_note = tag == u"NOTE" && !(group.kind == Group::Birth && level > 1) && add_note(line);
+        notes_added |= in_note;
     }
-    row.set(PersonRow::NOTES, note_);
+    group.close(facts);
+
+    const qsizetype name = facts.name >= 0 ? facts.name : facts.first_name;
+    if (name >= 0) {
+        const NameParts parts = split_name(lines_[size_t(name)], unit_.ged_source);
+        row.set(PersonRow::FIO, parts.fio());
+        if (const auto f1 = parts.f1()) row.set(PersonRow::F1, *f1);
+        if (const auto f2 = parts.f2()) row.set(PersonRow::F2, *f2);
+    }
+    if (facts.birth_date >= 0) {
+        const QString raw = value_of(lines_[size_t(facts.birth_date)]);
+        row.set(PersonRow::DR, raw);
+        if (const auto date = read_sort_date(dates2(raw))) row.dr2 = *date;
+    } else if (facts.births) {
+        row.set(PersonRow::DR, QStringLiteral("?"));
+    }
+    if (facts.death_date >= 0) row.set(PersonRow::DD, value_of(lines_[size_t(facts.death_date)]));
+    else if (facts.deaths) row.set(PersonRow::DD, QStringLiteral("?"));
+    if (facts.birth_place >= 0) row.set(PersonRow::PLACE_R, value_of(lines_[size_t(facts.birth_place)]));
+    if (facts.residence >= 0) row.set(PersonRow::PLACE, value_of(lines_[size_t(facts.residence)]));
+    if (facts.occupation >= 0) row.set(PersonRow::OCCU, value_of(lines_[size_t(facts.occupation)]));
+    if (notes_added) row.set(PersonRow::NOTES, note_);
+}
+
+// Adds a NOTE line's text to the note: its value, or, for a pointer to a NOTE
+// record, that record's text. A pointer to no record adds nothing (false).
+bool GedcomReader::add_note(const QString& line) {
+    const QStringView value = value_view(line);
+    if (const QStringView id = pointer_id(value); !id.isEmpty()) {
+        const QString* text = ids_.notes().text(id);
+        if (!text) return false;
+        note_.append(kCrLf).append(*text);
+        return true;
+    }
+    note_.append(kCrLf).append(value);
+    return true;
 }
 
 void GedcomReader::read_family() {
@@ -160,7 +269,7 @@ void GedcomReader::read_family() {
         const bool husb = tag() == u"HUSB";
         const bool wife = tag() == u"WIFE";
         if (husb || wife) {
-            if (const qint32 n = reference(IdMap::Persons)) (husb ? row.husb : row.wife) = n;
+            if (const qint32 n = reference(IdMap::Persons, unit_.cur_line)) (husb ? row.husb : row.wife) = n;
             ++unit_.person_count;
             unit_.ui.set_status(gedcom_text::status_families() + QString::number(unit_.person_count));
         }

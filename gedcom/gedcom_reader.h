@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <vector>
 
 class Form1Unit;
 class GedcomInput;
@@ -13,41 +14,51 @@ struct PersonRow;
 // unit's import state: `cur_line` (the line read last), `ged_source`,
 // `person_count` and `last_individual_number`, and on `input` for the lines.
 //
-// Lines are taken in fixed columns: the tag is columns 3-6 (a three-letter tag
-// with its blank, "SEX "), the value runs from column 8 to the end of the line.
-// The file behaves as if a level-0 line followed its last line: a record's
-// last line is handled even when the file ends right after it, and a level-0
-// line that is the file's very last line starts no record.
+// Lines are taken in fixed columns: a line's level is its first character
+// when that is a digit followed by a blank, its tag is columns 3-6 (a
+// three-letter tag with its blank, "SEX "), its value runs from column 8 to
+// the end of the line. A line without such a level belongs to the group before
+// it and is never read for a tag. The file behaves as if a level-0 line
+// followed its last line: a record's last line is handled even when the file
+// ends right after it, and a level-0 line that is the file's very last line
+// starts no record.
 class GedcomReader {
 public:
+    // `ids` has scanned `input` (numbers and NOTE records); it must stay
+    // alive while the reader is used.
     GedcomReader(Form1Unit& unit, GedcomInput& input, const IdMap& ids, RowWriter& writer);
 
-    // Skips the file's header line (and the next line unless it is level 0),
-    // then looks for the header's NAME line up to the first level-0 line and
-    // sets `ged_source` from it: 1 "Agelong Tree", 2 "gwb2ged", else 0.
+    // A file whose first line is "0 HEAD" has a header: the next line is
+    // skipped, then the header's NAME line is looked for up to the first
+    // level-0 line and sets `ged_source`: 1 "Agelong Tree", 2 "gwb2ged", else
+    // 0. In a file without one the first line begins the first record.
     void read_header();
     // Hands every level-0 line to `load_record` until the file is read.
     void read_records();
-    // Reads the record whose level-0 header is `cur_line`: an individual (with
-    // a family record directly after it), a family, or passes over any other.
-    // Leaves in `cur_line` the first line it has not handled.
+    // Reads the record whose level-0 header is `cur_line`: an individual
+    // ("0 @id@ INDI", with a family record directly after it), a family
+    // ("0 @id@ FAM"), or passes over any other. Leaves in `cur_line` the first
+    // line it has not handled.
     void load_record();
 
 private:
     bool read_line();
     bool begins_with(char16_t c) const;
     QStringView tag() const;
-    QString value() const;
+    qint32 reference(int set, const QString& line) const;
     void read_individual();
     void read_family();
-    void read_birth(PersonRow& row);
-    void read_note(PersonRow& row);
-    qint32 reference(int set) const;
+    qsizetype read_record_lines();
+    void read_facts(qsizetype count, PersonRow& row);
+    bool add_note(const QString& line);
 
     Form1Unit& unit_;
     GedcomInput& input_;
     const IdMap& ids_;
     RowWriter& writer_;
     bool has_line_ = false;  // false once reading went past the last line
+    // The lines of the individual being read; kept from record to record so
+    // that each slot keeps its capacity and a line costs no allocation.
+    std::vector<QString> lines_;
     QString note_;
 };

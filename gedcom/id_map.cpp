@@ -3,6 +3,7 @@
 #include "gedcom/gedcom_input.h"
 #include "gedcom/messages.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -19,30 +20,33 @@ QStringView id_between(const QString& line, qsizetype from) {
     return QStringView(line).mid(from, close < 0 ? line.size() - from : close - from);
 }
 
-// Value of an id text made of 1 to 10 decimal digits, nullopt for any other.
-std::optional<qint64> digits_value(QStringView id) {
-    if (id.isEmpty() || id.size() > 10) return std::nullopt;
+bool is_ascii_letter(QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
+
+// An id text read as ASCII letters followed by 1 to 10 ASCII digits ("I12",
+// "IND0012", "12"): the letters, the number of the digits ("IND0012" stands
+// for 12), and whether the digits are written plainly, without a leading zero.
+struct NumberedId {
+    QStringView letters;
+    qint32 number = 0;  // 0: the id stands for no number in range
+    bool plain = false;
+};
+
+NumberedId numbered_id(QStringView id) {
+    NumberedId out;
+    qsizetype i = 0;
+    while (i < id.size() && is_ascii_letter(id[i])) ++i;
+    const qsizetype digits = id.size() - i;
+    if (digits < 1 || digits > 10) return out;
     qint64 value = 0;
-    for (QChar c : id) {
-        if (c < u'0' || c > u'9') return std::nullopt;
-        value = value * 10 + (c.unicode() - u'0');
+    for (qsizetype k = i; k < id.size(); ++k) {
+        if (id[k] < u'0' || id[k] > u'9') return out;
+        value = value * 10 + (id[k].unicode() - u'0');
     }
-    return value;
-}
-
-// The number an id text stands for when it is a decimal number in range
-// ("0012" stands for 12).
-std::optional<qint32> decimal_number(QStringView id) {
-    const auto value = digits_value(id);
-    if (!value || *value < 1 || *value > kMaxNumber) return std::nullopt;
-    return static_cast<qint32>(*value);
-}
-
-// The number of an id text that is a number in range written plainly, without
-// leading zeros ("12", not "0012"): the one text that can stand for it.
-std::optional<qint32> plain_number(QStringView id) {
-    if (id.isEmpty() || id.front() == u'0') return std::nullopt;
-    return decimal_number(id);
+    if (value < 1 || value > kMaxNumber) return out;
+    out.letters = id.left(i);
+    out.number = static_cast<qint32>(value);
+    out.plain = id[i] != u'0';
+    return out;
 }
 
 }  // namespace
@@ -96,8 +100,38 @@ IdMap::Entry& IdMap::Table::at(qint32 n) {
 
 // ------------------------------------------------------------------ IdMap
 
-QStringView IdMap::header_id(const QString& line) { return id_between(line, 4); }
-QStringView IdMap::reference_id(const QString& line) { return id_between(line, 9); }
+QStringView IdMap::header_id(const QString& line) { return id_between(line, 3); }
+QStringView IdMap::reference_id(const QString& line) { return id_between(line, 8); }
+
+std::optional<IdMap::Set> IdMap::record_set(const QString& line) {
+    if (line.size() < 4 || line[0] != u'0' || line[1] != u' ' || line[2] != u'@') return std::nullopt;
+    const qsizetype close = line.indexOf(u'@', 3);
+    if (close < 0 || close + 1 >= line.size() || line[close + 1] != u' ') return std::nullopt;
+    QStringView tag = QStringView(line).mid(close + 2);
+    if (const qsizetype blank = tag.indexOf(u' '); blank >= 0) tag = tag.left(blank);
+    if (tag == u"INDI") return Persons;
+    if (tag == u"FAM") return Families;
+    return std::nullopt;
+}
+
+int IdMap::letters_index(QStringView letters) {
+    if (const int k = find_letters(letters); k >= 0) return k;
+    if (letters_.size() >= kMaxLetters) return -1;
+    letters_.push_back(letters.toString());
+    const int k = int(letters_.size() - 1);
+    letters_by_text_.insert(letters_.back(), k);
+    return k;
+}
+
+// Most files write one set of letters for all persons ("I") and one for all
+// families ("F"): the first few are compared directly, without hashing.
+int IdMap::find_letters(QStringView letters) const {
+    const size_t direct = std::min<size_t>(letters_.size(), 4);
+    for (size_t k = 0; k < direct; ++k)
+        if (letters_[k] == letters) return int(k);
+    if (letters_.size() <= direct) return -1;
+    return letters_by_text_.value(letters.toString(), -1);
+}
 
 bool IdMap::is_reference(const QString& line, Set* set) {
     if (line.size() < 8 || line[7] != u'@') return false;
@@ -119,8 +153,16 @@ void IdMap::note_repeat(Ids& ids, const QString& id, qint64 first_line, qint64 h
 
 void IdMap::meet(int set, QStringView id, qint64 header_line, std::vector<Pending>& pending) {
     Ids& ids = sets_[set];
-    if (const auto n = plain_number(id)) {
-        Entry& e = ids.table.at(*n);
+    const NumberedId numbered = numbered_id(id);
+    if (const int letters = numbered.plain ? letters_index(numbered.letters) : -1; letters >= 0) {
+        const qint32 n = numbered.number;
+        Entry& e = ids.table.at(n);
+        // The plain slot of a number belongs to the first plain text met for
+        // it ("I12"); another one ("P12") is kept by its text.
+        if ((e.flags & kPlainSeen) && e.letters != letters) {
+            meet_other(ids, id, n, header_line, pending, set);
+            return;
+        }
         if (header_line > 0) {
             if (e.flags & kPlainHeader) {
                 note_repeat(ids, id.toString(), e.first_header, header_line);
@@ -132,9 +174,10 @@ void IdMap::meet(int set, QStringView id, qint64 header_line, std::vector<Pendin
         }
         if (e.flags & kPlainSeen) return;
         e.flags |= kPlainSeen;
+        e.letters = quint16(letters);
         if (!(e.flags & kTaken)) {
             e.flags |= kTaken;
-            ids.max_number = std::max(ids.max_number, *n);
+            ids.max_number = std::max(ids.max_number, n);
             return;
         }
         // An earlier text ("0012") took the number.
@@ -143,7 +186,11 @@ void IdMap::meet(int set, QStringView id, qint64 header_line, std::vector<Pendin
         pending.push_back({set, id.toString(), 0});
         return;
     }
+    meet_other(ids, id, numbered.number, header_line, pending, set);
+}
 
+void IdMap::meet_other(Ids& ids, QStringView id, qint32 number, qint64 header_line, std::vector<Pending>& pending,
+                       int set) {
     const QString text = id.toString();
     if (header_line > 0) {
         const auto first = ids.other_first_header.constFind(text);
@@ -155,12 +202,12 @@ void IdMap::meet(int set, QStringView id, qint64 header_line, std::vector<Pendin
         ids.other_first_header.insert(text, header_line);
     }
     if (ids.other.contains(text)) return;
-    if (const auto n = decimal_number(id)) {
-        Entry& e = ids.table.at(*n);
+    if (number > 0) {
+        Entry& e = ids.table.at(number);
         if (!(e.flags & kTaken)) {
             e.flags |= kTaken;
-            ids.other.insert(text, *n);
-            ids.max_number = std::max(ids.max_number, *n);
+            ids.other.insert(text, number);
+            ids.max_number = std::max(ids.max_number, number);
             return;
         }
     }
@@ -172,17 +219,17 @@ void IdMap::scan(GedcomInput& input) {
     *this = IdMap();
     std::vector<Pending> pending;
     QString line;
-    input.read_line(line);  // the file's own header line
     while (input.read_line(line)) {
+        notes_.take(line);
         if (line.startsWith(u'0')) {
-            if (input.at_end() || line.size() < 4 || line[2] != u'@') continue;
-            if (line[3] == u'I') meet(Persons, header_id(line), input.line_number(), pending);
-            else if (line[3] == u'F') meet(Families, header_id(line), input.line_number(), pending);
+            if (input.at_end()) continue;  // the very last line starts no record
+            if (const auto set = record_set(line)) meet(*set, header_id(line), input.line_number(), pending);
             continue;
         }
         Set set;
         if (is_reference(line, &set)) meet(set, reference_id(line), 0, pending);
     }
+    notes_.finish();
     input.rewind();
 
     for (Ids& ids : sets_) ids.next_fresh = qint64(ids.max_number) + 1;
@@ -215,23 +262,24 @@ qint32 IdMap::header_number(Set set, QStringView id, qint64 line_no) const {
 
 qint32 IdMap::reference_number(Set set, QStringView id) const {
     const Ids& ids = sets_[set];
-    if (const auto n = plain_number(id)) {
-        const Entry* e = ids.table.find(*n);
+    const NumberedId numbered = numbered_id(id);
+    if (numbered.plain) {
+        const Entry* e = ids.table.find(numbered.number);
+        // A plain text is either the owner of its number's slot, or kept by
+        // its text when another one owns the slot; never met otherwise.
         if (!e || !(e->flags & kPlainSeen)) return 0;
-        if (e->flags & kPlainFresh) return ids.other.value(id.toString(), 0);
-        return *n;
+        if (e->letters == find_letters(numbered.letters) && !(e->flags & kPlainFresh)) return numbered.number;
     }
     return ids.other.value(id.toString(), 0);
 }
 
 QStringList IdMap::duplicates() const {
     QStringList out;
-    const QString prefix[2] = {QStringLiteral("@I"), QStringLiteral("@F")};
     for (int set = 0; set < 2; ++set) {
         for (const auto& [id, lines] : sets_[set].repeated_ids) {
             QStringList numbers;
             for (qint64 l : lines) numbers << QString::number(l);
-            out << gedcom_text::duplicate_id_line(prefix[set] + id + u'@', numbers.join(QStringLiteral(", ")));
+            out << gedcom_text::duplicate_id_line(u'@' + id + u'@', numbers.join(QStringLiteral(", ")));
         }
     }
     return out;

@@ -13,6 +13,8 @@ set(TARVENGA_GEDCOM_SOURCES
   gedcom/id_map.cpp
   gedcom/id_map.h
   gedcom/import_run.cpp
+  gedcom/note_records.cpp
+  gedcom/note_records.h
   gedcom/row_writer.cpp
   gedcom/row_writer.h
   gedcom/split_name.cpp

@@ -1,6 +1,7 @@
 #include "gedcom/split_name.h"
 
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -43,6 +44,44 @@ void split_maiden(NameParts& parts, const Text& surname) {
     }
 }
 
+bool is_blank_or_tab(char32_t c) { return c == U' ' || c == U'\t'; }
+
+// Appends the words of `text` (runs without blanks or tabs) to `out`, each
+// after one blank.
+void append_words(QString& out, std::u32string_view text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && is_blank_or_tab(text[i])) ++i;
+        const size_t start = i;
+        while (i < text.size() && !is_blank_or_tab(text[i])) ++i;
+        if (i > start) out.append(u' ').append(q(Text(text.substr(start, i - start))));
+    }
+}
+
+// Surname first, then every word written before it and every word after its
+// closing slash, so that no part of the name is lost: "John Fitzgerald
+// /Kennedy/ II" gives "Kennedy John Fitzgerald II". `open` is the position of
+// the first slash (npos without one).
+QString full_name(const Text& line, const QString& surname_part, size_t open) {
+    QString out;
+    qsizetype b = 0;
+    qsizetype e = surname_part.size();
+    while (b < e && (surname_part[b] == u' ' || surname_part[b] == u'\t')) ++b;
+    while (e > b && (surname_part[e - 1] == u' ' || surname_part[e - 1] == u'\t')) --e;
+    out.append(QStringView(surname_part).mid(b, e - b));
+    const std::u32string_view value = line.size() > kValueStart ? std::u32string_view(line).substr(kValueStart)
+                                                                 : std::u32string_view();
+    const size_t slash = open == Text::npos ? Text::npos : open - kValueStart;
+    append_words(out, value.substr(0, slash));
+    if (slash != Text::npos) {
+        const size_t close = value.find(U'/', slash + 1);
+        if (close != Text::npos) append_words(out, value.substr(close + 1));
+    }
+    if (out.startsWith(u' ')) out.remove(0, 1);
+    if (out.isEmpty()) out = QStringLiteral("?");
+    return out;
+}
+
 }  // namespace
 
 std::optional<QString> NameParts::f1() const {
@@ -77,9 +116,6 @@ NameParts split_name(const QString& line_text, int ged_source) {
     }
 
     split_maiden(parts, surname);
-
-    parts.full_name =
-        trim_blanks(parts.surname_part + u' ' + parts.given_name + u' ' + parts.second_name);
-    if (parts.full_name.isEmpty()) parts.full_name = QStringLiteral("?");
+    parts.full_name = full_name(line, parts.surname_part, open);
     return parts;
 }

@@ -14,7 +14,7 @@ struct NameParts {
     bool has_parenthesis = false;
     QString main_surname;    // before the parenthesis (only with one)
     QString maiden_surname;  // inside the parenthesis (only with one)
-    QString full_name;       // surname part, given name, second name; "?" when empty
+    QString full_name;       // surname part, then every other word; "?" when empty
 
     // What the reader writes: FIO always; with a parenthesis F1 and F2 only
     // when not empty; without one F1 is the surname part (also when empty) and
@@ -27,7 +27,10 @@ struct NameParts {
 // Splits a NAME line in canonical columns (tag in columns 3-6, value from
 // column 8; columns count characters). With `ged_source` 2 (files written by
 // gwb2ged) double quotes are removed first, so a quoted nickname becomes an
-// ordinary word. Words after the second one and before the surname, and any
-// text after the closing slash, are dropped. A line shorter than 8 characters
-// has an empty value. Never fails.
+// ordinary word. The full name is the surname part trimmed of blanks and tabs
+// at both ends, then every word before the first slash and every word after
+// the closing one, joined by single blanks (words are separated by blanks or
+// tabs): "John Fitzgerald /Kennedy/ II" gives "Kennedy John Fitzgerald II",
+// a name without slashes keeps all its words. A line shorter than 8
+// characters has an empty value. Never fails.
 NameParts split_name(const QString& line, int ged_source);

@@ -1,4 +1,5 @@
 #include "gedcom/dates.h"
+#include "support/qt_print.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +30,8 @@ const DateCase kWorkedExamples[] = {
     {"1900 OR 1901", "1900 или 1901", "01.01.1900"},
     {"5 NOV 1900 OR 1 DEC 1900", "05.11.1900 или 1.12.1900", "05.11.1900"},
     {"@#DJULIAN@ 5 JAN 1700", "ст.стиль:5.01.1700", "5.01.1700"},
-    {"CAL 1900", "CAL1900", "CAL1900"},
-    {"FROM 1900 TO 1910", "FROM1900TO1910", "FROM1900TO1910"},
+    {"CAL 1900", "вычисл. 1900", "01.01.1900"},
+    {"FROM 1900 TO 1910", "с 1900 по 1910", "01.01.1900"},
 };
 
 // Further behaviour: the Gregorian escape, mixed case, Cyrillic upper-casing,
@@ -41,11 +42,26 @@ const DateCase kMoreCases[] = {
     {"BET @#DGREGORIAN@ 1900 AND @#DGREGORIAN@ 1910", "между 1900 и 1910", "01.01.1900"},
     {"Abt 5 Jan 1900", "около 5.01.1900", "5.01.1900"},
     {"BET JAN 1900 AND MAR 1900", "между .01.1900 и .03.1900", "01.01.1900"},
-    {"5 JAN 1900 (крещён)", "05.01.1900(КРЕЩЁН)", "05.01.1900(КРЕЩЁН)"},
+    {"5 JAN 1900 (крещён)", "05.01.1900 (крещён)", "05.01.1900"},
     {"BET 1900", "между 1900", "01.01.1900"},
-    {"BET", "между ", ""},
+    {"BET", "между", ""},
     {"straße 1900", "STRAßE1900", "STRAßE1900"},
-    {"INT 1900 (около)", "INT1900(ОКОЛО)", "INT1900(ОКОЛО)"},
+};
+
+// Periods, calculated and interpreted dates, date phrases and dates before
+// the era: the words GEDCOM writes around dates.
+const DateCase kGedcomWords[] = {
+    {"FROM 1900", "с 1900", "01.01.1900"},
+    {"TO 5 MAY 1910", "по 5.05.1910", "5.05.1910"},
+    {"FROM 5 JAN 1900 TO 7 FEB 1901", "с 5.01.1900 по 7.02.1901", "5.01.1900"},
+    {"cal 1640", "вычисл. 1640", "01.01.1640"},
+    {"INT 1800 (по метрике)", "1800 (по метрике)", "01.01.1800"},
+    {"INT 1900 (около)", "1900 (около)", "01.01.1900"},
+    {"(в молодости)", "(в молодости)", ""},
+    {"ABT 1900 (со слов (внука))", "около 1900 (со слов (внука))", "01.01.1900"},
+    {"1900 (незакрытая", "1900 (незакрытая", "01.01.1900"},
+    {"1200 B.C.", "1200 до н. э.", "1200B.C."},
+    {"@#DJULIAN@ FROM 1700 TO 1710", "ст.стиль:с 1700 по 1710", "01.01.1700"},
 };
 
 void check(const DateCase& c) {
@@ -58,6 +74,10 @@ void check(const DateCase& c) {
 
 TEST(Dates, WorkedExamples) {
     for (const DateCase& c : kWorkedExamples) check(c);
+}
+
+TEST(Dates, PeriodsPhrasesAndOtherGedcomWords) {
+    for (const DateCase& c : kGedcomWords) check(c);
 }
 
 TEST(Dates, EscapesCaseAndUnsettledForms) {
@@ -109,5 +129,8 @@ TEST(Dates, SortTextReadsAsTheFirstDayMeant) {
     EXPECT_EQ(read_sort_date(dates2(QStringLiteral("abt jan 1900"))), QDate(1900, 1, 1));
     EXPECT_EQ(read_sort_date(dates2(QStringLiteral("@#DJULIAN@ 5 JAN 1700"))), QDate(1700, 1, 5));
     EXPECT_EQ(read_sort_date(dates2(QStringLiteral("BET 5 JAN 1900 AND 7 FEB 1901"))), QDate(1900, 1, 5));
-    EXPECT_FALSE(read_sort_date(dates2(QStringLiteral("CAL 1900"))).has_value());
+    EXPECT_EQ(read_sort_date(dates2(QStringLiteral("CAL 1900"))), QDate(1900, 1, 1));
+    EXPECT_EQ(read_sort_date(dates2(QStringLiteral("FROM MAR 1900 TO 1910"))), QDate(1900, 3, 1));
+    EXPECT_EQ(read_sort_date(dates2(QStringLiteral("5 JAN 1900 (крещён)"))), QDate(1900, 1, 5));
+    EXPECT_FALSE(read_sort_date(dates2(QStringLiteral("(в молодости)"))).has_value());
 }

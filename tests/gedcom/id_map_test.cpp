@@ -23,14 +23,15 @@ TEST(IdMap, PlainNumbersAcrossTheGrowingVector) {
     ids.scan(input);
 
     for (const qint32 n : {1, 777, 20000, 100000, 100001, 2147483647})
-        EXPECT_EQ(ids.reference_number(IdMap::Persons, QString::number(n)), n) << n;
-    EXPECT_EQ(ids.header_number(IdMap::Persons, u"100000", 2), 100000);
+        EXPECT_EQ(ids.reference_number(IdMap::Persons, u'I' + QString::number(n)), n) << n;
+    EXPECT_EQ(ids.header_number(IdMap::Persons, u"I100000", 2), 100000);
     // Fresh numbers count up from 2147483647, then wrap round to the lowest
     // numbers no id has taken: the repeated header first, then "0100000".
-    EXPECT_EQ(ids.header_number(IdMap::Persons, u"100000", repeat_line), 20001);
-    EXPECT_EQ(ids.reference_number(IdMap::Persons, u"0100000"), 20002);
-    EXPECT_EQ(ids.reference_number(IdMap::Persons, u"20001"), 0);  // never met
-    EXPECT_EQ(ids.reference_number(IdMap::Families, u"7"), 7);
+    EXPECT_EQ(ids.header_number(IdMap::Persons, u"I100000", repeat_line), 20001);
+    EXPECT_EQ(ids.reference_number(IdMap::Persons, u"I0100000"), 20002);
+    EXPECT_EQ(ids.reference_number(IdMap::Persons, u"I20001"), 0);  // never met
+    EXPECT_EQ(ids.reference_number(IdMap::Persons, u"P777"), 0);    // never met, its number taken by "I777"
+    EXPECT_EQ(ids.reference_number(IdMap::Families, u"F7"), 7);
     EXPECT_EQ(ids.duplicates(),
               QStringList{QString::fromUtf8("@I100000@ — строки 2, ") + QString::number(repeat_line)});
 }

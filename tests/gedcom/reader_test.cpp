@@ -1,5 +1,6 @@
 #include <QDir>
 #include "gedcom/import_support.h"
+#include "support/qt_print.h"
 
 #include <gtest/gtest.h>
 
@@ -20,27 +21,27 @@ const ReaderCase kCases[] = {
     {"name right after the header",
      "0 @I1@ INDI\n1 NAME Мария Ивановна /Петрова (Иванова)/\n0 TRLR\n",
      {"1|Петрова (Иванова) Мария Ивановна|Петрова|Иванова|0|~|~|~|~|~|0|~|~"}, {}},
-    {"no name right after the header",
+    {"a name after other lines",
      "0 @I1@ INDI\n1 SEX F\n1 NAME Иван /Иванов/\n0 TRLR\n",
-     {"1|~|~|~|1|~|~|~|~|~|0|~|~"}, {}},
+     {"1|Иванов Иван|Иванов|~|1|~|~|~|~|~|0|~|~"}, {}},
     {"birth with date and place",
      "0 @I1@ INDI\n1 NAME Иван /Иванов/\n1 BIRT\n2 DATE 5 JAN 1900\n2 PLAC Тула\n0 TRLR\n",
      {"1|Иванов Иван|Иванов|~|0|5 JAN 1900|1900-01-05|Тула|~|~|0|~|~"}, {}},
     {"birth without date, and a date that is no calendar date",
-     "0 @I1@ INDI\n1 BIRT\n2 PLAC Тула\n0 @I2@ INDI\n1 BIRT\n2 DATE CAL 1900\n0 TRLR\n",
-     {"1|~|~|~|0|?|~|Тула|~|~|0|~|~", "2|~|~|~|0|CAL 1900|~|~|~|~|0|~|~"}, {}},
+     "0 @I1@ INDI\n1 BIRT\n2 PLAC Тула\n0 @I2@ INDI\n1 BIRT\n2 DATE 31 FEB 1900\n0 TRLR\n",
+     {"1|~|~|~|0|?|~|Тула|~|~|0|~|~", "2|~|~|~|0|31 FEB 1900|~|~|~|~|0|~|~"}, {}},
     {"trailing blank of a date value is kept",
      "0 @I1@ INDI\n1 BIRT\n2 DATE 1900 \n0 TRLR\n",
      {"1|~|~|~|0|1900 |1900-01-01|~|~|~|0|~|~"}, {}},
     {"death with and without date",
      "0 @I1@ INDI\n1 DEAT\n2 DATE 1950\n0 @I2@ INDI\n1 DEAT Y\n2 PLAC Тула\n0 TRLR\n",
      {"1|~|~|~|0|~|~|~|~|~|0|1950|~", "2|~|~|~|0|~|~|~|~|~|0|?|~"}, {}},
-    {"residence place only on the line right after RESI",
+    {"residence place, also after a DATE line",
      "0 @I1@ INDI\n1 RESI\n2 PLAC Тула\n0 @I2@ INDI\n1 RESI\n2 DATE 1900\n2 PLAC Орёл\n0 TRLR\n",
-     {"1|~|~|~|0|~|~|~|Тула|~|0|~|~", "2|~|~|~|0|~|~|~|~|~|0|~|~"}, {}},
-    {"SEX right after a birth group is passed over, OCCU is not",
+     {"1|~|~|~|0|~|~|~|Тула|~|0|~|~", "2|~|~|~|0|~|~|~|Орёл|~|0|~|~"}, {}},
+    {"SEX and OCCU right after a birth group",
      "0 @I1@ INDI\n1 BIRT\n2 DATE 1900\n1 SEX F\n0 @I2@ INDI\n1 BIRT\n1 OCCU кузнец\n0 TRLR\n",
-     {"1|~|~|~|0|1900|1900-01-01|~|~|~|0|~|~", "2|~|~|~|0|?|~|~|~|кузнец|0|~|~"}, {}},
+     {"1|~|~|~|1|1900|1900-01-01|~|~|~|0|~|~", "2|~|~|~|0|?|~|~|~|кузнец|0|~|~"}, {}},
     {"death right before a birth: the birth is read in the next pass",
      "0 @I1@ INDI\n1 DEAT\n1 BIRT\n2 DATE 1900\n0 TRLR\n",
      {"1|~|~|~|0|1900|1900-01-01|~|~|~|0|?|~"}, {}},
@@ -107,7 +108,7 @@ TEST(Reader, SourceProgramFromTheHeader) {
         const char* fio;
     };
     const Case cases[] = {
-        // Agelong Tree: the line after the record's header is skipped.
+        // Agelong Tree writes a line of its own before the name.
         {"0 HEAD\n1 SOUR ALTREE\n2 NAME Agelong Tree\n", 1, "Иванов Иван"},
         {"0 HEAD\n1 SOUR GW\n2 NAME gwb2ged\n", 2, "Иванов Иван Ваня"},
         {"0 HEAD\n1 SOUR GW\n2 NAME GWB2GED\n", 0, "Иванов Иван \"Ваня\""},
