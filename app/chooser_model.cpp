@@ -31,5 +31,6 @@ int ChooserModel::rowCount(const QModelIndex& parent) const {
 QVariant ChooserModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
     if (!valid(index.row())) return QString();
+    if (line_text_) return line_text_((*rows_)[index.row()]);
     return (*rows_)[index.row()].fio;
 }

@@ -1,5 +1,6 @@
 #include "app/form1_unit.h"
 
+#include "app/chooser_search.h"
 #include "app/errors.h"
 #include "app/version.h"
 #include "reports/registers.h"
@@ -87,9 +88,13 @@ bool Form1Unit::open_chooser(int kind) {
     dm.tbl1.open();
     dm.tbl2.open();
     if (setup->opens_surnames) dm.tbl3.open();
-    if (dm.tbl1.record_count() == 0) return false;
+    if (dm.tbl1.record_count() == 0) {
+        ui.show_message(QStringLiteral("В базе нет персон."));
+        return false;
+    }
     dm.tbl1.sort_by_fio(true);
     ui.chooser_list_changed();
+    chooser_miss.clear();
     ui.set_chooser_key(options.persona1);
     if (!dm.tbl1.locate_exact(QStringLiteral("N"), options.persona1)) dm.tbl1.first();
     person_count = 0;
@@ -101,12 +106,57 @@ bool Form1Unit::open_chooser(int kind) {
 
 void Form1Unit::search_person(const QString& text) {
     if (text.isEmpty() || !dm.tbl1.is_open()) return;
-    if (dm.tbl1.locate_prefix_ci(QStringLiteral("FIO"), text))
-        ui.set_chooser_key(dm.tbl1.field(QStringLiteral("N")).toInt());
+    TableDataset& persons = dm.tbl1;
+    bool found = false;
+    if (const auto n = typed_person_number(text)) found = persons.locate_exact(QStringLiteral("N"), *n);
+    if (!found && persons.sorted_by_fio()) {
+        // The rows are in name order: the first that begins with the text.
+        const std::vector<RowRef>& rows = persons.rows();
+        for (const RowRef& r : rows)
+            if (!r.fio_null && name_begins_with(r.fio, text)) {
+                found = persons.locate_rowid(r.rowid);
+                break;
+            }
+    } else if (!found) {
+        found = persons.locate_prefix_ci(QStringLiteral("FIO"), text);
+    }
+    if (!found) {
+        chooser_miss = text;
+        ui.clear_chooser_key();
+        return;
+    }
+    chooser_miss.clear();
+    ui.set_chooser_key(persons.field(QStringLiteral("N")).toInt());
+}
+
+QString Form1Unit::chooser_line_of(const RowRef& r) {
+    QVariant birth;
+    QVariant death;
+    // Read straight from the table: the dataset's current row stays where the
+    // chooser put it. The list asks while it paints, where a failure has nobody
+    // to go to: the line is then shown without dates.
+    try {
+        if (dm.con1.is_open()) {
+            Statement& stmt = dm.con1.cached(QStringLiteral("SELECT DR, DD FROM Persons WHERE rowid = ?1"));
+            stmt.bind_int64(1, r.rowid);
+            if (stmt.step()) {
+                birth = stmt.column(0);
+                death = stmt.column(1);
+            }
+            stmt.reset();
+        }
+    } catch (const std::exception&) {
+        birth = death = QVariant();
+    }
+    return chooser_line(r.fio, birth, death, r.n);
 }
 
 void Form1Unit::build_chosen_report() {
     BusyScope busy(busy_);
+    if (!chooser_miss.isEmpty()) {
+        ui.show_message(QStringLiteral("Нет персоны, чьё имя начинается с «%1».").arg(chooser_miss));
+        return;
+    }
     Registers registers(*this);
     switch (report_kind) {
     case 2: registers.rospis(); break;

@@ -41,10 +41,18 @@ public:
     void import_gedcom(const QString& file_path);  // "Импорт из GEDCOM" after the dialog
     void all_persons();                            // "Описание всех персон"
     // Opens the person chooser for report kind 2, 3, 5 or 6; false when
-    // Persons is empty (the panel stays hidden).
+    // Persons is empty (the panel stays hidden and a message says so).
     bool open_chooser(int kind);
-    void search_person(const QString& text);       // the chooser's search field changed
-    void build_chosen_report();                    // the chooser's button
+    // The chooser's search field changed: the first person in name order whose
+    // name begins with the text, or the person with the number typed ("12",
+    // "№12"), becomes the chooser's choice; when nobody matches, no person is
+    // chosen (`chooser_miss` holds the text) until the next match or pick.
+    void search_person(const QString& text);
+    // The text of one row of the chooser's list (a row of tbl1 sorted by
+    // FIO): see chooser_line(). Reads the row's dates; moves no dataset.
+    QString chooser_line_of(const RowRef& row);
+    // The chooser's button: with no person chosen it only says so.
+    void build_chosen_report();
     void surnames_all_main();                      // "Основные"
     void surnames_all_with_maiden();               // "Все (с девичьими)"
 
@@ -60,6 +68,9 @@ public:
     QString about_line;
 
     int report_kind = 0;
+    // The chooser's search text that matched nobody; empty while a person is
+    // chosen. The window clears it when the user picks a person in the list.
+    QString chooser_miss;
     qint32 person_count = 0;
     QString cur_code;
 

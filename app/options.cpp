@@ -47,6 +47,18 @@ constexpr std::array<TextKey, 3> kTexts = {{
 
 const char* const kPersona = "persona1";
 
+// Flags that came later: the file lists them after persona1.
+constexpr std::array<FlagKey, 1> kLaterFlags = {{
+    {"nado_povtor", &Options::nado_povtor},
+}};
+
+// Every flag, for reading and for overrides.
+template <class F>
+void for_each_flag(F f) {
+    for (const FlagKey& k : kFlags) f(k);
+    for (const FlagKey& k : kLaterFlags) f(k);
+}
+
 bool is_key(const QString& key, const char* name) {
     return key.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
 }
@@ -100,11 +112,11 @@ Options load_options(const QString& ini_path, const QString& program_dir) {
     const IniFile ini = IniFile::read(ini_path);
     Options o;
     o.ged_path = program_dir;
-    for (const FlagKey& k : kFlags) {
+    for_each_flag([&](const FlagKey& k) {
         auto text = ini.value(kSection, QLatin1String(k.name));
         auto number = text ? parse_option_integer(*text) : std::nullopt;
         if (number) o.*k.field = *number != 0;
-    }
+    });
     if (auto text = ini.value(kSection, QLatin1String(kPersona))) {
         if (auto number = parse_option_integer(*text)) o.persona1 = *number;
     }
@@ -120,6 +132,8 @@ bool save_options(const Options& options, const QString& ini_path, QString* erro
         ini.set_value(kSection, QLatin1String(k.name), options.*k.field ? QStringLiteral("1") : QStringLiteral("0"));
     ini.set_value(kSection, QStringLiteral("ged_path"), options.ged_path);
     ini.set_value(kSection, QLatin1String(kPersona), QString::number(options.persona1));
+    for (const FlagKey& k : kLaterFlags)
+        ini.set_value(kSection, QLatin1String(k.name), options.*k.field ? QStringLiteral("1") : QStringLiteral("0"));
     QString reason;
     if (ini.write(ini_path, &reason)) return true;
     if (error)
@@ -129,10 +143,13 @@ bool save_options(const Options& options, const QString& ini_path, QString* erro
 }
 
 bool set_option(Options& options, const QString& key, const QString& value) {
-    for (const FlagKey& k : kFlags) {
-        if (!is_key(key, k.name)) continue;
+    const FlagKey* flag = nullptr;
+    for_each_flag([&](const FlagKey& k) {
+        if (is_key(key, k.name)) flag = &k;
+    });
+    if (flag) {
         auto number = parse_option_integer(value.trimmed());
-        if (number) options.*k.field = *number != 0;
+        if (number) options.*flag->field = *number != 0;
         return number.has_value();
     }
     if (is_key(key, kPersona)) {
@@ -149,8 +166,11 @@ bool set_option(Options& options, const QString& key, const QString& value) {
 }
 
 std::optional<QString> option_value(const Options& options, const QString& key) {
-    for (const FlagKey& k : kFlags)
-        if (is_key(key, k.name)) return options.*k.field ? QStringLiteral("1") : QStringLiteral("0");
+    std::optional<QString> flag;
+    for_each_flag([&](const FlagKey& k) {
+        if (is_key(key, k.name)) flag = options.*k.field ? QStringLiteral("1") : QStringLiteral("0");
+    });
+    if (flag) return flag;
     if (is_key(key, kPersona)) return QString::number(options.persona1);
     for (const TextKey& k : kTexts)
         if (is_key(key, k.name)) return options.*k.field;

@@ -22,6 +22,8 @@ struct Options {
     bool nado_dev = true;
     bool nado_supr = true;
     qint32 persona1 = 1;
+    // A person reached again in a register is written but not walked again.
+    bool nado_povtor = false;
     QString fio_do;     // read only, never written back
     QString fio_posle;  // read only, never written back
     QString ged_path;   // default: the program folder
@@ -31,7 +33,7 @@ struct Options {
 // default (`ged_path` defaults to `program_dir`). Never fails.
 Options load_options(const QString& ini_path, const QString& program_dir);
 
-// Writes the sixteen keys back into `ini_path`, keeping every other line of the
+// Writes the seventeen keys back into `ini_path`, keeping every other line of the
 // file as it was. Returns false and fills `error` when the file cannot be written.
 bool save_options(const Options& options, const QString& ini_path, QString* error);
 

@@ -1,5 +1,7 @@
 # Core part of app/: no Qt Widgets here.
 set(TARVENGA_APP_CORE_SOURCES
+  app/chooser_search.cpp
+  app/chooser_search.h
   app/errors.h
   app/form1_unit.cpp
   app/form1_unit.h

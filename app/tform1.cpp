@@ -152,6 +152,7 @@ void TForm1::create_chooser_panel(QWidget* parent) {
     lbl1->adjustSize();
 
     chooser_model_ = new ChooserModel(this);
+    chooser_model_->set_line_text([this](const RowRef& r) { return unit_->chooser_line_of(r); });
     dblkcbb1 = new QComboBox(pnl1);
     dblkcbb1->setObjectName(QStringLiteral("dblkcbb1"));
     dblkcbb1->setGeometry(8, 64, 329, 24);
@@ -368,6 +369,15 @@ void TForm1::set_chooser_key(qint32 person_no) {
     show_key_in_list();
 }
 
+// The list shows nobody and the key names nobody: the unit refuses to build
+// until a search matches or a person is picked.
+void TForm1::clear_chooser_key() {
+    chooser_key_ = 0;
+    setting_key_ = true;
+    dblkcbb1->setCurrentIndex(-1);
+    setting_key_ = false;
+}
+
 void TForm1::chooser_list_changed() {
     setting_key_ = true;
     chooser_model_->show_rows(&unit_->dm.tbl1.rows());
@@ -387,6 +397,7 @@ void TForm1::show_key_in_list() {
 void TForm1::chooser_index_changed(int row) {
     if (setting_key_ || row < 0) return;
     chooser_key_ = chooser_model_->person_at(row);
+    unit_->chooser_miss.clear();
 }
 
 void TForm1::open_with_associated_program(const QString& path) {

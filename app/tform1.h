@@ -55,6 +55,7 @@ public:
     void setup_chooser(int panel_height, bool maiden_box_visible) override;
     void set_chooser_key(qint32 person_no) override;
     qint32 chooser_key() const override { return chooser_key_; }
+    void clear_chooser_key() override;
     void chooser_list_changed() override;
     void open_with_associated_program(const QString& path) override;
 

@@ -26,6 +26,8 @@ const std::vector<SettingsBox>& settings_boxes() {
         {"chk10", 1, 8, 120, 209, "Исключить персоны без ФИО",
          "Исключаются персоны с неизвестными ФИО (только для  полного списка)",
          &Options::nado_pust},
+        {"chk13", 1, 8, 136, 281, "Не повторять ветви предков и потомков", nullptr,
+         &Options::nado_povtor},
         {"chk5", 2, 8, 24, 273, "Открыть роспись внешней программой", nullptr,
          &Options::nado_vnesh},
         {"chk7", 2, 8, 40, 265, "Выгружать для wiki-проектов", nullptr, &Options::nado_wiki},
@@ -36,6 +38,10 @@ const std::vector<SettingsBox>& settings_boxes() {
 
 namespace {
 
+// "Что выводить" is one row taller than at first (its last box came
+// later); everything below moves down by that row.
+constexpr int kRow = 16;
+
 struct GroupPlace {
     const char* name;
     const char* caption;
@@ -44,8 +50,8 @@ struct GroupPlace {
 
 const GroupPlace kGroups[] = {
     {"grp2", "Нумерация", QRect(8, 16, 297, 81)},
-    {"grp3", "Что выводить", QRect(8, 96, 297, 145)},
-    {"grp4", "Как выводить", QRect(8, 240, 297, 81)},
+    {"grp3", "Что выводить", QRect(8, 96, 297, 145 + kRow)},
+    {"grp4", "Как выводить", QRect(8, 240 + kRow, 297, 81)},
 };
 
 // A caption wider than its box (with a substitute font) may grow to the edge
@@ -64,7 +70,7 @@ TForm2::TForm2(Options& options, QWidget* main_window)
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Настройки"));
     setFont(ui_font(13));
-    setFixedSize(316, 366);
+    setFixedSize(316, 366 + kRow);
     setModal(true);
     build();
     new KeyPreview(this, [this](QKeyEvent* e) { return FormKeyDown(e); });
@@ -73,7 +79,7 @@ TForm2::TForm2(Options& options, QWidget* main_window)
 void TForm2::build() {
     auto* grp1 = new QGroupBox(this);
     grp1->setObjectName(QStringLiteral("grp1"));
-    grp1->setGeometry(0, 0, 313, 329);
+    grp1->setGeometry(0, 0, 313, 329 + kRow);
     std::vector<QGroupBox*> groups;
     for (const GroupPlace& g : kGroups) {
         auto* group = new QGroupBox(QString::fromUtf8(g.caption), grp1);
@@ -83,11 +89,11 @@ void TForm2::build() {
     }
     Button1 = new QPushButton(QStringLiteral("Сохранить"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(8, 336, 81, 25);
+    Button1->setGeometry(8, 336 + kRow, 81, 25);
     Button1->setDefault(true);
     Button2 = new QPushButton(QStringLiteral("Отмена"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setGeometry(224, 336, 83, 25);
+    Button2->setGeometry(224, 336 + kRow, 83, 25);
     connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
 

@@ -18,11 +18,11 @@ struct SettingsBox {
     const char* hint;     // tool tip, or nullptr
     bool Options::*option;
 };
-// The thirteen check boxes, group by group, each group from top to bottom
+// The fourteen check boxes, group by group, each group from top to bottom
 // (which is also their tab order).
 const std::vector<SettingsBox>& settings_boxes();
 
-// The settings dialog "Настройки": thirteen boolean options as check boxes in
+// The settings dialog "Настройки": fourteen boolean options as check boxes in
 // three groups. It is modal, disables the main window while shown, and on
 // "Сохранить" copies the check boxes into the options in memory; the settings
 // file is written only when the main window closes. "Отмена", Esc (with any

@@ -35,6 +35,9 @@ public:
     // shows that person's name, or nothing when no person has the number).
     virtual void set_chooser_key(qint32 person_no) = 0;
     virtual qint32 chooser_key() const = 0;
+    // No person is chosen (a search matched nobody): the list shows an empty
+    // text. Where there is no list, the key value simply becomes 0.
+    virtual void clear_chooser_key() { set_chooser_key(0); }
     // Tells the view that the sorted person list behind `dblkcbb1` was rebuilt.
     virtual void chooser_list_changed() {}
 

@@ -8,6 +8,7 @@
 //   tarvenga-bench descending DIR N           descending register of person N
 //   tarvenga-bench surnames-ascending DIR N   surname list of the ascending register
 //   tarvenga-bench surnames-descending DIR N  surname list of the descending register
+//   tarvenga-bench chooser DIR N              the chooser opened on person N, then searches
 //
 // Options of the reports may be changed with trailing key=value arguments
 // (the keys of Morvesk.ini), e.g. nado_wiki=1.
@@ -22,13 +23,15 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
 int usage() {
     std::fputs("usage: tarvenga-bench import DIR FILE.ged | all DIR | ascending DIR N | descending DIR N\n"
-               "                     | surnames-ascending DIR N | surnames-descending DIR N  [key=value...]\n",
+               "                     | surnames-ascending DIR N | surnames-descending DIR N | chooser DIR N\n"
+               "                     [key=value...]\n",
                stderr);
     return 2;
 }
@@ -57,6 +60,36 @@ void run_register(Form1Unit& unit, BenchServices& ui, int kind, qint32 person, Q
     ui.set_chooser_key(person);
     std::fprintf(stderr, "  chooser opened: wall %.2f s, cpu %.2f s\n", clock.elapsed() / 1000.0, cpu_s());
     unit.build_chosen_report();
+}
+
+// The lines a dropped-down list shows around the chosen row.
+void make_lines_around(Form1Unit& unit) {
+    const std::vector<RowRef>& rows = unit.dm.tbl1.rows();
+    const qint64 at = unit.dm.tbl1.position();
+    qint64 chars = 0;
+    for (qint64 i = std::max<qint64>(0, at - 5); i < std::min<qint64>(qint64(rows.size()), at + 5); ++i)
+        chars += unit.chooser_line_of(rows[size_t(i)]).size();
+    if (chars == 0) std::fprintf(stderr, "  no lines\n");
+}
+
+// Opens the chooser as the menu does, shows the lines around the chosen
+// person, then times searches as typed: a name, a longer name, ё for е, the
+// worst case (nobody matches, every name is looked at) and a number.
+void run_chooser(Form1Unit& unit, BenchServices& ui, qint32 person, QElapsedTimer& clock) {
+    unit.options.persona1 = person;
+    if (!unit.open_chooser(2)) throw TarvengaError(QStringLiteral("в базе нет персон"));
+    make_lines_around(unit);
+    std::fprintf(stderr, "  chooser opened: wall %.2f s, cpu %.2f s\n", clock.elapsed() / 1000.0, cpu_s());
+    const char* const texts[] = {"Иванов", "петрова (иванова) мария ивановна", "Семёнов", "Ыыыы", "№500000"};
+    for (const char* text : texts) {
+        QElapsedTimer one;
+        one.start();
+        unit.search_person(QString::fromUtf8(text));
+        make_lines_around(unit);
+        std::fprintf(stderr, "  search \"%s\": %.3f s, %s\n", text, one.nsecsElapsed() / 1e9,
+                     unit.chooser_miss.isEmpty() ? qPrintable(QStringLiteral("№ %1").arg(ui.chooser_key()))
+                                                 : "nobody");
+    }
 }
 
 int run(const Step& s) {
@@ -95,6 +128,8 @@ int run(const Step& s) {
             run_register(unit, ui, 3, person, clock);
         } else if (s.name == QLatin1String("surnames-descending")) {
             run_register(unit, ui, 6, person, clock);
+        } else if (s.name == QLatin1String("chooser")) {
+            run_chooser(unit, ui, person, clock);
         } else {
             return usage();
         }

@@ -28,7 +28,9 @@ void Registers::poisk_roditeley(qint32 person_no) {
 }
 
 // The parent's number follows the recorded SEX, not the role in the family.
-// A parent without FIO is numbered and walked on, but not written.
+// A parent without FIO is numbered and walked on, but not written. With
+// nado_povtor a parent collected before in this walk is written again but not
+// walked again.
 void Registers::add_parent(qint32 person_no, const RegisterNumber& child_no,
                            qint64 from_node) {
     TableDataset& tbl1 = u_.dm.tbl1;
@@ -38,8 +40,10 @@ void Registers::add_parent(qint32 person_no, const RegisterNumber& child_no,
         return;
     }
     const quint8 sex = int_field(tbl1, QStringLiteral("SEX")) == 1 ? 1 : 0;
-    u_.next_gen.push_back(gen_entry{person_no, sex, child_no.to_int64_or_minus1()});
-    next_items_.push_back(WalkItem{trail_.add(person_no, from_node), child_no});
+    if (!u_.options.nado_povtor || !trail_.collected(person_no)) {
+        u_.next_gen.push_back(gen_entry{person_no, sex, child_no.to_int64_or_minus1()});
+        next_items_.push_back(WalkItem{trail_.add(person_no, from_node), child_no});
+    }
     u_.cur_code = child_no.doubled_plus(sex).to_string() + QLatin1Char('-') + child_no.to_string();
     if (tbl1.is_null(QStringLiteral("FIO"))) return;
     if (u_.report_kind < 3)

@@ -11,42 +11,37 @@
 
 namespace ph = register_phrases;
 
-// One person of the current generation: the children of his or her one family
-// (a family as wife wins over one as husband) join the next generation under
-// the person's walk position, each written with spouse lines (kind 5) or with
-// surnames collected (kind 6).
+// One person of the current generation: the children of all his or her
+// families (as husband first, then as wife) join the next generation under
+// the person's one walk position, each written with spouse lines (kind 5) or
+// with surnames collected (kind 6).
 void Registers::poisk_detey2(qint32 person_no) {
     Tdm& dm = u_.dm;
     ++u_.walk_count;
     load_links_when_due();
-    qint32 family = 0;
-    if (links_) {
-        if (const auto f = links_->first_family_as_husband(person_no)) family = static_cast<qint32>(*f);
-        if (const auto f = links_->first_family_as_wife(person_no)) family = static_cast<qint32>(*f);
-    } else {
-        if (dm.tbl2.locate_exact(QStringLiteral("HUSB"), person_no))
-            family = int_field(dm.tbl2, QStringLiteral("N"));
-        if (dm.tbl2.locate_exact(QStringLiteral("WIFE"), person_no))
-            family = int_field(dm.tbl2, QStringLiteral("N"));
-    }
-    if (family <= 0) return;
+    const std::vector<qint64> families =
+        links_ ? links_->families_of(person_no) : families_of(dm.con1, person_no);
+    if (families.empty()) return;
     if (generation_full(ph::descending_too_large())) return;
     const qint64 from_node = cur_items_[static_cast<size_t>(u_.cur_index - 1)].node;
-    if (links_) {
-        for (const FamilyLinks::Child& child : links_->children(family)) add_child(0, from_node, child.rowid);
-        return;
+    for (const qint64 family : families) {
+        if (links_) {
+            for (const FamilyLinks::Child& child : links_->children(family)) add_child(0, from_node, child.rowid);
+            continue;
+        }
+        QueryDataset& children = dm.qry2;
+        children.set_sql(QString::fromLatin1(sql::kChildrenNFio));
+        children.set_param1(family);
+        children.open();
+        for (children.first(); !children.eof(); children.next())
+            add_child(children.field(QStringLiteral("N")).toInt(), from_node);
+        children.close();
     }
-    QueryDataset& children = dm.qry2;
-    children.set_sql(QString::fromLatin1(sql::kChildrenNFio));
-    children.set_param1(family);
-    children.open();
-    for (children.first(); !children.eof(); children.next())
-        add_child(children.field(QStringLiteral("N")).toInt(), from_node);
-    children.close();
 }
 
 // A child without FIO gets a walk position and is walked on, but is not
-// written and gets no spouse lines.
+// written and gets no spouse lines. With nado_povtor a child collected before
+// in this walk is written again but not walked again.
 void Registers::add_child(qint32 person_no, qint64 from_node, qint64 rowid) {
     TableDataset& tbl1 = u_.dm.tbl1;
     if (rowid > 0) {
@@ -60,8 +55,10 @@ void Registers::add_child(qint32 person_no, qint64 from_node, qint64 rowid) {
         report_cycle(person_no, false);
         return;
     }
-    u_.next_gen.push_back(gen_entry{person_no, 0, u_.walk_count});
-    next_items_.push_back(WalkItem{trail_.add(person_no, from_node), RegisterNumber()});
+    if (!u_.options.nado_povtor || !trail_.collected(person_no)) {
+        u_.next_gen.push_back(gen_entry{person_no, 0, u_.walk_count});
+        next_items_.push_back(WalkItem{trail_.add(person_no, from_node), RegisterNumber()});
+    }
     u_.cur_code = QLatin1Char('-') + QString::number(u_.walk_count);
     if (tbl1.is_null(QStringLiteral("FIO"))) return;
     if (u_.report_kind == 5) {

@@ -22,8 +22,11 @@ void FamilyLinks::load_role(const std::vector<FamilyRow>& families, bool husband
             Group g;
             g.first_family = f->n;
             g.from = static_cast<qint32>(out.partners.size());
+            g.families_from = static_cast<qint32>(out.families.size());
             groups.emplace_back(person, g);
         }
+        out.families.push_back(f->n);
+        ++groups.back().second.families_size;
         // The partner as the spouse lines read it from the row.
         const QVariant& partner = husband ? f->wife_value : f->husb_value;
         if (!partner.isNull() && partner.toInt() > 0) {
@@ -110,6 +113,20 @@ std::optional<qint64> FamilyLinks::first_family_as_wife(qint64 person) const {
     return std::nullopt;
 }
 
+void FamilyLinks::add_families(const Role& role, qint64 person, std::vector<qint64>& out) {
+    const Group* g = role.groups.find(person);
+    if (!g) return;
+    for (qint32 i = 0; i < g->families_size; ++i)
+        add_family_once(out, role.families[size_t(g->families_from + i)]);
+}
+
+std::vector<qint64> FamilyLinks::families_of(qint64 person) const {
+    std::vector<qint64> out;
+    add_families(husband_, person, out);
+    add_families(wife_, person, out);
+    return out;
+}
+
 std::span<const qint32> FamilyLinks::partners(const Role& role, qint64 person) {
     const Group* g = role.groups.find(person);
     if (!g) return {};
@@ -128,4 +145,25 @@ std::span<const FamilyLinks::Child> FamilyLinks::children(qint64 family) const {
     const auto* g = children_of_.find(family);
     if (!g) return {};
     return std::span<const Child>(children_).subspan(size_t(g->first), size_t(g->second));
+}
+
+void add_family_once(std::vector<qint64>& families, qint64 family) {
+    // A person has a handful of families: a linear test is the cheapest.
+    if (family <= 0 || std::find(families.begin(), families.end(), family) != families.end()) return;
+    families.push_back(family);
+}
+
+std::vector<qint64> families_of(Database& db, qint64 person) {
+    static const QString roles[] = {
+        QStringLiteral("SELECT N FROM Familys WHERE HUSB = ?1 ORDER BY rowid"),
+        QStringLiteral("SELECT N FROM Familys WHERE WIFE = ?1 ORDER BY rowid"),
+    };
+    std::vector<qint64> out;
+    for (const QString& sql : roles) {
+        Statement& stmt = db.cached(sql);
+        stmt.bind_int64(1, person);
+        while (stmt.step()) add_family_once(out, stmt.column_is_null(0) ? 0 : stmt.column_int64(0));
+        stmt.reset();
+    }
+    return out;
 }

@@ -19,6 +19,7 @@ class Database;
 // children in the register's order. Each answer is the one the statements it
 // replaces give on the same database:
 //   first_family_as_*  "... FROM Familys WHERE HUSB|WIFE = ? ORDER BY rowid LIMIT 1"
+//   families_of        families_of(db, person) below
 //   partners_as_*      "Select * from Familys where HUSB|WIFE = ?" (stored order),
 //                      the other partner's number where it is above 0
 //   children           "Select N,FIO from Persons where (FAMC = ?) order by DR2, rowid",
@@ -40,6 +41,8 @@ public:
     // The N of the first family in stored order, nothing when there is none.
     std::optional<qint64> first_family_as_husband(qint64 person) const;
     std::optional<qint64> first_family_as_wife(qint64 person) const;
+    // Every family of the person, as families_of(db, person) gives them.
+    std::vector<qint64> families_of(qint64 person) const;
     std::span<const qint32> partners_as_husband(qint64 person) const;
     std::span<const qint32> partners_as_wife(qint64 person) const;
     std::span<const Child> children(qint64 family) const;
@@ -52,12 +55,15 @@ private:
     // starts and how long it is.
     struct Group {
         qint64 first_family = 0;
-        qint32 from = 0;
+        qint32 from = 0;          // partners
         qint32 size = 0;
+        qint32 families_from = 0;   // families, every row of the group
+        qint32 families_size = 0;
     };
     struct Role {
         NumberIndex<Group> groups;
         std::vector<qint32> partners;
+        std::vector<qint64> families;
     };
     struct FamilyRow {
         qint64 n = 0;
@@ -70,6 +76,7 @@ private:
     };
     static void load_role(const std::vector<FamilyRow>& families, bool husband, Role& out);
     static std::span<const qint32> partners(const Role& role, qint64 person);
+    static void add_families(const Role& role, qint64 person, std::vector<qint64>& out);
 
     Role husband_;
     Role wife_;
@@ -77,3 +84,13 @@ private:
     std::vector<Child> children_;
     std::string names_;   // kept as stored: most are never written
 };
+
+// Every family of `person` whose children a register lists: first the families
+// naming the person as HUSB, then those naming him or her as WIFE, each group
+// in stored order. A family number met before is taken once (a family naming
+// the person in both roles, a number stored twice); numbers 0 or below name no
+// family and are left out.
+std::vector<qint64> families_of(Database& db, qint64 person);
+
+// Appends `family` to `families` unless it is 0 or below or already there.
+void add_family_once(std::vector<qint64>& families, qint64 family);

@@ -38,63 +38,35 @@ std::optional<QString> text_of(TableDataset& t, const char* field) {
     return v.toString();
 }
 
-// The first family, in stored order, in which `person` is the partner that
-// `sql` asks for; nothing when there is none. An indexed lookup: the same row a
-// scan of Familys would find first.
-std::optional<qint64> first_family_as(Database& db, const QString& sql, const QVariant& person) {
-    Statement& stmt = db.cached(sql);
-    stmt.bind(1, person);
-    std::optional<qint64> family;
-    if (stmt.step()) family = stmt.column_is_null(0) ? 0 : stmt.column_int64(0);
-    stmt.reset();
-    return family;
-}
-
 }  // namespace
 
 void PersonEntry::print_one_1() { write_entry(false); }
 
 void PersonEntry::print_one_2() { write_entry(true); }
 
+// The children of every family of the person, family by family.
 QString PersonEntry::poisk_detey() {
     Tdm& dm = u_.dm;
     const QVariant person = dm.tbl1.field(QStringLiteral("N"));
-    static const QString as_husband =
-        QStringLiteral("SELECT N FROM Familys WHERE HUSB = ?1 ORDER BY rowid LIMIT 1");
-    static const QString as_wife =
-        QStringLiteral("SELECT N FROM Familys WHERE WIFE = ?1 ORDER BY rowid LIMIT 1");
-    // A family as wife wins over one as husband, so the husband's is sought
-    // only when there is none.
-    std::optional<qint64> family;
-    if (links_ && person.isValid() && !person.isNull()) {
-        family = links_->first_family_as_wife(person.toLongLong());
-        if (!family) family = links_->first_family_as_husband(person.toLongLong());
-    } else {
-        family = first_family_as(dm.con1, as_wife, person);
-        if (!family) family = first_family_as(dm.con1, as_husband, person);
-    }
-    if (!family || *family <= 0) return {};
-    if (links_) {
-        QString names;
-        int count = 0;
-        for (const FamilyLinks::Child& c : links_->children(*family)) {
-            if (c.fio_null) continue;
-            if (count++ > 0) names += QStringLiteral(", ");
-            names += links_->name(c);
-        }
-        if (count == 0) return {};
-        return phrases::kChildren + names + u'.';
-    }
-
-    // The children statement, prepared once for the whole report: a report
-    // runs it for every person. Equal birth dates keep the stored order.
-    static const QString children_sql = QString::fromLatin1(sql::kChildrenFio) + QStringLiteral(", rowid");
-    Statement& q = dm.con1.cached(children_sql);
-    q.bind(":param1", *family);
+    if (!person.isValid() || person.isNull()) return {};
+    const qint64 p = person.toLongLong();
+    const std::vector<qint64> families = links_ ? links_->families_of(p) : families_of(dm.con1, p);
     QStringList names;
-    while (q.step())
-        if (!q.column_is_null(0)) names << q.column(0).toString();
-    q.reset();
+    for (const qint64 family : families) {
+        if (links_) {
+            for (const FamilyLinks::Child& c : links_->children(family))
+                if (!c.fio_null) names << links_->name(c);
+            continue;
+        }
+        // The children statement, prepared once for the whole report: a report
+        // runs it for every person. Equal birth dates keep the stored order.
+        static const QString children_sql = QString::fromLatin1(sql::kChildrenFio) + QStringLiteral(", rowid");
+        Statement& q = dm.con1.cached(children_sql);
+        q.bind(":param1", family);
+        while (q.step())
+            if (!q.column_is_null(0)) names << q.column(0).toString();
+        q.reset();
+    }
     if (names.isEmpty()) return {};
     return phrases::kChildren + names.join(QStringLiteral(", ")) + u'.';
 }
@@ -131,10 +103,13 @@ QString PersonEntry::parents_clause() {
 }
 
 // Register code bookkeeping: N2 collects every code the person was written
-// under in this register; a repeated person shows its earlier codes too.
-void PersonEntry::record_code() {
+// under in this register; a repeated person shows its earlier codes too. The
+// descending register's code names its entry: the entry number `n` joined to
+// the parent's walk position ("58-13"), the main person's being its number.
+void PersonEntry::record_code(const QString& n) {
     TableDataset& p = u_.dm.tbl1;
     const QString code = u_.cur_code.isNull() ? QStringLiteral("") : u_.cur_code;
+    const QString whole = u_.report_kind == kDescending ? n + code : code;
     std::optional<QString> n2;
     if (codes_) {
         if (const QString* known = codes_->find(p.current_rowid())) n2 = *known;
@@ -143,7 +118,7 @@ void PersonEntry::record_code() {
     }
     const bool first_time = !n2;
     const QString old = n2.value_or(QString());
-    const QString codes = first_time ? code : old + QStringLiteral(", ") + code;
+    const QString codes = first_time ? whole : old + QStringLiteral(", ") + whole;
     if (codes_) {
         codes_->set(p.current_rowid(), codes);
     } else {
@@ -159,7 +134,7 @@ QString PersonEntry::numbered_name(const QString& name, const QString& n) {
     const int kind = u_.report_kind;
     QString out = name;
     if (o.nado_kod && (kind == kAscending || kind == kDescending)) {
-        record_code();
+        record_code(n);
         out = (kind == kDescending ? n : QString()) + u_.cur_code + QStringLiteral(". ") + out;
     }
     if (o.nado_skvoz) {

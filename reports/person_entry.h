@@ -35,7 +35,7 @@ public:
 private:
     void write_entry(bool with_parents);
     QString numbered_name(const QString& name, const QString& n);
-    void record_code();
+    void record_code(const QString& n);
     QString life_dates();
     QString clauses();
     QString parents_clause();

@@ -20,6 +20,9 @@ public:
     // True when `person_no` is already on the line that ends at `node`
     // (that entry itself included).
     bool on_line(qint32 person_no, qint64 node) const;
+    // True when `person_no` was collected before in this walk, on any line
+    // (the main person included).
+    bool collected(qint32 person_no) const { return seen(person_no); }
 
 private:
     struct Node {

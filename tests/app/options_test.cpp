@@ -26,7 +26,8 @@ const char* const kFreshFile =
     "nado_wiki=0\r\n"
     "nado_dev=1\r\n"
     "ged_path=%1\r\n"
-    "persona1=1\r\n";
+    "persona1=1\r\n"
+    "nado_povtor=0\r\n";
 
 Options load_text(const TempFolder& dir, const QByteArray& content) {
     dir.write("Morvesk.ini", content);
@@ -42,12 +43,13 @@ QByteArray save_over(const TempFolder& dir, const QByteArray& content, const Opt
 
 }  // namespace
 
-TEST(Options, FirstStartGivesDefaultsAndWritesTheSixteenKeysInOrder) {
+TEST(Options, FirstStartGivesDefaultsAndWritesTheSeventeenKeysInOrder) {
     TempFolder dir;
     Options o = load_options(dir.file("Morvesk.ini"), dir.path());
     EXPECT_TRUE(o.nado_skvoz && o.nado_kod && o.nado_kol && o.nado_parents && o.nado_occu);
     EXPECT_TRUE(o.nado_pust && o.nado_dev && o.nado_supr);
     EXPECT_FALSE(o.nado_m_zh || o.nado_deti || o.nado_prim || o.nado_vnesh || o.nado_sort || o.nado_wiki);
+    EXPECT_FALSE(o.nado_povtor);
     EXPECT_EQ(o.persona1, 1);
     EXPECT_EQ(o.ged_path, dir.path());
     EXPECT_TRUE(o.fio_do.isEmpty() && o.fio_posle.isEmpty());
@@ -55,6 +57,9 @@ TEST(Options, FirstStartGivesDefaultsAndWritesTheSixteenKeysInOrder) {
     QString error;
     ASSERT_TRUE(save_options(o, dir.file("Morvesk.ini"), &error));
     EXPECT_EQ(QString::fromUtf8(dir.read("Morvesk.ini")), QString::fromLatin1(kFreshFile).arg(dir.path()));
+    // The key that came last: read like the others; a file without it reads it as off.
+    EXPECT_TRUE(load_text(dir, "[Main]\r\nnado_povtor=1\r\n").nado_povtor);
+    EXPECT_FALSE(load_text(dir, "[Main]\r\nnado_skvoz=1\r\n").nado_povtor);
 }
 
 // How one stored value reads back.
@@ -141,7 +146,7 @@ TEST(Options, ForeignLinesStayAndExistingKeysKeepTheirPlace) {
         "persona1=12\r\n"
         "nado_skvoz=1\r\nnado_kod=1\r\nnado_kol=1\r\nnado_m_zh=0\r\nnado_deti=0\r\n"
         "nado_parents=1\r\nnado_occu=1\r\nnado_prim=0\r\nnado_supr=1\r\nnado_pust=1\r\n"
-        "nado_vnesh=0\r\nnado_sort=0\r\nnado_dev=1\r\nged_path=/home/u\r\n"
+        "nado_vnesh=0\r\nnado_sort=0\r\nnado_dev=1\r\nged_path=/home/u\r\nnado_povtor=0\r\n"
         "\r\n"
         "[Last]\r\n"
         "x=1\r\n";
@@ -167,7 +172,7 @@ TEST(Options, MissingSectionIsAddedAtTheEndAndLineEndsAreKept) {
     const QByteArray after = save_over(dir, "[Window]\nleft=10", Options{});
     EXPECT_TRUE(after.startsWith("[Window]\nleft=10\n\n[Main]\nnado_skvoz=1\n"));
     EXPECT_FALSE(after.contains('\r'));
-    EXPECT_TRUE(after.endsWith("persona1=1\n"));
+    EXPECT_TRUE(after.endsWith("persona1=1\nnado_povtor=0\n"));
 }
 
 TEST(Options, Windows1251FileIsReadAndRewrittenAsUtf8) {
@@ -233,6 +238,9 @@ TEST(Options, SetOptionAppliesOverrides) {
     EXPECT_FALSE(o.nado_dev);
     EXPECT_TRUE(set_option(o, "persona1", "0x1A"));
     EXPECT_EQ(o.persona1, 26);
+    EXPECT_TRUE(set_option(o, "nado_povtor", "1"));
+    EXPECT_TRUE(o.nado_povtor);
+    EXPECT_EQ(option_value(o, "nado_povtor"), "1");
     EXPECT_TRUE(set_option(o, "fio_do", " <b> "));
     EXPECT_EQ(o.fio_do, " <b> ");
 

@@ -1,4 +1,5 @@
 set(TARVENGA_TEST_APP_SOURCES
+  ${CMAKE_CURRENT_SOURCE_DIR}/app/chooser_search_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/app/cli_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/app/options_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/app/russian_order_test.cpp

@@ -54,6 +54,7 @@ private slots:
     void search_finds_names_ignoring_case();
     void maiden_box_changes_the_option_at_once();
     void enter_in_search_field_builds_the_report();
+    void enter_after_failed_search_builds_nothing();
     void imported_tree_is_chosen_from_data();
     void imported_tree_is_chosen_from();
 };
@@ -96,10 +97,11 @@ void ChooserTest::each_command_sets_up_the_panel() {
     QVERIFY(w.status_text().startsWith(" Выберите"));
     QVERIFY(!child<QWidget>(&w, "redt1")->isVisible());
     QCOMPARE(w.focusWidget(), c.search);
-    // Russian order, whatever the case; the last chosen person (1) preselected.
-    QCOMPARE(c.names(), QStringList({"Ёлкин Илья", "иванов Иван", "Иванова Анна", "Петров Пётр",
-                                     "Сидоров Сидор"}));
-    QCOMPARE(c.list->currentText(), QStringLiteral("Петров Пётр"));
+    // Russian order, whatever the case, each name with its number; the last
+    // chosen person (1) preselected.
+    QCOMPARE(c.names(), QStringList({"Ёлкин Илья, № 5", "иванов Иван, № 3", "Иванова Анна, № 2",
+                                     "Петров Пётр, № 1", "Сидоров Сидор, № 4"}));
+    QCOMPARE(c.list->currentText(), QStringLiteral("Петров Пётр, № 1"));
     QCOMPARE(w.chooser_key(), 1);
 }
 
@@ -111,6 +113,7 @@ void ChooserTest::empty_tree_leaves_the_panel_hidden() {
     QCOMPARE(p.form1->status_text(), QStringLiteral(" Выберите для кого строить роспись!"));
     QCOMPARE(p.form1->unit().report_kind, 5);
     QVERIFY(dialogs::recorded().errors.isEmpty());
+    QCOMPARE(dialogs::recorded().messages, QStringList{"В базе нет персон."});
 }
 
 void ChooserTest::unknown_last_person_shows_empty_text_and_keeps_key() {
@@ -134,16 +137,28 @@ void ChooserTest::search_finds_names_ignoring_case() {
     p.form1->N4Click();
     Chooser c(*p.form1);
     type_text(c.search, "ИВАНОВА");
-    QCOMPARE(c.list->currentText(), QStringLiteral("Иванова Анна"));
+    QCOMPARE(c.list->currentText(), QStringLiteral("Иванова Анна, № 2"));
     c.search->clear();
     type_text(c.search, "сид");
-    QCOMPARE(c.list->currentText(), QStringLiteral("Сидоров Сидор"));
+    QCOMPARE(c.list->currentText(), QStringLiteral("Сидоров Сидор, № 4"));
     QCOMPARE(p.form1->chooser_key(), 4);
-    // No match, then an empty field: the list stays on the person it showed.
+    // No match: nobody is chosen, and an empty field keeps it so.
     type_text(c.search, "x");
-    QCOMPARE(p.form1->chooser_key(), 4);
+    QCOMPARE(c.list->currentText(), QString());
+    QCOMPARE(c.list->currentIndex(), -1);
     c.search->clear();
-    QCOMPARE(c.list->currentText(), QStringLiteral("Сидоров Сидор"));
+    QCOMPARE(c.list->currentText(), QString());
+    // Picking a person in the list chooses again.
+    c.list->setCurrentIndex(1);
+    QCOMPARE(p.form1->chooser_key(), 3);
+    QVERIFY(p.form1->unit().chooser_miss.isEmpty());
+    // ё and е alike; a number typed with or without the sign.
+    type_text(c.search, "ел");
+    QCOMPARE(p.form1->chooser_key(), 5);
+    c.search->clear();
+    type_text(c.search, "№2");
+    QCOMPARE(c.list->currentText(), QStringLiteral("Иванова Анна, № 2"));
+    c.search->clear();
     // Reopening keeps the search text and does not search again.
     type_text(c.search, "ёл");
     QCOMPARE(p.form1->chooser_key(), 5);
@@ -187,6 +202,24 @@ void ChooserTest::enter_in_search_field_builds_the_report() {
     QVERIFY(QFile::exists(folder.file("out.rtf")));
 }
 
+// After a search that matched nobody, Enter builds nothing and says why.
+void ChooserTest::enter_after_failed_search_builds_nothing() {
+    ProgramFolder folder;
+    add_persons(folder);
+    auto p = folder.start();
+    TForm1& w = *p.form1;
+    w.N4Click();
+    Chooser c(w);
+    type_text(c.search, "петров х");
+    QTest::keyClick(c.search, Qt::Key_Return);
+    QVERIFY(dialogs::recorded().errors.isEmpty());
+    QCOMPARE(dialogs::recorded().messages, QStringList{"Нет персоны, чьё имя начинается с «петров х»."});
+    QVERIFY(c.panel->isVisible());
+    QVERIFY(!child<QWidget>(&w, "redt1")->isVisible());
+    QVERIFY(!QFile::exists(folder.file("out.rtf")));
+    QCOMPARE(w.unit().options.persona1, 1);
+}
+
 // The whole path of a user: import the sample tree through the file dialog,
 // open a chooser, find a person typed in lower case, press Enter. Registers
 // are saved and announced; surname lists are only shown.
@@ -221,8 +254,10 @@ void ChooserTest::imported_tree_is_chosen_from() {
     type_text(c.search, "иванов александр");
     QVERIFY(c.list->currentText().startsWith("Иванов Александр"));
     const qint32 chosen = w.chooser_key();
-    QCOMPARE(folder.value(QStringLiteral("SELECT FIO FROM Persons WHERE N = %1").arg(chosen)).toString(),
-             c.list->currentText());
+    const QString fio =
+        folder.value(QStringLiteral("SELECT FIO FROM Persons WHERE N = %1").arg(chosen)).toString();
+    QVERIFY(c.list->currentText().startsWith(fio));
+    QVERIFY(c.list->currentText().endsWith(QStringLiteral(", № %1").arg(chosen)));
     dialogs::recorded().messages.clear();
     QTest::keyClick(c.search, Qt::Key_Enter);
     const QStringList& errors = dialogs::recorded().errors;

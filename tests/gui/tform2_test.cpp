@@ -40,8 +40,8 @@ void TForm2Test::layout_matches_the_dialog() {
     Options options;
     TForm2 d(options, nullptr);
     QCOMPARE(d.windowTitle(), QStringLiteral("Настройки"));
-    QCOMPARE(d.minimumSize(), QSize(316, 366));
-    QCOMPARE(d.maximumSize(), QSize(316, 366));
+    QCOMPARE(d.minimumSize(), QSize(316, 382));
+    QCOMPARE(d.maximumSize(), QSize(316, 382));
     QVERIFY(!(d.windowFlags() & Qt::WindowMinMaxButtonsHint));
     QVERIFY(d.windowFlags() & Qt::WindowCloseButtonHint);
     QCOMPARE(button(d, "Button1")->text(), QStringLiteral("Сохранить"));
@@ -61,6 +61,7 @@ void TForm2Test::layout_matches_the_dialog() {
         {"chk12", "Что выводить", "Включить супругов (в нисх.  росписи)", ""},
         {"chk10", "Что выводить", "Исключить персоны без ФИО",
          "Исключаются персоны с неизвестными ФИО (только для  полного списка)"},
+        {"chk13", "Что выводить", "Не повторять ветви предков и потомков", ""},
         {"chk5", "Как выводить", "Открыть роспись внешней программой", ""},
         {"chk7", "Как выводить", "Выгружать для wiki-проектов", ""},
         {"chk6", "Как выводить", "Сортировка полной росписи по ФИО", ""},
@@ -74,7 +75,7 @@ void TForm2Test::layout_matches_the_dialog() {
         QCOMPARE(qobject_cast<QGroupBox*>(b->parentWidget())->title(), QString::fromUtf8(e.group));
         order << e.name;
     }
-    QCOMPARE(d.findChildren<QCheckBox*>().size(), 13);
+    QCOMPARE(d.findChildren<QCheckBox*>().size(), 14);
     QCOMPARE(tab_chain(button(d, "Button1"), order.size()), order);
 }
 

@@ -22,6 +22,29 @@ protected:
         person(105, "Дед2", 0);
         person(106, "Бабка2", 1);
     }
+    // 101 and 102 are brother and sister: their parents come twice, and the
+    // great-grandfather 107 three times.
+    void pedigree_collapse() {
+        person(100, "Я", 0, 10);
+        family(10, 101, 102);
+        person(101, "Отец", 0, 20);
+        person(102, "Мать", 1, 30);
+        family(20, 103, 104);
+        family(30, 105, 106);
+        person(103, "Дед", 0, 40);
+        person(104, "Бабка", 1, 50);
+        person(105, "Дед2", 0, 60);
+        person(106, "Бабка2", 1);
+        family(40, 107, 108);
+        family(50, 107, 109);
+        family(60, 107, 110);
+        person(107, "Прадед", 0, 70);
+        person(108, "Прабабка", 1);
+        person(109, "Прабабка2", 1);
+        person(110, "Прабабка3", 1);
+        family(70, 111, 0);
+        person(111, "Прапрадед", 0);
+    }
     static QString e(const char* text) { return QString::fromUtf8(text) + born_unknown(); }
 };
 
@@ -68,28 +91,9 @@ TEST_F(Ascending, NumberFollowsRecordedSexNotFamilyRole) {
               (QStringList{e("2) 3-1. Муж."), e("3) 3-1. Жена."), "    Поколение 3", e("4) 6-3. Дед.")}));
 }
 
-// 101 and 102 are brother and sister: their parents come twice, and the
-// great-grandfather 107 three times, each with the earlier codes.
+// Each repeat carries the earlier codes.
 TEST_F(Ascending, PersonReachedTwiceAndThriceIsWrittenOncePerLine) {
-    person(100, "Я", 0, 10);
-    family(10, 101, 102);
-    person(101, "Отец", 0, 20);
-    person(102, "Мать", 1, 30);
-    family(20, 103, 104);
-    family(30, 105, 106);
-    person(103, "Дед", 0, 40);
-    person(104, "Бабка", 1, 50);
-    person(105, "Дед2", 0, 60);
-    person(106, "Бабка2", 1);
-    family(40, 107, 108);
-    family(50, 107, 109);
-    family(60, 107, 110);
-    person(107, "Прадед", 0, 70);
-    person(108, "Прабабка", 1);
-    person(109, "Прабабка2", 1);
-    person(110, "Прабабка3", 1);
-    family(70, 111, 0);
-    person(111, "Прапрадед", 0);
+    pedigree_collapse();
     build(2, 100);
     const QStringList got = texts();
     const int g4 = static_cast<int>(got.indexOf("    Поколение 4"));
@@ -102,6 +106,48 @@ TEST_F(Ascending, PersonReachedTwiceAndThriceIsWrittenOncePerLine) {
                            e("15) 20-10 (16-8). Прапрадед.")}));
     EXPECT_EQ(got[g4 + 10], e("16) 24-12 (16-8, 20-10). Прапрадед."));
     EXPECT_EQ(n2(107), "8-4, 10-5, 12-6");
+}
+
+// With nado_povtor the repeats of 107 are written with the earlier codes,
+// but his father comes once, from the first of them.
+TEST_F(Ascending, RepeatedBranchesLeftOutOnRequest) {
+    pedigree_collapse();
+    t.unit.options.nado_povtor = true;
+    build(2, 100);
+    const QStringList got = texts();
+    const int g4 = static_cast<int>(got.indexOf("    Поколение 4"));
+    ASSERT_GT(g4, 0);
+    QStringList expected{"    Поколение 4", e("8) 8-4. Прадед."), e("9) 9-4. Прабабка."),
+                         e("10) 10-5 (8-4). Прадед."), e("11) 11-5. Прабабка2."),
+                         e("12) 12-6 (8-4, 10-5). Прадед."), e("13) 13-6. Прабабка3."),
+                         "    Поколение 5", e("14) 16-8. Прапрадед.")};
+    expected << plain_closing(14);
+    EXPECT_EQ(got.mid(g4), expected);
+    EXPECT_EQ(n2(111), "16-8");
+}
+
+// The main person and an unnamed ancestor count as reached: met again, they
+// are not walked again. 100 is the child of a half-sibling marriage: the
+// unnamed 102 is father of both parents; 103 is 102's father.
+TEST_F(Ascending, UnnamedAncestorReachedAgainIsNotWalkedAgain) {
+    person(100, "Я", 0, 10);
+    family(10, 101, 104);
+    person(101, "Отец", 0, 20);
+    person(104, "Мать", 1, 21);
+    family(20, 102, 0);
+    family(21, 102, 0);
+    person(102, nullptr, 0, 30);
+    family(30, 103, 0);
+    person(103, "Прадед", 0);
+    for (const bool povtor : {false, true}) {
+        SCOPED_TRACE(povtor);
+        t.unit.options.nado_povtor = povtor;
+        t.unit.document.clear_document();
+        build(2, 100);
+        int written = 0;
+        for (const QString& p : texts()) written += p.contains(QStringLiteral("Прадед")) ? 1 : 0;
+        EXPECT_EQ(written, povtor ? 1 : 2);
+    }
 }
 
 // The unnamed father is numbered and walked, not written; his father keeps

@@ -6,8 +6,8 @@ namespace {
 
 class Descending : public RegisterTest {
 protected:
-    // Founder 100 married twice; the children of his first family only:
-    // 103 (born 1902), 104 (undated) and 105 (born 1900). 104 married 108.
+    // Founder 100 married twice: 103 (born 1902), 104 (undated) and 105
+    // (born 1900) of the first family, 106 of the second. 104 married 108.
     void founder_with_two_wives() {
         person(100, "Основатель", 0);
         person(101, "Жена Первая", 1);
@@ -25,20 +25,22 @@ protected:
     static QString e(const char* text) { return QString::fromUtf8(text) + born_unknown(); }
 };
 
-TEST_F(Descending, CodesSpousesAndUndatedChildrenFirst) {
+// The children of both marriages, undated first within a family, all under
+// the father's one code; N2 holds each entry's whole code.
+TEST_F(Descending, CodesSpousesAndChildrenOfEveryMarriage) {
     founder_with_two_wives();
     build(5, 100);
     QStringList expected{"    Поколение 1", e("1. Основатель."),
                          e("Жена Первая."), e("Жена Вторая."),
                          "    Поколение 2", e("2-1. Без даты."), e("Невестка."),
-                         e("3-1. Младший."), e("4-1. Старший."),
-                         "    Поколение 3", e("5-2. Внук.")};
-    expected << plain_closing(5);
+                         e("3-1. Младший."), e("4-1. Старший."), e("5-1. Сын второй жены."),
+                         "    Поколение 3", e("6-2. Внук.")};
+    expected << plain_closing(6);
     EXPECT_EQ(texts(), expected);
     EXPECT_EQ(marked()[2], "**Жена Первая.**" + born_unknown());
-    EXPECT_EQ(n2(100), "");
-    EXPECT_FALSE(t.value("SELECT N2 FROM Persons WHERE N = 100").isNull());
-    EXPECT_EQ(n2(109), "-2");
+    EXPECT_EQ(n2(100), "1");
+    EXPECT_EQ(n2(106), "5-1");
+    EXPECT_EQ(n2(109), "6-2");
     EXPECT_EQ(t.ui.messages, QStringList{"Роспись сформирована!"});
     EXPECT_EQ(t.ui.menu_calls, (QStringList{"off", "on"}));
     EXPECT_FALSE(t.unit.dm.tbl1.is_open());
@@ -53,8 +55,8 @@ TEST_F(Descending, CodesReplaceThoseOfAnEarlierRegister) {
     QStringList codes;
     auto stmt = t.unit.dm.con1.prepare("SELECT N, ifnull(N2, 'NULL') FROM Persons ORDER BY N");
     while (stmt->step()) codes << stmt->column(0).toString() + '=' + stmt->column(1).toString();
-    EXPECT_EQ(codes, (QStringList{"100=NULL", "101=NULL", "102=NULL", "103=NULL", "104=", "105=NULL",
-                                  "106=NULL", "108=NULL", "109=-1"}));
+    EXPECT_EQ(codes, (QStringList{"100=NULL", "101=NULL", "102=NULL", "103=NULL", "104=1", "105=NULL",
+                                  "106=NULL", "108=NULL", "109=2-1"}));
 }
 
 TEST_F(Descending, WithoutSpouseOptionOnlyTheMainPersonsSpouses) {
@@ -87,7 +89,9 @@ TEST_F(Descending, SpouseLinesOverAllFamiliesOfTheMainPerson) {
 }
 
 // 101 and 102 are both children of 100 and parents of 103: 103 is found
-// under each, with the earlier code the second time, and so is 103's child.
+// under each, with the earlier whole code the second time. His child comes
+// twice too, unless repeated branches are left out (nado_povtor): then the
+// second 103 is written but not walked on.
 TEST_F(Descending, ChildOfTwoDescendantsIsWrittenUnderEach) {
     person(100, "Предок", 0);
     family(10, 100, 0);
@@ -98,12 +102,49 @@ TEST_F(Descending, ChildOfTwoDescendantsIsWrittenUnderEach) {
     family(30, 103, 0);
     person(104, "Правнук", 0, 30);
     t.unit.options.nado_supr = false;
+    const QStringList common{"    Поколение 1", e("1. Предок."), "    Поколение 2", e("2-1. Сын."),
+                             e("3-1. Дочь."), "    Поколение 3", e("4-2. Внук."), e("5-3 (4-2). Внук."),
+                             "    Поколение 4", e("6-4. Правнук.")};
+    const struct {
+        bool povtor;
+        QStringList tail;
+        const char* codes_103;
+        const char* codes_104;
+    } cases[] = {
+        {false, QStringList{e("7-5 (6-4). Правнук.")} + plain_closing(7), "4-2, 5-3", "6-4, 7-5"},
+        {true, plain_closing(6), "4-2, 5-3", "6-4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.povtor);
+        t.unit.options.nado_povtor = c.povtor;
+        t.unit.document.clear_document();
+        build(5, 100);
+        EXPECT_EQ(texts(), common + c.tail);
+        EXPECT_EQ(n2(103), c.codes_103);
+        EXPECT_EQ(n2(104), c.codes_104);
+    }
+}
+
+// A woman who is WIFE in two families, and first HUSB in a family that names
+// her in both roles: that family's children first, then those of her
+// families as wife, the family naming her twice taken once; all under "-1".
+TEST_F(Descending, ChildrenOfEveryFamilyOfAWife) {
+    person(100, "Мать", 1);
+    family(10, 101, 100);
+    family(12, 100, 100);
+    family(11, 102, 100);
+    person(101, "Первый муж", 0);
+    person(102, "Второй муж", 0);
+    person(103, "Дочь первого", 1, 10);
+    person(104, "Сын второго", 0, 11);
+    person(105, "Дитя записи-двойника", 0, 12);
+    t.unit.options.nado_supr = false;
     build(5, 100);
-    QStringList expected{"    Поколение 1", e("1. Предок."), "    Поколение 2", e("2-1. Сын."),
-                         e("3-1. Дочь."), "    Поколение 3", e("4-2. Внук."), e("5-3 (-2). Внук."),
-                         "    Поколение 4", e("6-4. Правнук."), e("7-5 (-4). Правнук.")};
-    expected << plain_closing(7);
-    EXPECT_EQ(texts(), expected);
+    const QStringList got = texts();
+    EXPECT_EQ(got.mid(got.indexOf("    Поколение 2"), 4),
+              (QStringList{"    Поколение 2", e("2-1. Дитя записи-двойника."), e("3-1. Дочь первого."),
+                           e("4-1. Сын второго.")}));
+    EXPECT_EQ(t.unit.person_count, 4);
 }
 
 // The unnamed child gets walk position 2 without an entry; from then on the
@@ -143,8 +184,8 @@ TEST_F(Descending, FullGenerationStopsWithItsOwnMessage) {
     r.set_generation_limit(1);
     build_with(r, 5, 100);
     EXPECT_TRUE(r.stopped_by_size());
-    EXPECT_EQ(texts().last(3), plain_closing(5));
-    EXPECT_EQ(texts()[texts().size() - 4], e("5-2. Внук."));
+    EXPECT_EQ(texts().last(3), plain_closing(6));
+    EXPECT_EQ(texts()[texts().size() - 4], e("6-2. Внук."));
     EXPECT_EQ(t.ui.messages,
               (QStringList{register_phrases::descending_too_large(), "Роспись сформирована!"}));
 }

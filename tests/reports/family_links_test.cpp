@@ -1,5 +1,7 @@
 #include "register_fixture.h"
 
+#include "support/fixed_clock.h"
+
 // A long descending walk switches from statements to links read into memory.
 // Whenever the switch happens, the register and its surname list must come out
 // exactly as the statements alone make them.
@@ -31,7 +33,9 @@ protected:
         person(14, "", 2, 30, nullptr, nullptr, "1901");
         t.exec("INSERT INTO Persons (N, FIO, SEX, FAMC, F1) VALUES (15, 'Сын по FAMC 30.0', 1, 30.0, 'Корнев'),"
                " (16, 'Не ребёнок', 1, 'x', 'Чужой')");
-        // 11 is husband in 50 and wife (sic) in 60: the family as wife wins.
+        // The second wife's son: children of every marriage are walked.
+        person(21, "Сын второй жены", 1, 20, "Корнев");
+        // 11 is husband in 50 and wife (sic) in 60: the children of both.
         family(50, 11, 4);
         family(60, 5, 11);
         person(4, "Жена сына", 2, 0, "Седова");
@@ -46,6 +50,9 @@ protected:
         // A partner numbered 0 is no partner, even with a row of that number.
         person(0, "Нулевой", 1);
         family(63, 0, 12);
+        // 17 is named both husband and wife of 64: its child comes once.
+        family(64, 17, 17);
+        person(22, "Ребёнок из 64", 1, 64, "Корнев");
         // 19 is recorded as the founder's father: the walk closes a cycle there.
         family(70, 19, 0);
     }
@@ -57,6 +64,8 @@ protected:
     };
 
     Outcome run(int kind, qint64 links_after) {
+        // The closing line's time must not tick between the runs compared.
+        FixedClock clock(QDateTime(QDate(2026, 12, 17), QTime(9, 5, 7)));
         t.unit.document.clear_document();
         t.ui.messages.clear();
         Registers r(t.unit);
@@ -74,20 +83,26 @@ TEST_F(FamilyLinksWalk, SameOutcomeWheneverTheLinksAreRead) {
     const struct {
         int kind;
         bool children_clause;
-    } runs[] = {{5, true}, {5, false}, {6, true}};
-    for (const auto& [kind, children_clause] : runs) {
+        bool povtor;
+    } runs[] = {{5, true, false}, {5, false, false}, {6, true, false}, {5, true, true}, {6, false, true}};
+    for (const auto& [kind, children_clause, povtor] : runs) {
         SCOPED_TRACE(kind);
         SCOPED_TRACE(children_clause);
+        SCOPED_TRACE(povtor);
         t.unit.options.nado_deti = children_clause;
+        t.unit.options.nado_povtor = povtor;
         const Outcome statements = run(kind, std::numeric_limits<qint64>::max());
         // The tree exercises what it should: spouses, the children clause, the
         // person reached twice, the cycle.
         const QString all = statements.paragraphs.join('\n');
         if (kind == 5 && children_clause) {
-            EXPECT_TRUE(all.contains("Дети: Сын без даты, Сын по FAMC 30.0, Сын с датой, Дочь с той же датой, ."))
+            EXPECT_TRUE(all.contains("Дети: Сын без даты, Сын по FAMC 30.0, Сын с датой, Дочь с той же датой, , Сын второй жены."))
                 << all.toStdString();
             EXPECT_TRUE(all.contains("Муж сына.")) << all.toStdString();
-            EXPECT_TRUE(all.contains("(-")) << all.toStdString();
+            EXPECT_TRUE(all.contains("Дети: Ребёнок из 50, Ребёнок из 60.")) << all.toStdString();
+            EXPECT_TRUE(all.contains("Сын второй жены.")) << all.toStdString();
+            EXPECT_EQ(all.count(QStringLiteral("Ребёнок из 64.**")), 1) << all.toStdString();
+            EXPECT_TRUE(all.contains(" (")) << all.toStdString();
         }
         ASSERT_FALSE(statements.messages.isEmpty());
         EXPECT_TRUE(statements.messages[0].contains("замыкаются в круг")) << statements.messages[0].toStdString();

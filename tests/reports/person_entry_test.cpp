@@ -45,7 +45,8 @@ TEST(PersonEntry, NumberingTable) {
         EXPECT_EQ(f.paragraphs(), (Paragraphs{{head + " Дата рождения: 1900.", head.size()}}));
         EXPECT_EQ(f.u.person_count, 3);
         const bool coded = c.kod && c.kind != 1;
-        EXPECT_EQ(f.n2(7), coded ? QVariant("2-1") : kNull);
+        // The descending register records the whole code, entry number included.
+        EXPECT_EQ(f.n2(7), coded ? QVariant(c.kind == 5 ? "32-1" : "2-1") : kNull);
     }
 }
 
@@ -80,6 +81,8 @@ TEST(PersonEntry, RepeatedPersonInRegister) {
     }
 }
 
+// The descending register records each entry's whole code, entry number
+// and parent's position together; a repeat shows the earlier whole codes.
 TEST(PersonEntry, DescendingCodes) {
     EntryFixture f;
     f.person(1, {{"FIO", "Иванов Иван Петрович"}});
@@ -89,13 +92,25 @@ TEST(PersonEntry, DescendingCodes) {
     f.u.cur_code = QString();  // the main person has the empty code
     f.entry.print_one_1();
     f.u.dm.tbl1.locate_exact("N", 2);
-    f.u.person_count = 11;
-    f.u.cur_code = "-3";
-    f.entry.print_one_1();
-    EXPECT_EQ(f.paragraphs(), (Paragraphs{{"1. Иванов Иван Петрович. Дата рождения: ?.", 24},
-                                          {"12-3. Иванов Пётр. Дата рождения: ?.", 18}}));
-    EXPECT_EQ(f.n2(1), QVariant(""));  // the empty text, not NULL
-    EXPECT_EQ(f.n2(2), QVariant("-3"));
+    const struct {
+        int count_before;
+        const char* code;
+        const char* head;
+        const char* n2;
+    } steps[] = {
+        {57, "-13", "58-13. Иванов Пётр.", "58-13"},
+        {79, "-27", "80-27 (58-13). Иванов Пётр.", "58-13, 80-27"},
+        {94, "-30", "95-30 (58-13, 80-27). Иванов Пётр.", "58-13, 80-27, 95-30"},
+    };
+    for (const auto& s : steps) {
+        f.u.person_count = s.count_before;
+        f.u.cur_code = s.code;
+        f.entry.print_one_1();
+        EXPECT_EQ(f.paragraphs().back().first, QString::fromUtf8(s.head) + " Дата рождения: ?.");
+        EXPECT_EQ(f.n2(2), QVariant(QString::fromUtf8(s.n2)));
+    }
+    EXPECT_EQ(f.paragraphs().front(), (std::pair<QString, int>{"1. Иванов Иван Петрович. Дата рождения: ?.", 24}));
+    EXPECT_EQ(f.n2(1), QVariant("1"));  // the main person's whole code is its number
 }
 
 TEST(PersonEntry, NameWrapping) {
@@ -275,8 +290,9 @@ TEST(PersonEntry, StatusAndMessagesPerEntry) {
     EXPECT_EQ(f.t.ui.process_calls, 2);
 }
 
-// Children of the first family as husband, overridden by the first as wife,
-// undated children first, ties in stored order, nameless children left out.
+// Children of every family: those as husband first, then as wife, each in
+// stored order; undated children first, ties in stored order, nameless
+// children left out; a family naming the person twice is taken once.
 TEST(PersonEntry, ChildrenClause) {
     EntryFixture f;
     f.person(1, {{"FIO", "Отец"}});
@@ -289,22 +305,32 @@ TEST(PersonEntry, ChildrenClause) {
     f.person(14, {{"FIO", "Близнец"}, {"FAMC", 7}, {"DR2", "1901-01-01"}});
     f.person(15, {{"FIO", "Второй брак"}, {"FAMC", 8}});
     f.person(16, {{"FIO", "От жены"}, {"FAMC", 9}});
+    f.family(9, 4, 1);  // person 1 is also a wife here: after his families as husband
     f.family(7, 1, 2);
     f.family(8, 1, 0);
-    f.family(9, 4, 1);  // person 1 is also a wife here: this family wins
     f.person(4, {{"FIO", "Муж"}});
     f.person(17, {{"FIO", "Сын мужа"}, {"FAMC", 21}});
     f.family(21, 4, 0);
-    f.family(0, 3, 4);  // a family number 0 counts as none, and as a wife's it still wins
+    f.family(0, 3, 4);  // a family number 0 or below names no family
     f.family(-2, 0, 3);
+    f.person(5, {{"FIO", "Сам себе"}});
+    f.person(18, {{"FIO", "Дитя 22"}, {"FAMC", 22}});
+    f.person(19, {{"FIO", "Дитя 23"}, {"FAMC", 23}});
+    f.family(23, 0, 5);
+    f.family(22, 5, 5);  // names 5 as husband and as wife: once, among the husband's
+    f.person(6, {{"FIO", "Вторая жена"}});
+    f.person(20, {{"FIO", "Сын второй жены"}, {"FAMC", 24}});
+    f.family(24, 1, 6);
     const struct {
         qint32 person;
         const char* clause;
     } cases[] = {
-        {1, " Дети: От жены."},
+        {1, " Дети: Без даты, Старший, Близнец, Младший, Второй брак, Сын второй жены, От жены."},
         {2, " Дети: Без даты, Старший, Близнец, Младший."},
         {3, ""},
-        {4, ""},
+        {4, " Дети: От жены, Сын мужа."},
+        {5, " Дети: Дитя 22, Дитя 23."},
+        {6, " Дети: Сын второй жены."},
         {10, ""},
     };
     for (const auto& c : cases) {

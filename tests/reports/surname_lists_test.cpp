@@ -65,6 +65,22 @@ TEST_F(SurnameLists, DescendingListLeavesOutSpouses) {
     EXPECT_EQ(texts(), (QStringList{"1. Кузнецов", "2. Смирнов"}));
 }
 
+// A second marriage's children are descendants too; so are those of a
+// woman's families as wife.
+TEST_F(SurnameLists, DescendingListTakesChildrenOfEveryMarriage) {
+    person(100, "Кузнецов Иван", 0, 0, "Кузнецов");
+    family(10, 100, 101);
+    family(11, 100, 102);
+    person(103, "Кузнецов Пётр", 0, 10, "Кузнецов");
+    person(104, "Кузнецова Мария", 1, 11, "Кузнецова");
+    family(20, 105, 104);
+    family(21, 106, 104);
+    person(107, "Орлов Олег", 0, 20, "Орлов");
+    person(108, "Белов Борис", 0, 21, "Белов");
+    build(6, 100);
+    EXPECT_EQ(texts(), (QStringList{"1. Белов", "2. Кузнецов", "3. Кузнецова", "4. Орлов"}));
+}
+
 TEST_F(SurnameLists, AllPersonsListsSkipEmptyAndMergeMaidenNames) {
     person(1, "а", 0, 0, "Яковлев");
     person(2, "б", 1, 0, "Яковлева", "Абрамова");
