@@ -52,11 +52,24 @@ QString Form1Unit::ini_path() const { return in_folder(program_dir, "Morvesk.ini
 QString Form1Unit::report_path() const { return in_folder(program_dir, "out.rtf"); }
 QString Form1Unit::help_path() const { return in_folder(program_dir, "Tavrelin.rtf"); }
 
-void Form1Unit::load_settings() { options = load_options(ini_path(), program_dir); }
+void Form1Unit::load_settings() {
+    settings_problems.clear();
+    options = load_options(ini_path(), program_dir, &settings_problems);
+    if (!settings_problems.isEmpty()) ui.set_status(u' ' + settings_problems.join(u' '));
+}
 
 bool Form1Unit::save_settings(QString* error) { return save_options(options, ini_path(), error); }
 
 void Form1Unit::connect_database() { dm.con1.open_existing(database_path()); }
+
+void Form1Unit::reopen_database() {
+    BusyScope busy(busy_);
+    ui.show_chooser(false);
+    dm.close_all();
+    dm.con1.close();
+    connect_database();
+    ui.set_status(about_line);
+}
 
 // Clearing runs as one transaction: either all three tables are emptied or,
 // when the database refuses, none is touched.

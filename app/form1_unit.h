@@ -6,6 +6,7 @@
 #include "store/tdm.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <vector>
 
@@ -32,9 +33,14 @@ public:
     QString help_path() const;      // Tavrelin.rtf
 
     // Start and stop.
-    void load_settings();                  // Options from Morvesk.ini
+    // Options from Morvesk.ini; values not understood are listed in
+    // `settings_problems` and shown once on the status line.
+    void load_settings();
     bool save_settings(QString* error);    // Options to Morvesk.ini
     void connect_database();               // opens Gedcom.mdb; throws DatabaseError
+    // "Открыть базу заново": closes the tables and the connection and opens
+    // Gedcom.mdb again (after a failed connection, or a file put back).
+    void reopen_database();
 
     // Commands (the bodies of the window's handlers).
     void clear_database();                         // "Очистить базу", asks first
@@ -66,6 +72,7 @@ public:
     Tdm dm;
     ReportDocument document;
     QString about_line;
+    QStringList settings_problems;
 
     int report_kind = 0;
     // The chooser's search text that matched nobody; empty while a person is

@@ -1,13 +1,42 @@
 #include "app/ini_file.h"
 
+#include "app/errors.h"
+#include "app/safe_file.h"
 #include "app/text_codec.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 
 namespace {
 
 const QByteArray kUtf8Bom("\xEF\xBB\xBF");
+const QByteArray kUtf16LeBom("\xFF\xFE");
+const QByteArray kUtf16BeBom("\xFE\xFF");
+
+// UTF-16 units taken as they stand, unpaired surrogates included, so that
+// the text goes back to the very same bytes.
+QString decode_utf16(QByteArrayView bytes, bool big_endian) {
+    QString text(bytes.size() / 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const auto a = static_cast<unsigned char>(bytes[2 * i]);
+        const auto b = static_cast<unsigned char>(bytes[2 * i + 1]);
+        text[i] = QChar(big_endian ? char16_t(a << 8 | b) : char16_t(b << 8 | a));
+    }
+    return text;
+}
+
+QByteArray encode_utf16(const QString& text, bool big_endian) {
+    QByteArray out(text.size() * 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        out[2 * i + (big_endian ? 0 : 1)] = static_cast<char>(u >> 8);
+        out[2 * i + (big_endian ? 1 : 0)] = static_cast<char>(u & 0xFF);
+    }
+    return out;
+}
+
+// True when every character of `text` has its own byte in Windows-1251.
+bool fits_cp1251(const QString& text) { return decode_cp1251(encode_cp1251(text)) == text; }
 
 bool is_quote(QChar c) { return c == u'"' || c == u'\''; }
 
@@ -59,6 +88,8 @@ bool same_name(const QString& a, const QString& b) {
 }  // namespace
 
 IniFile IniFile::read(const QString& path) {
+    // Only a regular file is read: a pipe or a device would never end.
+    if (!QFileInfo(path).isFile()) return {};
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return {};
     return from_bytes(f.readAll());
@@ -66,12 +97,25 @@ IniFile IniFile::read(const QString& path) {
 
 IniFile IniFile::from_bytes(const QByteArray& raw) {
     IniFile ini;
-    QByteArray bytes = raw;
-    if (bytes.startsWith(kUtf8Bom)) {
-        ini.bom_ = true;
-        bytes.remove(0, kUtf8Bom.size());
+    QString text;
+    if (raw.startsWith(kUtf16LeBom) || raw.startsWith(kUtf16BeBom)) {
+        const bool big_endian = raw.startsWith(kUtf16BeBom);
+        ini.encoding_ = big_endian ? Encoding::Utf16Be : Encoding::Utf16Le;
+        QByteArrayView body = QByteArrayView(raw).sliced(2);
+        if (body.size() % 2 != 0) {
+            ini.odd_tail_ = raw.right(1);
+            body = body.first(body.size() - 1);
+        }
+        text = decode_utf16(body, big_endian);
+    } else if (raw.startsWith(kUtf8Bom) && is_valid_utf8(QByteArrayView(raw).sliced(3))) {
+        ini.encoding_ = Encoding::Utf8Bom;
+        text = QString::fromUtf8(QByteArrayView(raw).sliced(3));
+    } else if (is_valid_utf8(raw)) {
+        text = QString::fromUtf8(raw);
+    } else {
+        ini.encoding_ = Encoding::Cp1251;
+        text = decode_cp1251(raw);
     }
-    const QString text = is_valid_utf8(bytes) ? QString::fromUtf8(bytes) : decode_cp1251(bytes);
     bool end_chosen = false;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -146,15 +190,31 @@ void IniFile::insert_line(int index, const QString& text) {
     lines_.insert(lines_.begin() + index, Line{text, new_line_end_});
 }
 
+// Every encoding used here maps the text it read back to the same bytes, so
+// lines that were not changed keep their bytes without being kept apart.
 QByteArray IniFile::to_bytes() const {
     QString text;
     for (const Line& line : lines_) text += line.text + line.end;
-    return (bom_ ? kUtf8Bom : QByteArray()) + text.toUtf8();
+    switch (encoding_) {
+    case Encoding::Utf8: return text.toUtf8();
+    case Encoding::Utf8Bom: return kUtf8Bom + text.toUtf8();
+    case Encoding::Utf16Le: return kUtf16LeBom + encode_utf16(text, false) + odd_tail_;
+    case Encoding::Utf16Be: return kUtf16BeBom + encode_utf16(text, true) + odd_tail_;
+    case Encoding::Cp1251: return fits_cp1251(text) ? encode_cp1251(text) : kUtf8Bom + text.toUtf8();
+    }
+    return {};
 }
 
 bool IniFile::write(const QString& path, QString* error) const {
-    QSaveFile f(path);
-    if (f.open(QIODevice::WriteOnly) && f.write(to_bytes()) >= 0 && f.commit()) return true;
-    if (error) *error = f.errorString();
-    return false;
+    const QByteArray bytes = to_bytes();
+    QFile old(path);
+    if (QFileInfo(path).isFile() && old.open(QIODevice::ReadOnly) && old.size() == bytes.size() && old.readAll() == bytes) return true;
+    old.close();
+    try {
+        write_file_safely(path, bytes);
+        return true;
+    } catch (const FileError& e) {
+        if (error) *error = e.message();
+        return false;
+    }
 }

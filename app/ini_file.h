@@ -22,9 +22,12 @@ public:
     // An empty file (what a missing or unreadable file reads as).
     IniFile() = default;
 
-    // Reads `path`: UTF-8 when the bytes are valid UTF-8 (a BOM is kept for
-    // the rewrite), otherwise Windows-1251. A missing or unreadable file gives
-    // an empty one.
+    // The encodings a settings file is read in and written back in.
+    enum class Encoding { Utf8, Utf8Bom, Utf16Le, Utf16Be, Cp1251 };
+
+    // Reads `path`: UTF-16 when it begins with a UTF-16 byte order mark, UTF-8
+    // when the bytes are valid UTF-8 (a BOM is kept for the rewrite), otherwise
+    // Windows-1251. A missing or unreadable file gives an empty one.
     static IniFile read(const QString& path);
     // Parses the bytes of a settings file as `read` does.
     static IniFile from_bytes(const QByteArray& bytes);
@@ -37,13 +40,18 @@ public:
     // of the file.
     void set_value(const QString& section, const QString& key, const QString& value);
 
-    // The whole file as UTF-8, with the line ends it was read with (CR LF for
-    // lines of a file that had none).
+    // The whole file in the encoding it was read in (a new file: UTF-8), with
+    // the line ends it was read with (CR LF for lines of a file that had
+    // none). Lines never changed come out as the bytes they were read from.
+    // A Windows-1251 file given a value the code page cannot hold is written
+    // as UTF-8 with a BOM instead, so that the value is not lost.
     QByteArray to_bytes() const;
+    Encoding encoding() const { return encoding_; }
 
-    // Writes the file through a temporary file in the same folder that is then
-    // renamed over `path`, so a failed write leaves the old file whole. False
-    // with the system's reason in `error` when that fails.
+    // Writes the file through a SafeFile (temporary file, checked writes,
+    // sync, rename), so a failed write leaves the old file whole; nothing is
+    // written when the file on disk already holds these bytes. False with the
+    // whole message ("Не удалось записать файл «…»: …") in `error`.
     bool write(const QString& path, QString* error) const;
 
 private:
@@ -63,5 +71,6 @@ private:
 
     std::vector<Line> lines_;
     QString new_line_end_ = QStringLiteral("\r\n");
-    bool bom_ = false;
+    Encoding encoding_ = Encoding::Utf8;
+    QByteArray odd_tail_;   // a last byte a UTF-16 file had over, kept as it was
 };

@@ -2,7 +2,6 @@
 
 #include "app/ini_file.h"
 
-#include <QDir>
 #include <array>
 #include <optional>
 
@@ -108,18 +107,30 @@ std::optional<qint32> parse_option_integer(const QString& text) {
     return parse_decimal(text);
 }
 
-Options load_options(const QString& ini_path, const QString& program_dir) {
+namespace {
+
+// The number stored under `name`; nothing when the key is missing or its
+// value is not a number, which `problems` then hears about.
+std::optional<qint32> stored_integer(const IniFile& ini, const char* name, QStringList* problems) {
+    const auto text = ini.value(kSection, QLatin1String(name));
+    if (!text) return std::nullopt;
+    const auto number = parse_option_integer(*text);
+    if (!number && problems)
+        problems->append(QStringLiteral("Настройка %1=%2 не понята: взято значение по умолчанию.")
+                             .arg(QLatin1String(name), *text));
+    return number;
+}
+
+}  // namespace
+
+Options load_options(const QString& ini_path, const QString& program_dir, QStringList* problems) {
     const IniFile ini = IniFile::read(ini_path);
     Options o;
     o.ged_path = program_dir;
     for_each_flag([&](const FlagKey& k) {
-        auto text = ini.value(kSection, QLatin1String(k.name));
-        auto number = text ? parse_option_integer(*text) : std::nullopt;
-        if (number) o.*k.field = *number != 0;
+        if (auto number = stored_integer(ini, k.name, problems)) o.*k.field = *number != 0;
     });
-    if (auto text = ini.value(kSection, QLatin1String(kPersona))) {
-        if (auto number = parse_option_integer(*text)) o.persona1 = *number;
-    }
+    if (auto number = stored_integer(ini, kPersona, problems)) o.persona1 = *number;
     for (const TextKey& k : kTexts) {
         if (auto text = ini.value(kSection, QLatin1String(k.name))) o.*k.field = *text;
     }
@@ -134,12 +145,7 @@ bool save_options(const Options& options, const QString& ini_path, QString* erro
     ini.set_value(kSection, QLatin1String(kPersona), QString::number(options.persona1));
     for (const FlagKey& k : kLaterFlags)
         ini.set_value(kSection, QLatin1String(k.name), options.*k.field ? QStringLiteral("1") : QStringLiteral("0"));
-    QString reason;
-    if (ini.write(ini_path, &reason)) return true;
-    if (error)
-        *error = QStringLiteral("Не удалось сохранить настройки в файл %1: %2")
-                     .arg(QDir::toNativeSeparators(ini_path), reason);
-    return false;
+    return ini.write(ini_path, error);
 }
 
 bool set_option(Options& options, const QString& key, const QString& value) {

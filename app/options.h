@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <optional>
 
@@ -30,11 +31,16 @@ struct Options {
 };
 
 // Reads the options from `ini_path`; every missing or malformed key takes its
-// default (`ged_path` defaults to `program_dir`). Never fails.
-Options load_options(const QString& ini_path, const QString& program_dir);
+// default (`ged_path` defaults to `program_dir`). Never fails. With `problems`,
+// each known key whose value is not understood adds one message
+// ("Настройка nado_kol=abc не понята: взято значение по умолчанию.").
+Options load_options(const QString& ini_path, const QString& program_dir,
+                     QStringList* problems = nullptr);
 
-// Writes the seventeen keys back into `ini_path`, keeping every other line of the
-// file as it was. Returns false and fills `error` when the file cannot be written.
+// Writes the seventeen keys back into `ini_path`, keeping every other line of
+// the file as it was, in the encoding the file was read in. Returns false and
+// fills `error` ("Не удалось записать файл «…»: …") when the file cannot be
+// written; the old file then stays as it was.
 bool save_options(const Options& options, const QString& ini_path, QString* error);
 
 // Applies one "key=value" override (command-line `--set`), key names matched

@@ -11,6 +11,8 @@ set(TARVENGA_APP_CORE_SOURCES
   app/ini_file.h
   app/russian_order.cpp
   app/russian_order.h
+  app/safe_file.cpp
+  app/safe_file.h
   app/text_codec.cpp
   app/text_codec.h
   app/version.h

@@ -90,6 +90,7 @@ void TForm1::create_menu() {
     N1 = submenu(bar, "N1", QStringLiteral("Файл"));
     item(N1, "N6", QStringLiteral("Очистить базу"), &TForm1::N6Click);
     item(N1, "N7", QStringLiteral("Импорт из GEDCOM"), &TForm1::N7Click);
+    item(N1, "mniReopen", QStringLiteral("Открыть базу заново"), &TForm1::mniReopenClick);
     N2 = submenu(bar, "N2", QStringLiteral("Выгрузить"));
     item(N2, "N3", QStringLiteral("Описание всех персон"), &TForm1::N3Click);
     item(N2, "N4", QStringLiteral("Восходящая роспись"), &TForm1::N4Click);
@@ -199,6 +200,10 @@ void TForm1::N7Click() {
     });
 }
 
+void TForm1::mniReopenClick() {
+    run([this] { unit_->reopen_database(); });
+}
+
 void TForm1::N3Click() {
     run([this] { unit_->all_persons(); });
 }
@@ -253,7 +258,8 @@ void TForm1::FormActivate() {
     if (!first_activation_) return;
     // Cleared first, so that a failed connection is not retried by later activations.
     first_activation_ = false;
-    set_status(unit_->about_line);
+    // A settings value not understood stays on the status line until the next command.
+    if (unit_->settings_problems.isEmpty()) set_status(unit_->about_line);
     run([this] { unit_->connect_database(); });
     chk1->setChecked(unit_->options.nado_dev);
 }
@@ -293,10 +299,7 @@ void TForm1::FormClose() {
     if (closed_) return;
     closed_ = true;
     QString reason;
-    if (!unit_->save_settings(&reason)) {
-        show_error(QStringLiteral("Не удалось записать настройки в файл %1.\n%2")
-                       .arg(QDir::toNativeSeparators(unit_->ini_path()), reason));
-    }
+    if (!unit_->save_settings(&reason)) show_error(reason);
     unit_->dm.tbl1.close();
     unit_->dm.tbl2.close();
 }

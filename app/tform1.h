@@ -62,6 +62,7 @@ public:
 public slots:
     void N6Click();      // "Очистить базу"
     void N7Click();      // "Импорт из GEDCOM"
+    void mniReopenClick();  // "Открыть базу заново"
     void N3Click();      // "Описание всех персон"
     void N4Click();      // "Восходящая роспись"
     void N8Click();      // "Нисходящая роспись"

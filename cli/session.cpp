@@ -137,6 +137,7 @@ int run_session(const CliArguments& args, const QString& dir) {
     Form1Unit unit(ui, dir);
     Session s{args, ui, unit};
     unit.load_settings();
+    for (const QString& problem : unit.settings_problems) write_err(cli_text::prefix() + problem + u'\n');
     const Options loaded = unit.options;
     for (const auto& [key, value] : args.sets) set_option(unit.options, key, value);
     const Options overridden = unit.options;

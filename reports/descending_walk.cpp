@@ -4,6 +4,7 @@
 #include "reports/register_run.h"
 #include "reports/registers.h"
 #include "reports/spouse_line.h"
+#include "reports/wiki_text.h"
 #include "store/database.h"
 #include "store/statements.h"
 
@@ -107,8 +108,9 @@ void Registers::print_supr2(qint32 person_no) {
     const QVariant death = found ? spouse.column(2) : QVariant();
     spouse.reset();
     if (fio.isEmpty()) return;
-    const QString name = fio + QLatin1Char('.');
-    const QString line = name + QLatin1Char(' ') + spouse_life_dates(birth, death);
+    const bool wiki = u_.options.nado_wiki;
+    const QString name = (wiki ? wiki_data(fio) : fio) + QLatin1Char('.');
+    const QString line = name + QLatin1Char(' ') + spouse_life_dates(birth, death, wiki);
     u_.document.add_bold_paragraph(line, static_cast<int>(name.toUcs4().size()));
 }
 

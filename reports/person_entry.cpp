@@ -6,6 +6,7 @@
 #include "reports/family_links.h"
 #include "reports/phrases.h"
 #include "reports/register_codes.h"
+#include "reports/wiki_text.h"
 #include "store/statements.h"
 
 #include <QStringList>
@@ -55,7 +56,7 @@ QString PersonEntry::poisk_detey() {
     for (const qint64 family : families) {
         if (links_) {
             for (const FamilyLinks::Child& c : links_->children(family))
-                if (!c.fio_null) names << links_->name(c);
+                if (!c.fio_null) names << data(links_->name(c));
             continue;
         }
         // The children statement, prepared once for the whole report: a report
@@ -64,7 +65,7 @@ QString PersonEntry::poisk_detey() {
         Statement& q = dm.con1.cached(children_sql);
         q.bind(":param1", family);
         while (q.step())
-            if (!q.column_is_null(0)) names << q.column(0).toString();
+            if (!q.column_is_null(0)) names << data(q.column(0).toString());
         q.reset();
     }
     if (names.isEmpty()) return {};
@@ -81,7 +82,11 @@ QString PersonEntry::parent_name(const QVariant& person_no) {
     QueryCloser closer(q);
     q.open();
     if (q.eof() || q.is_null("FIO")) return {};
-    return q.field("FIO").toString();
+    return data(q.field("FIO").toString());
+}
+
+QString PersonEntry::data(const QString& text) const {
+    return u_.options.nado_wiki ? wiki_data(text) : text;
 }
 
 QString PersonEntry::parents_clause() {
@@ -148,8 +153,8 @@ QString PersonEntry::numbered_name(const QString& name, const QString& n) {
 
 QString PersonEntry::life_dates() {
     TableDataset& p = u_.dm.tbl1;
-    const QString birth = dates(text_of(p, "DR").value_or(QStringLiteral("?")));
-    const QString death = dates(text_of(p, "DD").value_or(QString()));
+    const QString birth = data(dates(text_of(p, "DR").value_or(QStringLiteral("?"))));
+    const QString death = data(dates(text_of(p, "DD").value_or(QString())));
     if (!death.isEmpty()) return u'(' + birth + u'-' + death + QStringLiteral(").");
     return phrases::kBorn + birth + u'.';
 }
@@ -158,14 +163,14 @@ QString PersonEntry::clauses() {
     TableDataset& p = u_.dm.tbl1;
     const Options& o = u_.options;
     QString text;
-    if (const auto place = text_of(p, "PLACE_R")) text += phrases::kBirthPlace + *place + u'.';
+    if (const auto place = text_of(p, "PLACE_R")) text += phrases::kBirthPlace + data(*place) + u'.';
     if (o.nado_m_zh)
-        if (const auto place = text_of(p, "PLACE")) text += phrases::kResidence + *place + u'.';
+        if (const auto place = text_of(p, "PLACE")) text += phrases::kResidence + data(*place) + u'.';
     if (o.nado_occu)
-        if (const auto occu = text_of(p, "OCCU")) text += phrases::kOccupation + *occu + u'.';
+        if (const auto occu = text_of(p, "OCCU")) text += phrases::kOccupation + data(*occu) + u'.';
     if (o.nado_deti) text += poisk_detey();
     if (o.nado_prim)
-        if (const auto notes = text_of(p, "NOTES")) text += u' ' + *notes + u'.';
+        if (const auto notes = text_of(p, "NOTES")) text += u' ' + data(*notes) + u'.';
     return text;
 }
 
@@ -175,7 +180,7 @@ void PersonEntry::write_entry(bool with_parents) {
     u.ui.process_messages();
 
     const QString fio = text_of(p, "FIO").value_or(QString());
-    const QString name = fio.isEmpty() ? QString() : fio + u'.';
+    const QString name = fio.isEmpty() ? QString() : data(fio) + u'.';
     if (u.report_kind == kAllPersons && u.options.nado_pust && name.isEmpty()) return;
     const QString parents = with_parents ? parents_clause() : QString();
 

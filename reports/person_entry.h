@@ -40,6 +40,8 @@ private:
     QString clauses();
     QString parents_clause();
     QString parent_name(const QVariant& person_no);
+    // A text from the data as the entry writes it: escaped in the wiki form.
+    QString data(const QString& text) const;
     Form1Unit& u_;
     const FamilyLinks* links_;
     RegisterCodes* codes_;

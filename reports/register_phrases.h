@@ -34,6 +34,9 @@ inline QString descending_cycle(const QString& who) {
 inline QString person_named(const QString& fio, qint32 n) {
     return QStringLiteral("«%1» (номер %2)").arg(fio).arg(n);
 }
+inline QString too_many_generations(qint32 limit, const QString& who) {
+    return QStringLiteral("Роспись остановлена: более %1 поколений от «%2».").arg(limit).arg(who);
+}
 inline QString person_unnamed(qint32 n) { return QStringLiteral("номер %1").arg(n); }
 
 inline QString no_main_person(qint32 n) {

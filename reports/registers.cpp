@@ -99,13 +99,19 @@ void Registers::start_walk(quint8 sex, qint64 link_no) {
 }
 
 // Generation by generation until one collects nobody, or until the size
-// check stops the walk. Headers are written before it is known whether the
-// generation holds anyone; the caller removes the last one.
+// check stops the walk, or until kMaxGenerations are written. Headers are
+// written before it is known whether the generation holds anyone; the caller
+// removes the last one (after the depth stop: the header of the generation
+// not walked).
 void Registers::walk(PerPerson per_person, bool headers) {
     for (;;) {
         u_.next_gen.clear();
         next_items_.clear();
         if (headers) report_frame::write_generation_header(u_, u_.generation_no);
+        if (u_.generation_no > max_generations_) {
+            report_too_deep();
+            return;
+        }
         const qint64 count = static_cast<qint64>(u_.cur_gen.size());
         for (u_.cur_index = 1; u_.cur_index <= count && !stopped_; ++u_.cur_index)
             (this->*per_person)(u_.cur_gen[static_cast<size_t>(u_.cur_index - 1)].person_no);
@@ -128,43 +134,37 @@ void Registers::close_register() {
 void Registers::rospis() {
     RestOnFailure rest(u_);
     check_main_person();
-    {
-        WideCache cache(u_.dm.con1);
-        Transaction transaction(u_.dm.con1);
-        open_register(phrases::kTitleAscending);
-        u_.cur_code = QStringLiteral("1");
-        start_walk(1, 0);
-        write_ascending_entry();
-        u_.generation_no = 2;
-        walk(&Registers::poisk_roditeley, true);
-        close_register();
-        store_codes();
-        transaction.commit();
-    }
-    finish_register();
+    WideCache cache(u_.dm.con1);
+    Transaction transaction(u_.dm.con1);
+    open_register(phrases::kTitleAscending);
+    u_.cur_code = QStringLiteral("1");
+    start_walk(1, 0);
+    write_ascending_entry();
+    u_.generation_no = 2;
+    walk(&Registers::poisk_roditeley, true);
+    close_register();
+    store_codes();
+    finish_register(transaction);
 }
 
 void Registers::niz_rospis() {
     RestOnFailure rest(u_);
     check_main_person();
-    {
-        WideCache cache(u_.dm.con1);
-        Transaction transaction(u_.dm.con1);
-        open_register(phrases::kTitleDescending);
-        u_.cur_code.clear();
-        start_walk(1, 1);
-        u_.walk_count = 0;
-        start_links();
-        load_links_when_due();
-        entry().print_one_1();
-        poisk_supr2(u_.options.persona1);
-        u_.generation_no = 2;
-        walk(&Registers::poisk_detey2, true);
-        close_register();
-        store_codes();
-        transaction.commit();
-    }
-    finish_register();
+    WideCache cache(u_.dm.con1);
+    Transaction transaction(u_.dm.con1);
+    open_register(phrases::kTitleDescending);
+    u_.cur_code.clear();
+    start_walk(1, 1);
+    u_.walk_count = 0;
+    start_links();
+    load_links_when_due();
+    entry().print_one_1();
+    poisk_supr2(u_.options.persona1);
+    u_.generation_no = 2;
+    walk(&Registers::poisk_detey2, true);
+    close_register();
+    store_codes();
+    finish_register(transaction);
 }
 
 // Every N2 becomes this register's codes of the row, or NULL. Only N2
@@ -175,12 +175,15 @@ void Registers::store_codes() {
     u_.dm.tbl1.note_changes_kept_rows(changes_before);
 }
 
-// After the walk: menus back on, tables closed, then the saved report is delivered.
-void Registers::finish_register() {
+// After the walk: menus back on, tables closed, then the saved report is
+// delivered. The codes are committed only once out.rtf is saved: a failed
+// save leaves the database as it was before the register.
+void Registers::finish_register(Transaction& transaction) {
     u_.ui.enable_menus(true);
     u_.dm.tbl1.close();
     u_.dm.tbl2.close();
-    report_frame::deliver_report(u_, phrases::kRegisterDoneStatus, phrases::kRegisterDoneMessage);
+    report_frame::deliver_report(u_, phrases::kRegisterDoneStatus, phrases::kRegisterDoneMessage,
+                                 [&transaction] { transaction.commit(); });
 }
 
 // The entry of the current Persons row in the ascending register.
@@ -209,4 +212,17 @@ void Registers::report_cycle(qint32 person_no, bool ascending) {
     const QString who = fio.isEmpty() ? ph::person_unnamed(person_no)
                                       : ph::person_named(fio, person_no);
     u_.ui.show_message(ascending ? ph::ascending_cycle(who) : ph::descending_cycle(who));
+}
+
+// The depth stop: named after the first person of the last generation
+// written, from whom the walk would have gone on.
+void Registers::report_too_deep() {
+    TableDataset& tbl1 = u_.dm.tbl1;
+    const qint32 person_no = u_.cur_gen.front().person_no;
+    QString who = ph::person_unnamed(person_no);
+    if (tbl1.locate_exact(QStringLiteral("N"), person_no)) {
+        const QString fio = text_field(tbl1, QStringLiteral("FIO"));
+        if (!fio.isEmpty()) who = fio;
+    }
+    u_.ui.show_message(ph::too_many_generations(max_generations_, who));
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 class Form1Unit;
+class Transaction;
 
 // The ascending and descending registers and their generation walk; with
 // `report_kind` 3 or 6 the same walks collect surnames instead of writing.
@@ -28,6 +29,12 @@ public:
     // A generation stops growing at this many collected entries (see
     // set_generation_limit).
     static constexpr qint64 kGenerationLimit = 9998;
+    // A walk writes at most this many generations (the main person's
+    // included), then stops with a message, as it stops a line at a cycle:
+    // a chain of links that long is an error in the data.
+    static constexpr qint32 kMaxGenerations = 10000;
+    // Lowered by tests only.
+    void set_max_generations(qint32 generations) { max_generations_ = generations; }
 
     explicit Registers(Form1Unit& unit) : u_(unit) {}
 
@@ -59,7 +66,7 @@ public:
     bool stopped_by_size() const { return stopped_; }
 
 private:
-    void finish_register();
+    void finish_register(Transaction& transaction);
     // What the walk keeps beside each `gen_entry`: its place in the trail of
     // lines and, in the ascending walk, the exact register number of the child
     // through whom the person was reached (`link_no` holds it only while it
@@ -87,11 +94,13 @@ private:
     void write_ascending_entry();
     bool generation_full(const QString& message);
     void report_cycle(qint32 person_no, bool ascending);
+    void report_too_deep();
     void collect_surname(const QString& field);
     void list_collected_surnames();
 
     Form1Unit& u_;
     qint64 limit_ = kGenerationLimit;
+    qint32 max_generations_ = kMaxGenerations;
     bool stopped_ = false;
     qint64 links_after_ = -1;   // -1: decided by the size of Persons
     qint64 links_due_ = 0;

@@ -71,9 +71,11 @@ void write_closing(Form1Unit& u) {
     }
 }
 
-void deliver_report(Form1Unit& u, const QString& status_text, const QString& message_text) {
+void deliver_report(Form1Unit& u, const QString& status_text, const QString& message_text,
+                    const std::function<void()>& after_save) {
     const QString path = u.report_path();
     u.document.save_document(path);
+    if (after_save) after_save();
     u.ui.set_status(status_text);
     if (u.options.nado_vnesh)
         u.ui.open_with_associated_program(path);

@@ -17,9 +17,12 @@ void write_wiki_opening(Form1Unit& u, const QString& title);
 void write_generation_header(Form1Unit& u, qint32 n);
 // The closing lines with `person_count` and the current date and time.
 void write_closing(Form1Unit& u);
-// Saves out.rtf, shows the completion status, opens the file or shows the
-// message, then the idle status line. Throws FileError when saving fails.
-void deliver_report(Form1Unit& u, const QString& status_text, const QString& message_text);
+// Saves out.rtf, runs `after_save` (a register commits its codes there), shows
+// the completion status, opens the file or shows the message, then the idle
+// status line. Throws FileError when saving fails; nothing after the save
+// runs then.
+void deliver_report(Form1Unit& u, const QString& status_text, const QString& message_text,
+                    const std::function<void()>& after_save = {});
 // Short date, one space, long time, in the user's locale (Russian for C/POSIX).
 QString closing_timestamp(const QDateTime& when);
 // The same in `locale`. The long time is taken without its time-zone part, as

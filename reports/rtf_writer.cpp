@@ -1,13 +1,11 @@
 #include "reports/rtf_writer.h"
 
-#include "app/errors.h"
+#include "app/safe_file.h"
 #include "app/text_codec.h"
 #include "reports/code_points.h"
 #include "reports/phrases.h"
 
 #include <QBuffer>
-#include <QDir>
-#include <QSaveFile>
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -112,15 +110,17 @@ void append_paragraph(std::string& out, const Paragraph& p) {
 
 }  // namespace
 
-// Writes the RTF to `device` in chunks, so a long report never exists twice
-// over in memory. Returns false when the device refuses a write.
-bool write_rtf(QIODevice& device, const std::vector<Paragraph>& paragraphs) {
+namespace {
+
+// Hands the RTF to `sink` in chunks of about a megabyte, so a long report never
+// exists twice over in memory. Stops at the first chunk `sink` refuses.
+template <class Sink>
+bool emit_rtf(const std::vector<Paragraph>& paragraphs, Sink&& sink) {
     constexpr size_t kChunk = 1 << 20;
     std::string out;
     out.reserve(kChunk + 4096);
     auto flush = [&] {
-        const auto size = static_cast<qint64>(out.size());
-        const bool written = device.write(out.data(), size) == size;
+        const bool written = sink(QByteArrayView(out.data(), static_cast<qsizetype>(out.size())));
         out.clear();  // keeps the buffer
         return written;
     };
@@ -133,6 +133,14 @@ bool write_rtf(QIODevice& device, const std::vector<Paragraph>& paragraphs) {
     return flush();
 }
 
+}  // namespace
+
+bool write_rtf(QIODevice& device, const std::vector<Paragraph>& paragraphs) {
+    return emit_rtf(paragraphs, [&device](QByteArrayView chunk) {
+        return device.write(chunk.data(), chunk.size()) == chunk.size();
+    });
+}
+
 QByteArray rtf_bytes(const std::vector<Paragraph>& paragraphs) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -142,13 +150,10 @@ QByteArray rtf_bytes(const std::vector<Paragraph>& paragraphs) {
 }
 
 void save_rtf(const std::vector<Paragraph>& paragraphs, const QString& path) {
-    QSaveFile file(path);
-    auto fail = [&]() {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw FileError(phrases::save_failed(QDir::toNativeSeparators(path), reason));
-    };
-    if (!file.open(QIODevice::WriteOnly)) fail();
-    if (!write_rtf(file, paragraphs)) fail();
-    if (!file.commit()) fail();
+    SafeFile file(path);
+    emit_rtf(paragraphs, [&file](QByteArrayView chunk) {
+        file.write(chunk);
+        return true;
+    });
+    file.commit();
 }

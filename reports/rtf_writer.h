@@ -21,7 +21,8 @@ bool write_rtf(QIODevice& device, const std::vector<Paragraph>& paragraphs);
 // The whole document as RTF bytes (pure ASCII).
 QByteArray rtf_bytes(const std::vector<Paragraph>& paragraphs);
 
-// Writes the RTF to `path` through a temporary file in the same folder that is
-// renamed over the target only when complete, so a failure never leaves a
-// half-written file. Throws FileError naming the file and the system's reason.
+// Writes the RTF to `path` through a SafeFile: every write checked, synced,
+// then renamed over the target, so a failure (a full disk included) never
+// leaves a damaged or half-written file. Throws FileError naming the file and
+// the reason in Russian.
 void save_rtf(const std::vector<Paragraph>& paragraphs, const QString& path);

@@ -31,4 +31,6 @@ set(TARVENGA_REPORTS_SOURCES
   reports/surname_lists.cpp
   reports/walk_trail.cpp
   reports/walk_trail.h
+  reports/wiki_text.cpp
+  reports/wiki_text.h
 )

@@ -2,10 +2,15 @@
 
 #include "gedcom/dates.h"
 #include "reports/phrases.h"
+#include "reports/wiki_text.h"
 
-QString spouse_life_dates(const QVariant& birth_date, const QVariant& death_date) {
-    const QString birth = dates(birth_date.isNull() ? QStringLiteral("?") : birth_date.toString());
-    const QString death = dates(death_date.toString());
+QString spouse_life_dates(const QVariant& birth_date, const QVariant& death_date, bool wiki) {
+    QString birth = dates(birth_date.isNull() ? QStringLiteral("?") : birth_date.toString());
+    QString death = dates(death_date.toString());
+    if (wiki) {
+        birth = wiki_data(birth);
+        death = wiki_data(death);
+    }
     if (!death.isEmpty()) return QStringLiteral("(%1-%2).").arg(birth, death);
     return phrases::kBorn + birth + QLatin1Char('.');
 }

@@ -21,16 +21,41 @@ bool is_busy(int code) {
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
-QString describe(sqlite3* db, const QString& path, const QString& what) {
-    int code = db ? sqlite3_extended_errcode(db) : SQLITE_ERROR;
-    QString reason = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
+// What went wrong, in words a user can act on; %1 is the database file.
+QString plain_words(int code) {
     if (is_busy(code))
         return QStringLiteral("База данных %1 занята другой программой; повторите, когда она "
-                              "освободит файл (%2).")
-            .arg(native(path), what);
-    if ((code & 0xff) == SQLITE_FULL)
-        return QStringLiteral("Нет места на диске для базы данных %1 (%2).").arg(native(path), what);
-    return QStringLiteral("Ошибка базы данных %1: %2 (%3).").arg(native(path), reason, what);
+                              "освободит файл.");
+    switch (code & 0xff) {
+    case SQLITE_FULL:
+        return QStringLiteral("Нет места на диске для базы данных %1.");
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return QStringLiteral("База данных %1 доступна только для чтения: нет прав на запись в "
+                              "файл или его папку, или диск защищён от записи.");
+    case SQLITE_CORRUPT:
+        return QStringLiteral("База данных %1 повреждена. Создайте новую базу и импортируйте "
+                              "файл GEDCOM заново.");
+    case SQLITE_NOTADB:
+        return QStringLiteral("Файл %1 не является базой данных SQLite или повреждён.");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("Не удалось открыть базу данных %1: файл или папка недоступны.");
+    case SQLITE_IOERR:
+        return QStringLiteral("Ошибка чтения или записи файла базы данных %1.");
+    case SQLITE_NOMEM:
+        return QStringLiteral("Не хватило памяти для работы с базой данных %1.");
+    default:
+        return QStringLiteral("Ошибка базы данных %1.");
+    }
+}
+
+// The message of a failed database operation: the plain words first, then
+// SQLite's own text and the operation (a statement) on a line of details.
+QString describe(sqlite3* db, const QString& path, const QString& what) {
+    const int code = db ? sqlite3_extended_errcode(db) : SQLITE_ERROR;
+    const QString reason = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
+    return plain_words(code).arg(native(path)) +
+           QStringLiteral("\nПодробности: %1 (%2).").arg(reason, what);
 }
 
 // Reads the first bytes of a file to tell an SQLite database from an old
@@ -212,6 +237,23 @@ void Database::open_file(const QString& path, int flags) {
 }
 
 void Database::open_existing(const QString& path) {
+    retry_path_.clear();
+    try {
+        open_and_check(path);
+    } catch (...) {
+        retry_path_ = path;
+        throw;
+    }
+}
+
+void Database::ensure_open() {
+    if (db_) return;
+    if (retry_path_.isEmpty()) throw DatabaseError(QStringLiteral("База данных не открыта."));
+    const QString path = retry_path_;   // open_existing clears the member first
+    open_existing(path);
+}
+
+void Database::open_and_check(const QString& path) {
     check_file_kind(path);
     open_file(path, SQLITE_OPEN_READWRITE);
     try {
@@ -253,6 +295,7 @@ void Database::create_new(const QString& path) {
 }
 
 void Database::close() {
+    retry_path_.clear();
     cache_.clear();
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
@@ -261,7 +304,7 @@ void Database::close() {
 void Database::fail(const QString& what) const { throw DatabaseError(describe(db_, path_, what)); }
 
 void Database::exec(const QString& sql) {
-    if (!db_) throw DatabaseError(QStringLiteral("База данных не открыта."));
+    ensure_open();
     char* error = nullptr;
     int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &error);
     sqlite3_free(error);
@@ -269,7 +312,7 @@ void Database::exec(const QString& sql) {
 }
 
 std::unique_ptr<Statement> Database::prepare(const QString& sql) {
-    if (!db_) throw DatabaseError(QStringLiteral("База данных не открыта."));
+    ensure_open();
     QByteArray text = sql.toUtf8();
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK)

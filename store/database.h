@@ -57,7 +57,9 @@ public:
 
     // Opens an existing Gedcom.mdb, after checking that it is an SQLite database
     // of ours (not missing, not an Access/Jet file, not some other file, not
-    // lacking a table). Nothing in the file is changed by the checks.
+    // lacking a table). Nothing in the file is changed by the checks. After a
+    // failed open the connection stays closed, and the next statement tries
+    // the same file again (so a command after the cause was removed works).
     void open_existing(const QString& path);
     // Creates a new database with the schema; fails when the file exists.
     void create_new(const QString& path);
@@ -98,6 +100,9 @@ public:
 
 private:
     void open_file(const QString& path, int flags);
+    void open_and_check(const QString& path);
+    void ensure_open();
+    QString retry_path_;   // the file of a failed open_existing, tried again on use
     sqlite3* db_ = nullptr;
     quint64 connection_serial_ = 0;
     QString path_;

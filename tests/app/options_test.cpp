@@ -175,7 +175,7 @@ TEST(Options, MissingSectionIsAddedAtTheEndAndLineEndsAreKept) {
     EXPECT_TRUE(after.endsWith("persona1=1\nnado_povtor=0\n"));
 }
 
-TEST(Options, Windows1251FileIsReadAndRewrittenAsUtf8) {
+TEST(Options, Windows1251FileIsReadAndRewrittenInWindows1251) {
     TempFolder dir;
     const QString russian = QString::fromUtf8("Родословная Иванова");
     const QByteArray before = encode_cp1251(
@@ -184,8 +184,8 @@ TEST(Options, Windows1251FileIsReadAndRewrittenAsUtf8) {
     EXPECT_EQ(o.ged_path, "C:\\" + russian);
     EXPECT_EQ(o.fio_do, QString::fromUtf8("«"));
     const QByteArray after = save_over(dir, before, o);
-    EXPECT_TRUE(is_valid_utf8(after));
-    EXPECT_TRUE(after.contains(QString::fromUtf8("[Прочее]\r\nk=ё\r\n").toUtf8()));
+    EXPECT_FALSE(is_valid_utf8(after));
+    EXPECT_TRUE(after.contains(encode_cp1251(QString::fromUtf8("[Прочее]\r\nk=ё\r\n"))));
     EXPECT_EQ(load_options(dir.file("Morvesk.ini"), dir.path()).ged_path, "C:\\" + russian);
 }
 
@@ -220,7 +220,7 @@ TEST(Options, UnwritableFileFailsWithAMessageAndLeavesTheOldFile) {
     QString error;
     EXPECT_FALSE(save_options(Options{}, dir.file("missing/Morvesk.ini"), &error));
     EXPECT_TRUE(error.contains("missing/Morvesk.ini") || error.contains("missing\\Morvesk.ini")) << error.toStdString();
-    EXPECT_TRUE(error.contains(QString::fromUtf8("Не удалось сохранить настройки")));
+    EXPECT_TRUE(error.contains(QString::fromUtf8("Не удалось записать файл «")));
 
     // A folder in place of the file: the rename fails, nothing is destroyed.
     QDir(dir.path()).mkdir("Morvesk.ini");

@@ -111,7 +111,9 @@ TEST_F(AllPersons, SavedFileReadsBackAsTheDocument) {
         EXPECT_TRUE(read.contains(wiki ? "⟦|'''3. Ежов Иван.'''⟧ Дата рождения: ?."
                                        : "⟦3. Ежов Иван.⟧ Дата рождения: ?."))
             << read.join('\n').toStdString();
-        EXPECT_TRUE(read.contains("Жил {в} C:\\Тула.")) << read.join('\n').toStdString();
+        // The wiki form keeps the braces of the data out of the markup.
+        EXPECT_TRUE(read.contains(wiki ? "<nowiki>Жил {в} C:\\Тула.</nowiki>." : "Жил {в} C:\\Тула."))
+            << read.join('\n').toStdString();
     }
 }
 

@@ -15,4 +15,6 @@ set(TARVENGA_TEST_REPORTS_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/reports/register_number_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/reports/surname_lists_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/reports/walk_trail_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/reports/register_safety_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/reports/wiki_text_test.cpp
 )

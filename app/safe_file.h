@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+#include <QtGlobal>
+
+// Writes one file so that no failure can leave it damaged: the bytes go to a
+// new temporary file in the target's folder; every write is checked, the file
+// is flushed and synced to the disk, and only then renamed over the target.
+// Any failure removes the temporary file, keeps the old target as it was and
+// throws FileError "Не удалось записать файл «path»: reason", the reason in
+// Russian words (no space on the disk, no permission, a read-only disk, a
+// folder in place of the file, ...).
+//
+// Usage: SafeFile f(path); f.write(...); ...; f.commit();
+// A SafeFile destroyed without commit() (an exception on the way) removes its
+// temporary file and leaves the target untouched.
+class SafeFile {
+public:
+    // Creates the temporary file; throws FileError when it cannot be made.
+    explicit SafeFile(const QString& path);
+    ~SafeFile();
+    SafeFile(const SafeFile&) = delete;
+    SafeFile& operator=(const SafeFile&) = delete;
+
+    // Appends `bytes`; throws FileError unless all of them were written.
+    void write(QByteArrayView bytes);
+    // Syncs, closes and renames the file into place; throws FileError.
+    void commit();
+
+    const QString& path() const { return path_; }
+
+private:
+    [[noreturn]] void fail(int error_code);
+    void discard() noexcept;
+
+    QString path_;
+    QString temp_path_;
+    int fd_ = -1;
+    qint64 written_ = 0;
+};
+
+// Writes `bytes` as the whole content of `path` through a SafeFile.
+void write_file_safely(const QString& path, QByteArrayView bytes);
+
+// The message of a failed write of `path` for the system error `error_code`.
+QString file_write_failed(const QString& path, int error_code);
+
+// What the disk does with the writer's requests. Tests put in their own to
+// make writes fail at any point; nullptr puts the real disk back.
+class DiskFaults {
+public:
+    virtual ~DiskFaults() = default;
+    // How many of `size` bytes written at `offset` of the temporary file the
+    // disk takes; fewer than `size` make the write fail as a full disk does.
+    virtual qint64 accepted(qint64 offset, qint64 size) = 0;
+    // False makes the final sync fail as a full disk does (delayed writes).
+    virtual bool sync_succeeds() { return true; }
+};
+void set_disk_faults(DiskFaults* faults);
