@@ -23,7 +23,7 @@ awk -v n="$n" 'BEGIN {
 }' > ring.ged
 step() {
   local name=$1; shift
-  /usr/bin/time -f "$name: %e s, peak %M KB" "$cli" --yes "$@" > /dev/null 2> step.err || true
+  /usr/bin/time -f "$name: %e s wall, %U s user, %S s system, peak %M KB" "$cli" --yes "$@" > /dev/null 2> step.err || true
   tail -n 1 step.err
   grep -v "^$name: " step.err | grep -v 'Ждите' | head -n 3 || true
 }

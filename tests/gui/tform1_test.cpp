@@ -65,6 +65,7 @@ void TForm1Test::menu_has_every_caption_in_place() {
         "Файл=N1",
         "Файл/Очистить базу=N6",
         "Файл/Импорт из GEDCOM=N7",
+        "Файл/Открыть базу заново=mniReopen",
         "Выгрузить=N2",
         "Выгрузить/Описание всех персон=N3",
         "Выгрузить/Восходящая роспись=N4",
@@ -133,6 +134,13 @@ void TForm1Test::missing_database_is_reported_once_and_window_stays() {
     p.form1->FormActivate();
     QCOMPARE(dialogs::recorded().errors.size(), 1);
     QCOMPARE(p.form1->status_text(), kAbout);
+    // Once the file is there, "Открыть базу заново" connects without a restart.
+    Database creator;
+    creator.create_new(folder.file("Gedcom.mdb"));
+    creator.close();
+    child<QAction>(p.form1.get(), "mniReopen")->trigger();
+    QCOMPARE(dialogs::recorded().errors.size(), 1);
+    QVERIFY(p.form1->unit().dm.con1.is_open());
 }
 
 void TForm1Test::failing_command_puts_window_back_at_rest() {
