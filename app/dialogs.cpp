@@ -1,6 +1,9 @@
 #include "app/dialogs.h"
 
+#include <QComboBox>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -13,7 +16,7 @@ struct TestState {
     bool on = false;
     Recorded recorded;
     std::deque<bool> answers;
-    std::deque<QString> files;
+    std::deque<std::pair<QString, EncodingChoice>> files;
     std::function<void(const QString&)> question_hook;
 };
 
@@ -66,17 +69,45 @@ bool question(QWidget* owner, const QString& text) {
     return box.exec() == QMessageBox::Yes;
 }
 
+namespace {
+
+// The prepared answer of a file dialog in test mode.
+QString next_test_file(const QString& folder, EncodingChoice* encoding) {
+    state().recorded.file_dialog_folders.append(folder);
+    if (state().files.empty()) return {};
+    const auto [path, choice] = state().files.front();
+    state().files.pop_front();
+    if (encoding) *encoding = choice;
+    return path;
+}
+
+}  // namespace
+
 QString open_file(QWidget* owner, const QString& folder, const QString& filter) {
-    if (state().on) {
-        state().recorded.file_dialog_folders.append(folder);
-        if (state().files.empty()) return {};
-        const QString path = state().files.front();
-        state().files.pop_front();
-        return path;
-    }
+    if (state().on) return next_test_file(folder, nullptr);
     // Only the filter's name is shown ("GED"), not its pattern.
     return QFileDialog::getOpenFileName(owner, QString(), folder, filter, nullptr,
                                         QFileDialog::HideNameFilterDetails);
+}
+
+QString open_gedcom_file(QWidget* owner, const QString& folder, const QString& filter, EncodingChoice* encoding) {
+    if (state().on) return next_test_file(folder, encoding);
+    // The platform's own dialog takes no extra controls: Qt's dialog does,
+    // below its file type row.
+    QFileDialog dialog(owner, QString(), folder, filter);
+    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    auto* choices = new QComboBox(&dialog);
+    for (const EncodingChoiceInfo& info : encoding_choices())
+        choices->addItem(QString::fromUtf8(info.caption), static_cast<int>(info.choice));
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+        const int row = grid->rowCount();
+        grid->addWidget(new QLabel(QStringLiteral("Кодировка:"), &dialog), row, 0);
+        grid->addWidget(choices, row, 1);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    *encoding = static_cast<EncodingChoice>(choices->currentData().toInt());
+    return dialog.selectedFiles().first();
 }
 
 void set_test_mode(bool on) {
@@ -86,7 +117,7 @@ void set_test_mode(bool on) {
 
 Recorded& recorded() { return state().recorded; }
 void set_next_answer(bool yes) { state().answers.push_back(yes); }
-void set_next_file(const QString& path) { state().files.push_back(path); }
+void set_next_file(const QString& path, EncodingChoice encoding) { state().files.emplace_back(path, encoding); }
 void set_question_hook(std::function<void(const QString&)> hook) {
     state().question_hook = std::move(hook);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gedcom/encoding.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +24,10 @@ bool question(QWidget* owner, const QString& text);
 // File-open dialog starting in `folder` with one name filter; an empty text
 // when the user cancels.
 QString open_file(QWidget* owner, const QString& folder, const QString& filter);
+// The file-open dialog of the import: as open_file, with a choice of the
+// file's encoding beside it ("Автоматически" first). `*encoding` receives
+// the choice when a file is chosen.
+QString open_gedcom_file(QWidget* owner, const QString& folder, const QString& filter, EncodingChoice* encoding);
 
 // --- test seam ---
 struct Recorded {
@@ -35,8 +41,9 @@ void set_test_mode(bool on);
 Recorded& recorded();
 // The answer of the next question (default in test mode: "Нет").
 void set_next_answer(bool yes);
-// The file the next file dialog returns (empty: the user cancels).
-void set_next_file(const QString& path);
+// The file the next file dialog returns (empty: the user cancels), and the
+// encoding the next import dialog returns with it.
+void set_next_file(const QString& path, EncodingChoice encoding = EncodingChoice::Auto);
 // Called with the text of every question asked in test mode, before it is
 // answered: lets a test act while the asking command is still running.
 void set_question_hook(std::function<void(const QString&)> hook);

@@ -2,6 +2,7 @@
 
 #include "app/options.h"
 #include "app/window_services.h"
+#include "gedcom/encoding.h"
 #include "reports/report_document.h"
 #include "store/tdm.h"
 
@@ -44,7 +45,8 @@ public:
 
     // Commands (the bodies of the window's handlers).
     void clear_database();                         // "Очистить базу", asks first
-    void import_gedcom(const QString& file_path);  // "Импорт из GEDCOM" after the dialog
+    // "Импорт из GEDCOM" after the dialog, reading the file in `encoding`.
+    void import_gedcom(const QString& file_path, EncodingChoice encoding = EncodingChoice::Auto);
     void all_persons();                            // "Описание всех персон"
     // Opens the person chooser for report kind 2, 3, 5 or 6; false when
     // Persons is empty (the panel stays hidden and a message says so).

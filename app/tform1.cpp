@@ -194,9 +194,10 @@ void TForm1::N6Click() {
 
 void TForm1::N7Click() {
     run([this] {
-        const QString path = dialogs::open_file(this, unit_->options.ged_path,
-                                                QStringLiteral("GED (*.ged)"));
-        if (!path.isEmpty()) unit_->import_gedcom(path);
+        EncodingChoice encoding = EncodingChoice::Auto;
+        const QString path = dialogs::open_gedcom_file(this, unit_->options.ged_path,
+                                                       QStringLiteral("GED (*.ged)"), &encoding);
+        if (!path.isEmpty()) unit_->import_gedcom(path, encoding);
     });
 }
 

@@ -30,6 +30,18 @@ QString check_set(const QString& assignment, CliArguments& args) {
     return {};
 }
 
+QString check_encoding(const QString& name, CliArguments& args) {
+    const auto choice = encoding_choice_named(name);
+    if (!choice) {
+        QStringList names;
+        for (const EncodingChoiceInfo& info : encoding_choices()) names << QString::fromLatin1(info.cli_name);
+        return QStringLiteral("неизвестная кодировка «%1»; можно: %2").arg(name, names.join(QStringLiteral(", ")));
+    }
+    args.encoding = *choice;
+    args.encoding_given = true;
+    return {};
+}
+
 // Reads one option at argv[i]; an error text, or empty when it was good.
 QString take_option(const QStringList& argv, qsizetype& i, CliArguments& args) {
     const QString& arg = argv[i];
@@ -42,6 +54,10 @@ QString take_option(const QStringList& argv, qsizetype& i, CliArguments& args) {
         if (!option_value_of(argv, i, QStringLiteral("--dir"), &value) || value.isEmpty())
             return QStringLiteral("после --dir нужна папка");
         args.dir = value;
+    } else if (arg == u"--encoding" || arg.startsWith(u"--encoding=")) {
+        if (!option_value_of(argv, i, QStringLiteral("--encoding"), &value))
+            return QStringLiteral("после --encoding нужно имя кодировки");
+        return check_encoding(value, args);
     } else if (arg == u"--set" || arg.startsWith(u"--set=")) {
         if (!option_value_of(argv, i, QStringLiteral("--set"), &value))
             return QStringLiteral("после --set нужно key=value");
@@ -110,13 +126,15 @@ ParsedArguments parse_arguments(const QStringList& argv) {
     }
     if (result.args.help || result.args.version) return result;
     result.error = check_command(words, result.args);
+    if (result.error.isEmpty() && result.args.encoding_given && result.args.command != u"import")
+        result.error = QStringLiteral("--encoding относится только к команде import");
     return result;
 }
 
 QString usage_line() {
     return QStringLiteral(
         "Использование: tarvenga-cli [--dir ПАПКА] [--set ключ=значение]... [--text] [--yes] "
-        "init | import ФАЙЛ.ged | clear | all | ascending N | descending N | "
+        "init | import [--encoding КОДИРОВКА] ФАЙЛ.ged | clear | all | ascending N | descending N | "
         "surnames main|maiden|ascending N|descending N");
 }
 
@@ -144,6 +162,9 @@ QString usage_text() {
   --set ключ=значение   настройка из Morvesk.ini только на этот запуск (не сохраняется),
                         например --set nado_wiki=1, --set nado_dev=0
                         или --set nado_povtor=1 (не повторять ветви росписи)
+  --encoding КОДИРОВКА  кодировка файла GEDCOM для import: auto (по умолчанию: определить
+                        по файлу), windows-1251, utf-8, utf-16, ansel, koi8-r, ibm866,
+                        windows-1252, windows-1250
   --text                вывести также абзацы отчёта на стандартный вывод
   --yes                 отвечать «Да» на вопросы (для clear)
   --help                эта справка

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gedcom/encoding.h"
+
 #include <QString>
 #include <QStringList>
 #include <utility>
@@ -15,6 +17,8 @@ struct CliArguments {
     bool version = false;                              // --version
     QString command;                                   // init, import, clear, ...
     QString file;                                      // import: the GEDCOM file
+    EncodingChoice encoding = EncodingChoice::Auto;    // import: --encoding
+    bool encoding_given = false;
     QString list;                                      // surnames: main|maiden|ascending|descending
     qint32 person = 0;                                 // ascending/descending N
 };
@@ -28,8 +32,9 @@ struct ParsedArguments {
 // Parses the arguments after the program's name. Options may stand before or
 // after the command; "--" ends the options. `--help` and `--version` need no
 // command. Unknown options, unknown commands, a missing or extra argument, a
-// person number that is not a positive number and a `--set` with an unknown
-// key or a bad value are errors.
+// person number that is not a positive number, a `--set` with an unknown key
+// or a bad value, an unknown `--encoding` and `--encoding` with a command
+// other than import are errors.
 ParsedArguments parse_arguments(const QStringList& argv);
 
 // The usage text of --help (Russian, with a short English line).

@@ -46,10 +46,11 @@ void create_database(Session& s) {
 
 void import_file(Session& s) {
     const QFileInfo file(s.args.file);
-    if (!file.isFile())
+    // A directory, device or pipe is refused by the import itself, as in the window.
+    if (!file.exists())
         throw FileError(cli_text::file_missing().arg(QDir::toNativeSeparators(file.absoluteFilePath())));
     const QString folder_before = s.unit.options.ged_path;
-    s.unit.import_gedcom(file.absoluteFilePath());
+    s.unit.import_gedcom(file.absoluteFilePath(), s.args.encoding);
     // The window remembers the folder of the chosen file for its next dialog.
     if (s.unit.options.ged_path == folder_before) s.unit.options.ged_path = file.absolutePath();
     s.ui.end_progress();

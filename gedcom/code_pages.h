@@ -10,6 +10,8 @@
 QString decode_koi8r(QByteArrayView bytes);
 QString decode_ibm866(QByteArrayView bytes);
 QString decode_cp1252(QByteArrayView bytes);
+QString decode_cp1250(QByteArrayView bytes);  // Central European (Polish, Czech, ...)
+QString decode_cp437(QByteArrayView bytes);   // DOS Latin US, written by old DOS programs
 
 // ANSEL (ANSI Z39.47 with the GEDCOM additions). Its combining marks stand
 // before the letter they belong to; Unicode wants them after it, so each run

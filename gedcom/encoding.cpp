@@ -4,21 +4,60 @@
 #include "gedcom/code_pages.h"
 
 #include <QRegularExpression>
+#include <QStringList>
 #include <QStringDecoder>
 #include <uchardet/uchardet.h>
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 namespace {
 
 bool is_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
-// Position of the first byte sequence that is not strict UTF-8 (an overlong
-// form, a surrogate, a code point above U+10FFFF, a sequence cut short), or -1
-// when there is none. `cut_by_line_end` tells whether it is a sequence cut
-// short by a CR or LF byte: the one fault that a CONC line can mend.
-qsizetype first_invalid_utf8(QByteArrayView b, bool* cut_by_line_end) {
-    *cut_by_line_end = false;
+// Length of the well-formed UTF-8 character that begins at p[i] (1 for
+// ASCII), or 0 when the byte begins none: an overlong form, a surrogate, a
+// code point above U+10FFFF, a stray continuation byte or a sequence cut
+// short. `*cut_by_line_end` is set when the sequence was cut short by a CR or
+// LF byte: the one fault that a CONC line can mend.
+int utf8_length_at(const unsigned char* p, qsizetype i, qsizetype n, bool* cut_by_line_end) {
+    const unsigned c = p[i];
+    if (c < 0x80) return 1;
+    int len = 0;
+    unsigned lo = 0x80, hi = 0xBF;  // the range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) len = 2;
+    else if (c == 0xE0) len = 3, lo = 0xA0;
+    else if (c == 0xED) len = 3, hi = 0x9F;
+    else if (c >= 0xE1 && c <= 0xEF) len = 3;
+    else if (c == 0xF0) len = 4, lo = 0x90;
+    else if (c >= 0xF1 && c <= 0xF3) len = 4;
+    else if (c == 0xF4) len = 4, hi = 0x8F;
+    else return 0;
+    for (int k = 1; k < len; ++k) {
+        if (i + k >= n) return 0;
+        const unsigned b = p[i + k];
+        if (k == 1 ? (b < lo || b > hi) : (b & 0xC0) != 0x80) {
+            *cut_by_line_end = b == '\r' || b == '\n';
+            return 0;
+        }
+    }
+    return len;
+}
+
+// What a file's bytes hold as UTF-8.
+struct Utf8Stats {
+    qint64 multibyte = 0;  // well-formed characters of two to four bytes
+    qint64 invalid = 0;    // bytes that begin no well-formed character
+    bool cut = false;      // some invalid byte begins a sequence cut by a line end
+};
+
+// Counts the well-formed multi-byte characters and the invalid bytes. With
+// `stop_early` the count ends once the invalid bytes are too many for the
+// rule of a hundred, whatever the rest holds (a Windows-1251 file is refused
+// within its first Cyrillic words).
+Utf8Stats utf8_stats(QByteArrayView b, bool stop_early) {
+    Utf8Stats s;
     const auto* p = reinterpret_cast<const unsigned char*>(b.data());
     const qsizetype n = b.size();
     for (qsizetype i = 0; i < n;) {
@@ -38,45 +77,60 @@ qsizetype first_invalid_utf8(QByteArrayView b, bool* cut_by_line_end) {
         // Two-byte characters (Cyrillic, most accented Latin letters) are the
         // common case and need no range checks beyond their lead byte.
         if (c >= 0xC2 && c <= 0xDF && i + 1 < n && (p[i + 1] & 0xC0) == 0x80) {
+            ++s.multibyte;
             i += 2;
             continue;
         }
-        int len;
-        unsigned min;
-        if (c >= 0xC2 && c <= 0xDF) len = 2, min = 0x80;
-        else if (c >= 0xE0 && c <= 0xEF) len = 3, min = 0x800;
-        else if (c >= 0xF0 && c <= 0xF4) len = 4, min = 0x10000;
-        else return i;
-        unsigned cp = c & (0x7F >> len);
-        for (int k = 1; k < len; ++k) {
-            if (i + k >= n) return i;
-            if ((p[i + k] & 0xC0) != 0x80) {
-                *cut_by_line_end = p[i + k] == '\r' || p[i + k] == '\n';
-                return i;
-            }
-            cp = (cp << 6) | (p[i + k] & 0x3F);
+        bool cut = false;
+        if (const int len = utf8_length_at(p, i, n, &cut)) {
+            ++s.multibyte;
+            i += len;
+            continue;
         }
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return i;
+        ++s.invalid;
+        s.cut = s.cut || cut;
+        ++i;
+        // At most one more multi-byte character per two bytes left.
+        if (stop_early && s.invalid * 100 > s.multibyte + (n - i) / 2) break;
+    }
+    return s;
+}
+
+// UTF-8 by the rule of a hundred: well-formed multi-byte characters at least
+// a hundred times the invalid bytes, once the characters split before CONC
+// lines are joined. Only a file with such a split pays for the joined copy.
+bool reads_as_utf8(const QByteArray& b) {
+    Utf8Stats s = utf8_stats(b, true);
+    if (s.invalid > 0 && s.cut) s = utf8_stats(join_split_utf8(b), true);
+    return s.multibyte > 0 && s.multibyte >= 100 * s.invalid;
+}
+
+// Decodes UTF-8 that holds invalid bytes: each becomes one U+FFFD.
+DecodedText decode_utf8_leniently(QByteArrayView b) {
+    DecodedText out;
+    out.text.reserve(b.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(b.data());
+    const qsizetype n = b.size();
+    for (qsizetype i = 0; i < n;) {
+        bool cut = false;
+        const int len = utf8_length_at(p, i, n, &cut);
+        if (len == 0) {
+            out.invalid_bytes.push_back(out.text.size());
+            out.text.append(QChar(QChar::ReplacementCharacter));
+            ++i;
+            continue;
+        }
+        char32_t cp = len == 1 ? p[i] : p[i] & (0x7F >> len);
+        for (int k = 1; k < len; ++k) cp = (cp << 6) | (p[i + k] & 0x3F);
+        if (QChar::requiresSurrogates(cp)) {
+            out.text.append(QChar(QChar::highSurrogate(cp)));
+            out.text.append(QChar(QChar::lowSurrogate(cp)));
+        } else {
+            out.text.append(QChar(static_cast<char16_t>(cp)));
+        }
         i += len;
     }
-    return -1;
-}
-
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF, no
-// sequence cut short.
-bool strict_utf8(QByteArrayView b) {
-    bool cut = false;
-    return first_invalid_utf8(b, &cut) < 0;
-}
-
-// Strict UTF-8 once the characters split before CONC lines are joined. The
-// joining changes nothing before the first fault, so a first fault that is
-// not a sequence cut by a line end stays a fault: only that case pays for the
-// joined copy (a Windows-1251 file is refused at its first Cyrillic word).
-bool utf8_when_joined(const QByteArray& b) {
-    bool cut = false;
-    if (first_invalid_utf8(b, &cut) < 0) return true;
-    return cut && strict_utf8(join_split_utf8(b));
+    return out;
 }
 
 bool has_prefix(const QByteArray& b, const char* p, int n) { return b.size() >= n && memcmp(b.constData(), p, n) == 0; }
@@ -125,17 +179,19 @@ int runs_of_high_letters(const QByteArray& b) {
     return runs;
 }
 
-// The header's CHAR line (before the first record after HEAD) names ANSEL.
-bool declares_ansel(const QByteArray& b) {
+// The value of the header's CHAR line (before the first record after HEAD),
+// upper-cased; empty when there is none.
+QString declared_charset(const QByteArray& b) {
     static const QRegularExpression char_line(
-        QStringLiteral(R"(^[ \t]*1[ \t]+CHAR[ \t]+ANSEL[ \t\r]*$)"),
+        QStringLiteral(R"(^[ \t]*1[ \t]+CHAR[ \t]+([^\n]*?)[ \t]*$)"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
     static const QRegularExpression record(QStringLiteral(R"([\r\n][ \t]*0[ \t]+@)"));
     QString head = QString::fromLatin1(b.left(64 * 1024));
     head.replace(u'\r', u'\n');  // files of classic Mac exporters end lines with CR alone
     const auto first_record = record.match(head);
     if (first_record.hasMatch()) head.truncate(first_record.capturedStart());
-    return char_line.match(head).hasMatch();
+    const auto match = char_line.match(head);
+    return match.hasMatch() ? match.captured(1).toUpper() : QString();
 }
 
 QString detector_verdict(const QByteArray& b) {
@@ -149,38 +205,75 @@ QString detector_verdict(const QByteArray& b) {
 }
 
 struct HighCounts {
-    qint64 c0_df = 0, e0_ff = 0, b0_df = 0, letters866 = 0;
+    qint64 all = 0, c0_df = 0, e0_ff = 0, b0_df = 0, letters866 = 0, letters437 = 0;
 };
 
 HighCounts count_high(const QByteArray& b) {
     HighCounts h;
     for (char c : b) {
         const auto x = static_cast<unsigned char>(c);
+        if (x < 0x80) continue;
+        ++h.all;
         if (x >= 0xC0 && x <= 0xDF) ++h.c0_df;
         if (x >= 0xE0) ++h.e0_ff;
         if (x >= 0xB0 && x <= 0xDF) ++h.b0_df;
-        if ((x >= 0x80 && x <= 0xAF) || (x >= 0xE0 && x <= 0xF1)) ++h.letters866;
+        if (x <= 0xAF || (x >= 0xE0 && x <= 0xF1)) ++h.letters866;
+        if (x <= 0xA5) ++h.letters437;
     }
     return h;
+}
+
+bool is_letter_byte(unsigned char x) {
+    return (x >= 'A' && x <= 'Z') || (x >= 'a' && x <= 'z') || (x >= 0xC0 && x != 0xD7 && x != 0xF7);
+}
+
+// Bytes that are letters in Windows-1250 (Ł ł Ą ą Ż ż Ź Ť ť Ľ ľ) but signs in
+// Windows-1252 (£ ³ ¥ ¹ ¯ ¿ ¼ ¾ and three undefined bytes): one of them
+// written next to a letter, as in "Stanis\xB3aw", is a Central European letter.
+bool has_central_european_letter(const QByteArray& b) {
+    static constexpr unsigned char kOnly1250[] = {0x8D, 0x8F, 0x9D, 0xA3, 0xA5, 0xAF, 0xB3, 0xB9, 0xBC, 0xBE, 0xBF};
+    const auto* p = reinterpret_cast<const unsigned char*>(b.constData());
+    const qsizetype n = b.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (p[i] < 0x80 || std::find(std::begin(kOnly1250), std::end(kOnly1250), p[i]) == std::end(kOnly1250))
+            continue;
+        if ((i > 0 && is_letter_byte(p[i - 1])) || (i + 1 < n && is_letter_byte(p[i + 1]))) return true;
+    }
+    return false;
+}
+
+// The header names the code page of IBM PCs (DOS), or the detector names a
+// DOS Latin code page.
+bool dos_latin(const QString& declared, const QString& verdict) {
+    static const QStringList kDeclared = {QStringLiteral("IBMPC"), QStringLiteral("IBM PC"), QStringLiteral("IBM-PC"),
+                                          QStringLiteral("IBM DOS"), QStringLiteral("MS-DOS"), QStringLiteral("MSDOS"),
+                                          QStringLiteral("CP437"), QStringLiteral("IBM437")};
+    static const QStringList kVerdicts = {QStringLiteral("IBM437"), QStringLiteral("IBM850"), QStringLiteral("IBM852"),
+                                          QStringLiteral("IBM865")};
+    return kDeclared.contains(declared) || kVerdicts.contains(verdict);
 }
 
 // The detector has no confidence figure of its own; its verdict is trusted
 // only where the bytes agree: Russian text is mostly lower-case letters, which
 // sit at 0xC0..0xDF in KOI8-R (upper case in Windows-1251), in IBM866 no
-// letters sit at 0xB0..0xDF (box drawing), and Western text has no runs of
-// three letters at or above 0xC0.
-std::optional<GedcomEncoding> confident_8bit(const QByteArray& b) {
+// letters sit at 0xB0..0xDF (box drawing), Western and Central European text
+// has no runs of three letters at or above 0xC0, and the accented letters of
+// code page 437 sit at 0x80..0xA5 (Russian text in IBM866 has about a third
+// of its letters at 0xE0..0xEF).
+std::optional<GedcomEncoding> confident_8bit(const QByteArray& b, const QString& declared) {
     const QString verdict = detector_verdict(b);
     const HighCounts h = count_high(b);
     if (verdict == QLatin1String("KOI8-R") && h.c0_df > h.e0_ff) return GedcomEncoding::Koi8r;
     if ((verdict == QLatin1String("IBM866") || verdict == QLatin1String("CP866")) && h.b0_df * 4 < h.letters866)
         return GedcomEncoding::Ibm866;
-    const bool western = verdict == QLatin1String("WINDOWS-1252") || verdict == QLatin1String("ISO-8859-1") ||
-                         verdict == QLatin1String("ISO-8859-15");
-    if (western && runs_of_high_letters(b) == 0) return GedcomEncoding::Cp1252;
+    if (dos_latin(declared, verdict) && h.letters437 * 10 >= h.all * 9) return GedcomEncoding::Cp437;
+    static const QStringList kWestern = {QStringLiteral("WINDOWS-1252"), QStringLiteral("ISO-8859-1"),
+                                         QStringLiteral("ISO-8859-15"), QStringLiteral("WINDOWS-1250"),
+                                         QStringLiteral("ISO-8859-2")};
+    if (kWestern.contains(verdict) && runs_of_high_letters(b) == 0)
+        return has_central_european_letter(b) ? GedcomEncoding::Cp1250 : GedcomEncoding::Cp1252;
     return std::nullopt;
 }
-
 
 // Number of continuation bytes missing at the end of `out`, 0 when it ends
 // with a whole character.
@@ -222,8 +315,31 @@ QString encoding_name(GedcomEncoding e) {
     case GedcomEncoding::Koi8r: return QStringLiteral("KOI8-R");
     case GedcomEncoding::Ibm866: return QStringLiteral("IBM866");
     case GedcomEncoding::Cp1252: return QStringLiteral("Windows-1252");
+    case GedcomEncoding::Cp1250: return QStringLiteral("Windows-1250");
+    case GedcomEncoding::Cp437: return QStringLiteral("IBM437");
     }
     return QString();
+}
+
+std::span<const EncodingChoiceInfo> encoding_choices() {
+    static constexpr EncodingChoiceInfo kChoices[] = {
+        {EncodingChoice::Auto, "auto", "Автоматически"},
+        {EncodingChoice::Cp1251, "windows-1251", "Windows-1251"},
+        {EncodingChoice::Utf8, "utf-8", "UTF-8"},
+        {EncodingChoice::Utf16, "utf-16", "UTF-16"},
+        {EncodingChoice::Ansel, "ansel", "ANSEL"},
+        {EncodingChoice::Koi8r, "koi8-r", "KOI8-R"},
+        {EncodingChoice::Ibm866, "ibm866", "IBM866 (DOS)"},
+        {EncodingChoice::Cp1252, "windows-1252", "Windows-1252"},
+        {EncodingChoice::Cp1250, "windows-1250", "Windows-1250"},
+    };
+    return kChoices;
+}
+
+std::optional<EncodingChoice> encoding_choice_named(const QString& name) {
+    for (const EncodingChoiceInfo& info : encoding_choices())
+        if (name.compare(QLatin1String(info.cli_name), Qt::CaseInsensitive) == 0) return info.choice;
+    return std::nullopt;
 }
 
 QByteArray join_split_utf8(const QByteArray& b) {
@@ -273,19 +389,36 @@ GedcomEncoding detect_encoding(const QByteArray& b) {
     if (has_prefix(b, "\xEF\xBB\xBF", 3)) return GedcomEncoding::Utf8;
     if (auto utf16 = utf16_encoding(b)) return *utf16;
     if (is_ascii(b)) return GedcomEncoding::Ascii;
-    if (utf8_when_joined(b)) return GedcomEncoding::Utf8;
-    if (declares_ansel(b) && runs_of_high_letters(b) == 0) return GedcomEncoding::Ansel;
-    if (auto other = confident_8bit(b)) return *other;
+    if (reads_as_utf8(b)) return GedcomEncoding::Utf8;
+    const QString declared = declared_charset(b);
+    if (declared == QLatin1String("ANSEL") && runs_of_high_letters(b) == 0) return GedcomEncoding::Ansel;
+    if (auto other = confident_8bit(b, declared)) return *other;
     return GedcomEncoding::Cp1251;
 }
 
-QString decode_gedcom(const QByteArray& b, GedcomEncoding e) {
+GedcomEncoding resolve_encoding(const QByteArray& b, EncodingChoice choice) {
+    switch (choice) {
+    case EncodingChoice::Auto: return detect_encoding(b);
+    case EncodingChoice::Cp1251: return GedcomEncoding::Cp1251;
+    case EncodingChoice::Utf8: return GedcomEncoding::Utf8;
+    case EncodingChoice::Utf16: return utf16_encoding(b).value_or(GedcomEncoding::Utf16LE);
+    case EncodingChoice::Ansel: return GedcomEncoding::Ansel;
+    case EncodingChoice::Koi8r: return GedcomEncoding::Koi8r;
+    case EncodingChoice::Ibm866: return GedcomEncoding::Ibm866;
+    case EncodingChoice::Cp1252: return GedcomEncoding::Cp1252;
+    case EncodingChoice::Cp1250: return GedcomEncoding::Cp1250;
+    }
+    return detect_encoding(b);
+}
+
+DecodedText decode_gedcom_text(const QByteArray& b, GedcomEncoding e) {
     switch (e) {
     case GedcomEncoding::Ascii:
-        return QString::fromLatin1(b);
+        return {QString::fromLatin1(b), {}};
     case GedcomEncoding::Utf8: {
         const QByteArray body = has_prefix(b, "\xEF\xBB\xBF", 3) ? b.mid(3) : b;
-        return QString::fromUtf8(strict_utf8(body) ? body : join_split_utf8(body));
+        if (utf8_stats(body, false).invalid == 0) return {QString::fromUtf8(body), {}};
+        return decode_utf8_leniently(join_split_utf8(body));
     }
     case GedcomEncoding::Utf16LE:
     case GedcomEncoding::Utf16BE: {
@@ -294,13 +427,17 @@ QString decode_gedcom(const QByteArray& b, GedcomEncoding e) {
                                QStringDecoder::Flag::Default);
         QString text = decoder.decode(b);
         if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
-        return text;
+        return {std::move(text), {}};
     }
-    case GedcomEncoding::Ansel: return decode_ansel(b);
-    case GedcomEncoding::Cp1251: return decode_cp1251(b);
-    case GedcomEncoding::Koi8r: return decode_koi8r(b);
-    case GedcomEncoding::Ibm866: return decode_ibm866(b);
-    case GedcomEncoding::Cp1252: return decode_cp1252(b);
+    case GedcomEncoding::Ansel: return {decode_ansel(b), {}};
+    case GedcomEncoding::Cp1251: return {decode_cp1251(b), {}};
+    case GedcomEncoding::Koi8r: return {decode_koi8r(b), {}};
+    case GedcomEncoding::Ibm866: return {decode_ibm866(b), {}};
+    case GedcomEncoding::Cp1252: return {decode_cp1252(b), {}};
+    case GedcomEncoding::Cp1250: return {decode_cp1250(b), {}};
+    case GedcomEncoding::Cp437: return {decode_cp437(b), {}};
     }
-    return QString();
+    return {};
 }
+
+QString decode_gedcom(const QByteArray& b, GedcomEncoding e) { return decode_gedcom_text(b, e).text; }

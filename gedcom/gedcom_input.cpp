@@ -3,11 +3,15 @@
 #include "app/errors.h"
 #include "gedcom/messages.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
 namespace {
+
+constexpr char16_t kCtrlZ = 0x1A;
 
 bool is_blank(QChar c) { return c == u' ' || c == u'\t'; }
 bool is_digit(QChar c) { return c >= u'0' && c <= u'9'; }
@@ -46,44 +50,88 @@ qsizetype count_lone_cr(const QString& t, qsizetype* lf) {
 
 }  // namespace
 
-GedcomInput::GedcomInput(QString text, QString name, GedcomEncoding encoding)
-    : text_(std::move(text)), name_(std::move(name)), encoding_(encoding) {
-    const qsizetype ctrl_z = text_.indexOf(QChar(0x1A));
-    if (ctrl_z >= 0) text_.truncate(ctrl_z);
+GedcomInput::GedcomInput(DecodedText decoded, QString name, GedcomEncoding encoding)
+    : text_(std::move(decoded.text)), name_(std::move(name)), encoding_(encoding) {
+    const std::vector<qsizetype> inner_ctrl_z = handle_ctrl_z();
     qsizetype lf = 0;
     cr_ends_lines_ = count_lone_cr(text_, &lf) > lf;
+    // Line numbers are taken before the inner Ctrl-Z characters go: they end
+    // no line, so the numbers stay those of the file as it is.
+    std::vector<qsizetype>& invalid = decoded.invalid_bytes;
+    invalid.erase(std::lower_bound(invalid.begin(), invalid.end(), text_.size()), invalid.end());
+    if (!invalid.empty())
+        warnings_ << gedcom_text::invalid_utf8(name_, static_cast<qint64>(invalid.size()), lines_at(invalid));
+    if (!inner_ctrl_z.empty()) {
+        warnings_ << gedcom_text::ctrl_z_removed(name_, lines_at(inner_ctrl_z));
+        text_.remove(QChar(kCtrlZ));
+    }
 }
 
-GedcomInput GedcomInput::open_file(const QString& path) {
+// DOS editors put a Ctrl-Z after the text, sometimes with blank lines around
+// it: the first Ctrl-Z of that tail ends the file. A Ctrl-Z with text after it
+// is a damaged byte, not the end: the text after it is read (the caller
+// removes it). Returns the positions of those inner Ctrl-Z characters.
+std::vector<qsizetype> GedcomInput::handle_ctrl_z() {
+    std::vector<qsizetype> inner;
+    if (!text_.contains(QChar(kCtrlZ))) return inner;
+    qsizetype tail = text_.size();
+    auto in_tail = [](QChar c) { return c == QChar(kCtrlZ) || c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };
+    while (tail > 0 && in_tail(text_[tail - 1])) --tail;
+    const qsizetype end = text_.indexOf(QChar(kCtrlZ), tail);
+    if (end >= 0) text_.truncate(end);
+    for (qsizetype at = text_.indexOf(QChar(kCtrlZ)); at >= 0; at = text_.indexOf(QChar(kCtrlZ), at + 1))
+        inner.push_back(at);
+    return inner;
+}
+
+// Lines are counted as read_line counts them.
+std::vector<qint64> GedcomInput::lines_at(const std::vector<qsizetype>& positions) const {
+    std::vector<qint64> lines;
+    lines.reserve(positions.size());
+    const QChar* p = text_.constData();
+    qint64 line = 1;
+    qsizetype i = 0;
+    for (const qsizetype pos : positions) {
+        for (; i < pos; ++i) {
+            if (p[i] == u'\n') {
+                if (!cr_ends_lines_ || i == 0 || p[i - 1] != u'\r') ++line;
+            } else if (p[i] == u'\r' && cr_ends_lines_) {
+                ++line;
+            }
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+void GedcomInput::check_regular_file(const QString& path) {
+    const QFileInfo info(path);
+    const QString shown = QDir::toNativeSeparators(path);
+    if (!info.exists()) throw FileError(gedcom_text::file_not_found(shown));
+    if (!info.isFile()) throw FileError(gedcom_text::not_regular_file(shown));
+}
+
+GedcomInput GedcomInput::open_file(const QString& path, EncodingChoice choice) {
+    check_regular_file(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) throw FileError(gedcom_text::cannot_read(path, file.errorString()));
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw FileError(gedcom_text::cannot_read(path, file.errorString()));
-    return from_bytes(bytes, path);
+    return from_bytes(bytes, path, choice);
 }
 
-GedcomInput GedcomInput::from_bytes(const QByteArray& raw, const QString& name) {
+GedcomInput GedcomInput::from_bytes(const QByteArray& raw, const QString& name, EncodingChoice choice) {
     if (raw.isEmpty()) throw GedcomError(gedcom_text::empty_file(name));
-    std::optional<GedcomInput> input;
-    if (const auto utf16 = utf16_encoding(raw)) {
-        input.emplace(GedcomInput(decode_gedcom(raw, *utf16), name, *utf16));
-    } else {
-        const qsizetype ctrl_z = raw.indexOf('\x1A');
-        const QByteArray bytes = ctrl_z >= 0 ? raw.left(ctrl_z) : raw;
-        const GedcomEncoding encoding = detect_encoding(bytes);
-        input.emplace(GedcomInput(decode_gedcom(bytes, encoding), name, encoding));
-    }
-    input->check_is_gedcom();
-    return std::move(*input);
+    const GedcomEncoding encoding = resolve_encoding(raw, choice);
+    GedcomInput input(decode_gedcom_text(raw, encoding), name, encoding);
+    input.check_is_gedcom();
+    return input;
 }
 
 void GedcomInput::check_is_gedcom() {
     const qsizetype nul = text_.indexOf(QChar(0));
-    if (nul >= 0) {
-        const qint64 line = QStringView(text_).left(nul).count(cr_ends_lines_ ? u'\r' : u'\n') + 1;
-        throw GedcomError(gedcom_text::binary_file(name_, line));
-    }
+    if (nul >= 0) throw GedcomError(gedcom_text::binary_file(name_, lines_at({nul}).front()));
     QString line;
     bool found = false;
     while (!found && read_line(line))

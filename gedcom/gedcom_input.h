@@ -4,13 +4,17 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 // The lines of one GEDCOM file, decoded and brought to canonical columns, read
 // one after the other.
 //
 // Line ends: LF or CR LF end a line; a lone CR is dropped, except in a file
 // whose lone CRs outnumber its LFs (classic Mac exporters), where a CR alone
-// ends a line too. A Ctrl-Z character ends the file.
+// ends a line too. A Ctrl-Z character ends the file where nothing but Ctrl-Z,
+// blanks, tabs and line ends follows it; any other Ctrl-Z is removed from its
+// line (the rest of the line stays on it) with a warning.
 //
 // Canonical columns: white space before the level is removed; the blanks
 // between the level, the record's id (a token "@...@") and the tag become one
@@ -19,15 +23,26 @@
 // it is (after its leading white space is removed).
 class GedcomInput {
 public:
-    // Reads and decodes the whole file. Throws FileError when the file cannot
-    // be read, GedcomError when it is empty, binary (holds NUL characters), or
-    // has no level-0 line at all.
-    static GedcomInput open_file(const QString& path);
+    // Throws FileError unless `path` names a regular file (or a link to one):
+    // a missing file is "не найден"; a directory, device, pipe or socket is
+    // refused before anything opens it, so that nothing can block or grow
+    // without end.
+    static void check_regular_file(const QString& path);
+    // Reads and decodes the whole file in the character set `choice` gives.
+    // Throws FileError when the file is not a regular file or cannot be read,
+    // GedcomError when it is empty, binary (holds NUL characters), or has no
+    // level-0 line at all.
+    static GedcomInput open_file(const QString& path, EncodingChoice choice = EncodingChoice::Auto);
     // The same for bytes in memory; `name` stands for the file in messages.
-    static GedcomInput from_bytes(const QByteArray& bytes, const QString& name);
+    static GedcomInput from_bytes(const QByteArray& bytes, const QString& name,
+                                  EncodingChoice choice = EncodingChoice::Auto);
 
     const QString& name() const { return name_; }
     GedcomEncoding encoding() const { return encoding_; }
+    // What the user should know of the file's text although it was read:
+    // Ctrl-Z characters removed, invalid UTF-8 bytes replaced (with their
+    // lines). Empty when there is nothing to say.
+    const QStringList& warnings() const { return warnings_; }
 
     // Reads the next line; false (and an empty line) once every line was read.
     bool read_line(QString& line);
@@ -42,12 +57,15 @@ public:
     static void canonicalise(QString& line);
 
 private:
-    GedcomInput(QString text, QString name, GedcomEncoding encoding);
+    GedcomInput(DecodedText decoded, QString name, GedcomEncoding encoding);
+    std::vector<qsizetype> handle_ctrl_z();
+    std::vector<qint64> lines_at(const std::vector<qsizetype>& sorted_positions) const;
     void check_is_gedcom();
 
     QString text_;
     QString name_;
     GedcomEncoding encoding_;
+    QStringList warnings_;
     bool cr_ends_lines_ = false;
     qsizetype pos_ = 0;
     qint64 line_no_ = 0;

@@ -102,8 +102,10 @@ QString folder_of(const QString& file_path) {
 
 }  // namespace
 
-void Form1Unit::import_gedcom(const QString& file_path) {
+void Form1Unit::import_gedcom(const QString& file_path, EncodingChoice encoding) {
     ImportScope scope(*this);
+    // A directory, device or pipe is refused before anything changes.
+    GedcomInput::check_regular_file(file_path);
     ui.set_status(gedcom_text::status_loading());
     document.clear_document();
     ui.show_report_view(false);
@@ -125,8 +127,9 @@ void Form1Unit::import_gedcom(const QString& file_path) {
     options.ged_path = folder_of(file_path);
 
     QStringList duplicates;
+    QStringList warnings;
     {
-        GedcomInput input = GedcomInput::open_file(file_path);
+        GedcomInput input = GedcomInput::open_file(file_path, encoding);
         try {
             IdMap ids;
             ids.scan(input);
@@ -141,8 +144,13 @@ void Form1Unit::import_gedcom(const QString& file_path) {
             fail_at(input, e);
         }
         import_encoding = encoding_name(input.encoding());
+        warnings = input.warnings();
     }
     indexes.rebuild();
+    const qint64 persons = dm.con1.row_count(QStringLiteral("Persons"));
+    const qint64 families = dm.con1.row_count(QStringLiteral("Familys"));
+    // A file without persons would leave an empty tree: the old one stays.
+    if (persons == 0) throw GedcomError(gedcom_text::no_persons(QDir::toNativeSeparators(file_path)));
     transaction.commit();
 
     reopen_tables(dm);
@@ -152,8 +160,9 @@ void Form1Unit::import_gedcom(const QString& file_path) {
     dm.tbl2.close();
     scope.done();
 
-    ui.set_status(gedcom_text::status_encoding(import_encoding));
+    ui.set_status(gedcom_text::status_done(persons, families, import_encoding));
     ui.show_message(gedcom_text::import_done());
+    for (const QString& warning : warnings) ui.show_message(warning);
     if (!duplicates.isEmpty()) ui.show_message(gedcom_text::duplicates_warning(file_path, duplicates));
     ui.set_status(about_line);
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <vector>
 
 // Texts of the GEDCOM import shown to the user, in one place.
 namespace gedcom_text {
@@ -13,7 +14,46 @@ inline QString status_individual() { return QStringLiteral(" Ждите! Вып�
 // Followed by the number of spouse references read so far.
 inline QString status_families() { return QStringLiteral(" Ждите! Формируется список семей! "); }
 inline QString status_encoding(const QString& name) { return QStringLiteral(" Кодировка файла: ") + name; }
+// What an import wrote: "Персон: 3010, семей: 1422."
+inline QString written_counts(qint64 persons, qint64 families) {
+    return QStringLiteral("Персон: %1, семей: %2.").arg(persons).arg(families);
+}
+// The status line while "Импорт завершён!" is shown.
+inline QString status_done(qint64 persons, qint64 families, const QString& encoding) {
+    return u' ' + written_counts(persons, families) + status_encoding(encoding);
+}
 inline QString import_done() { return QStringLiteral("Импорт завершён!"); }
+
+inline QString file_not_found(const QString& file) { return QStringLiteral("Файл GEDCOM «%1» не найден.").arg(file); }
+inline QString not_regular_file(const QString& file) { return QStringLiteral("«%1» — не обычный файл").arg(file); }
+inline QString no_persons(const QString& file) {
+    return QStringLiteral("В файле «%1» нет ни одной персоны: база не изменена.").arg(file);
+}
+
+// Line numbers of a warning: the first ten different ones, then how many
+// more lines there are ("3, 8, 15 и ещё 4").
+inline QString line_list(const std::vector<qint64>& lines) {
+    std::vector<qint64> distinct(lines);
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    QStringList shown;
+    for (size_t i = 0; i < distinct.size() && i < 10; ++i) shown << QString::number(distinct[i]);
+    QString text = shown.join(QStringLiteral(", "));
+    if (distinct.size() > 10) text += QStringLiteral(" и ещё %1").arg(distinct.size() - 10);
+    return text;
+}
+inline QString ctrl_z_removed(const QString& file, const std::vector<qint64>& lines) {
+    return QStringLiteral("В файле «%1» символ Ctrl-Z (конец файла) стоит перед текстом: он удалён, "
+                          "файл прочитан дальше. Строки: %2.")
+        .arg(file, line_list(lines));
+}
+inline QString invalid_utf8(const QString& file, qint64 count, const std::vector<qint64>& lines) {
+    return QStringLiteral("Файл «%1» прочитан как UTF-8, хотя в нём есть недопустимые байты (%2): "
+                          "каждый заменён знаком «%3». Строки: %4.")
+        .arg(file)
+        .arg(count)
+        .arg(QString(QChar(QChar::ReplacementCharacter)), line_list(lines));
+}
 
 inline QString cannot_read(const QString& file, const QString& reason) {
     return QStringLiteral("Не удалось прочитать файл %1: %2").arg(file, reason);

@@ -179,3 +179,56 @@ TEST(Cli, ImportOfAMissingFileFailsNamingItAndKeepsTheFolder) {
     EXPECT_EQ(count(dir, "Persons"), 2);
     EXPECT_TRUE(dir.read("Morvesk.ini").contains(("ged_path=" + dir.path() + "\r\n").toUtf8()));
 }
+
+TEST(Cli, ImportReadsTheChosenEncodingAndSaysWhatItWrote) {
+    TempFolder dir;
+    ASSERT_EQ(cli(dir, {"init"}).exit_code, 0);
+    dir.write("w.ged", "0 HEAD\n0 @I1@ INDI\n1 NAME Jos\xE9 /M\xFCller/\n0 @I2@ INDI\n0 @F1@ FAM\n1 HUSB @I1@\n0 TRLR\n");
+    CliRun r = cli(dir, {"import", "--encoding", "windows-1252", "w.ged"});
+    ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QString::fromUtf8("Персон: 2, семей: 1. Кодировка файла: Windows-1252\n"));
+    Database db;
+    db.open_existing(dir.file("Gedcom.mdb"));
+    auto fio = db.prepare("SELECT FIO FROM Persons WHERE N = 1");
+    ASSERT_TRUE(fio->step());
+    EXPECT_EQ(fio->column(0).toString(), QString::fromUtf8("Müller José"));
+
+    for (const QStringList& bad : {QStringList{"import", "--encoding=latin9", "w.ged"},
+                                   QStringList{"all", "--encoding", "utf-8"}, QStringList{"import", "w.ged", "--encoding"}}) {
+        CliRun refused = cli(dir, bad);
+        EXPECT_EQ(refused.exit_code, 2) << bad.join(' ').toStdString();
+        EXPECT_TRUE(refused.err.contains("--encoding") || refused.err.contains("latin9")) << refused.err.toStdString();
+    }
+}
+
+// Files that give no tree are refused, naming the file; warnings go to
+// standard error and the import succeeds.
+TEST(Cli, ImportRefusesWhatGivesNoTreeAndWarnsOnStandardError) {
+    TempFolder dir;
+    ASSERT_EQ(cli(dir, {"init"}).exit_code, 0);
+    fill(dir);
+    QDir(dir.path()).mkdir("sub.ged");
+    dir.write("head.ged", "0 HEAD\n1 CHAR UTF-8\n0 TRLR\n");
+    struct Case {
+        const char* file;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"sub.ged", "» — не обычный файл"},
+        {"head.ged", "нет ни одной персоны: база не изменена."},
+        {"nothere.ged", "не найден"},
+    };
+    for (const Case& c : cases) {
+        CliRun r = cli(dir, {"import", c.file});
+        EXPECT_EQ(r.exit_code, 1) << c.file;
+        EXPECT_TRUE(r.err.contains(dir.file(c.file))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.reason))) << r.err.toStdString();
+        EXPECT_EQ(count(dir, "Persons"), 2);
+    }
+    dir.write("ctrlz.ged", "0 HEAD\n0 @I1@ INDI\n1 NAME A\x1A /B/\n0 @I2@ INDI\n0 TRLR\n");
+    CliRun r = cli(dir, {"import", "ctrlz.ged"});
+    EXPECT_EQ(r.exit_code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QString::fromUtf8("Строки: 3."))) << r.err.toStdString();
+    EXPECT_TRUE(r.out.startsWith(QString::fromUtf8("Персон: 2, семей: 0."))) << r.out.toStdString();
+    EXPECT_EQ(count(dir, "Persons"), 2);
+}

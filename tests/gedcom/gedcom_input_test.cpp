@@ -1,6 +1,8 @@
 #include "app/errors.h"
 #include "gedcom/gedcom_input.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -32,8 +34,6 @@ TEST(GedcomInput, LineEnds) {
         {"0 HEAD\n1 A\rB\n", "0 HEAD|1 AB"},           // a lone CR among LFs is dropped
         {"0 HEAD\r1 A\r1 B\n1 C\r", "0 HEAD|1 A|1 B|1 C"},  // mostly CR: CR and LF end lines
         {"0 HEAD\n\r1 X\n\r", "0 HEAD|1 X|"},          // LF CR pairs
-        {"0 HEAD\n1 X\n\x1A" "1 Y\n", "0 HEAD|1 X"},   // Ctrl-Z ends the file
-        {"0 HEAD\n1 X\x1A\n1 Y\n", "0 HEAD|1 X"},
     };
     for (const Case& c : cases) EXPECT_EQ(lines_of(c.bytes), split(c.lines)) << c.bytes;
 }
@@ -75,7 +75,7 @@ TEST(GedcomInput, RejectsWhatIsNoGedcom) {
     const Case cases[] = {
         {QByteArray(), "пуст"},
         {QByteArray("\n\r\n  \n"), "пуст"},
-        {QByteArray("\x1A" "0 HEAD\n"), "пуст"},
+        {QByteArray("\x1A" "\r\n \x1A\t\n"), "пуст"},
         {QByteArray("0 HEAD\n1 X\0\x01\x02\n", 14), "строке 2"},
         {QByteArray("Hello, world\nnot a family tree\n"), "нет ни одной строки уровня 0"},
         {QByteArray("\x89PNG\r\n\x1a\n"), "нет ни одной строки уровня 0"},
@@ -124,4 +124,80 @@ TEST(GedcomInput, Utf8CharacterSplitBeforeConcIsJoinedWhole) {
     EXPECT_EQ(lines[4], QString::fromUtf8("2 CONC x"));
     EXPECT_EQ(lines[1] + lines[2].mid(7), QString::fromUtf8("1 NOTE ПрЖа"));
     EXPECT_EQ(lines[1], QString::fromUtf8("1 NOTE ПрЖ"));
+}
+
+// Ctrl-Z ends the file only where nothing but Ctrl-Z, blanks, tabs and line
+// ends follows it; any other Ctrl-Z is removed from its line, which goes on,
+// and the warning names the lines (counted in the file as it is).
+TEST(GedcomInput, CtrlZEndsOnlyATailOfNothing) {
+    struct Case {
+        const char* bytes;
+        const char* lines;    // joined by '|'
+        const char* warning;  // its "Строки: ..." part; empty: no warning
+    };
+    const Case cases[] = {
+        {"0 HEAD\n1 X\n\x1A", "0 HEAD|1 X", ""},
+        {"0 HEAD\r\n1 X\r\n\x1A\x1A \r\n\t\x1A\n", "0 HEAD|1 X", ""},  // the first Ctrl-Z of the tail ends
+        {"0 HEAD\n1 X\x1A\n", "0 HEAD|1 X", ""},
+        {"0 HEAD\n1 NOTE ab\x1A" "cd\n1 Y\n", "0 HEAD|1 NOTE abcd|1 Y", "Строки: 2."},
+        {"0 HEAD\n1 X\n\x1A" "0 @I1@ INDI\n\x1A", "0 HEAD|1 X|0 @I1@ INDI", "Строки: 3."},
+        {"\x1A" "0 HEAD\r1 A\x1A\r1 B\r\x1A\r", "0 HEAD|1 A|1 B", "Строки: 1, 2."},  // CR line ends
+        {"0 HEAD\n\x1A\x1A" "1 X\n", "0 HEAD|1 X", "Строки: 2."},
+    };
+    for (const Case& c : cases) {
+        GedcomInput input = GedcomInput::from_bytes(c.bytes, QStringLiteral("t.ged"));
+        QStringList lines;
+        QString line;
+        while (input.read_line(line)) lines << line;
+        EXPECT_EQ(lines, split(c.lines)) << c.bytes;
+        if (*c.warning == 0) {
+            EXPECT_TRUE(input.warnings().isEmpty()) << c.bytes;
+        } else {
+            ASSERT_EQ(input.warnings().size(), 1) << c.bytes;
+            EXPECT_TRUE(input.warnings()[0].contains(QStringLiteral("«t.ged»"))) << input.warnings()[0].toStdString();
+            EXPECT_TRUE(input.warnings()[0].contains(QStringLiteral("Ctrl-Z"))) << input.warnings()[0].toStdString();
+            EXPECT_TRUE(input.warnings()[0].endsWith(QString::fromUtf8(c.warning))) << input.warnings()[0].toStdString();
+        }
+    }
+}
+
+// A UTF-8 file with a few invalid bytes is read as UTF-8; the warning lists
+// the first ten lines with invalid bytes and counts the rest.
+TEST(GedcomInput, InvalidUtf8BytesAreReplacedAndTheirLinesNamed) {
+    QByteArray bytes = "0 HEAD\r\n1 CHAR UTF-8\r\n";  // lines 1 and 2
+    for (int i = 0; i < 3000; ++i) bytes += "1 NOTE \xD0\x96\xD0\xB8\xD0\xBB\r\n";  // "Жил": lines 3..3002
+    for (int line = 3003; line < 3015; ++line) bytes += line == 3005 ? "1 NOTE \xFF\xFE\r\n" : "1 NOTE \xFF\r\n";
+    GedcomInput input = GedcomInput::from_bytes(bytes, QStringLiteral("t.ged"));
+    EXPECT_EQ(input.encoding(), GedcomEncoding::Utf8);
+    QString line;
+    for (int i = 0; i < 3; ++i) input.read_line(line);
+    EXPECT_EQ(line, QString::fromUtf8("1 NOTE Жил"));
+    for (int i = 3; i < 3005; ++i) input.read_line(line);
+    EXPECT_EQ(line, QString::fromUtf16(u"1 NOTE \uFFFD\uFFFD"));
+    ASSERT_EQ(input.warnings().size(), 1);
+    EXPECT_EQ(input.warnings()[0],
+              QString::fromUtf8("Файл «t.ged» прочитан как UTF-8, хотя в нём есть недопустимые байты (13): каждый "
+                                "заменён знаком «\xEF\xBF\xBD». Строки: 3003, 3004, 3005, 3006, 3007, 3008, 3009, "
+                                "3010, 3011, 3012 и ещё 2."));
+}
+
+TEST(GedcomInput, OnlyRegularFilesAreOpened) {
+    struct Case {
+        QString path;
+        const char* message;
+    };
+    const QString dir = QDir::tempPath();
+    std::vector<Case> cases = {
+        {dir, "«%1» — не обычный файл"},
+        {QStringLiteral("/nonexistent/tree.ged"), "Файл GEDCOM «%1» не найден."},
+    };
+    if (QFileInfo::exists(QStringLiteral("/dev/zero"))) cases.push_back({QStringLiteral("/dev/zero"), "«%1» — не обычный файл"});
+    for (const Case& c : cases) {
+        try {
+            GedcomInput::open_file(c.path);
+            ADD_FAILURE() << "opened " << c.path.toStdString();
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.message).arg(QDir::toNativeSeparators(c.path)));
+        }
+    }
 }

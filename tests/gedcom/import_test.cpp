@@ -3,8 +3,13 @@
 #include "gedcom/import_support.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStringEncoder>
 #include <gtest/gtest.h>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -153,6 +158,62 @@ TEST_F(ImportAtomicity, FilesThatCannotBeImported) {
     }
 }
 
+// A file that cannot give a tree is refused with its reason, before or after
+// it was read; the old tree stays.
+TEST_F(ImportAtomicity, RefusedWithTheirReason) {
+    struct Case {
+        QString path;
+        const char* message;
+    };
+    QDir(t.folder.path()).mkdir(QStringLiteral("folder.ged"));
+    std::vector<Case> cases = {
+        {t.folder.write("head-only.ged", "0 HEAD\n1 GEDC\n2 VERS 7.0\n0 TRLR\n"),
+         "В файле «%1» нет ни одной персоны: база не изменена."},
+        {t.folder.write("families.ged", "0 HEAD\n0 @F1@ FAM\n1 HUSB @I1@\n0 @N1@ NOTE x\n0 TRLR\n"),
+         "В файле «%1» нет ни одной персоны: база не изменена."},
+        {t.folder.file("folder.ged"), "«%1» — не обычный файл"},
+        {t.folder.file("missing.ged"), "Файл GEDCOM «%1» не найден."},
+    };
+#ifdef Q_OS_UNIX
+    // A named pipe would block the reader for ever.
+    const QString fifo = t.folder.file("pipe.ged");
+    if (::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0) cases.push_back({fifo, "«%1» — не обычный файл"});
+#endif
+    for (const Case& c : cases) {
+        try {
+            t.unit.import_gedcom(c.path);
+            ADD_FAILURE() << c.path.toStdString() << " imported";
+        } catch (const TarvengaError& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.message).arg(QDir::toNativeSeparators(c.path)));
+        }
+        expect_unchanged_and_at_rest();
+        EXPECT_TRUE(t.ui.messages.isEmpty());
+    }
+}
+
+// What the user is warned of does not stop the import: every record after a
+// stray Ctrl-Z is read, the warnings follow "Импорт завершён!", and the
+// status line says how many persons and families were written.
+TEST(ImportWarnings, TheImportGoesOnAndSaysWhatItWrote) {
+    TestUnit t;
+    QByteArray bytes = "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Иван /Петров/\n";
+    for (int i = 0; i < 60; ++i) bytes += "1 NOTE Жил в Твери\n";  // 540 Cyrillic letters
+    bytes += "1 NOTE \xFF\n\x1A" "0 @I2@ INDI\n1 NAME Анна /Петрова/\n0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n0 TRLR\n\x1A";
+    import_bytes(t, bytes, QStringLiteral("damaged.ged"));
+    EXPECT_EQ(numbers(t, "SELECT N, FIO FROM Persons ORDER BY N"),
+              (QStringList{QString::fromUtf8("1|Петров Иван"), QString::fromUtf8("2|Петрова Анна")}));
+    EXPECT_EQ(numbers(t, "SELECT N, HUSB, WIFE FROM Familys"), QStringList{"1|1|2"});
+    ASSERT_EQ(t.ui.messages.size(), 3) << t.ui.messages.join(u'\n').toStdString();
+    EXPECT_EQ(t.ui.messages[0], QString::fromUtf8("Импорт завершён!"));
+    EXPECT_TRUE(t.ui.messages[1].contains(QString::fromUtf8("UTF-8"))) << t.ui.messages[1].toStdString();
+    EXPECT_TRUE(t.ui.messages[1].endsWith(QString::fromUtf8("Строки: 65."))) << t.ui.messages[1].toStdString();
+    EXPECT_TRUE(t.ui.messages[2].contains(QString::fromUtf8("Ctrl-Z"))) << t.ui.messages[2].toStdString();
+    EXPECT_TRUE(t.ui.messages[2].endsWith(QString::fromUtf8("Строки: 66."))) << t.ui.messages[2].toStdString();
+    EXPECT_TRUE(t.ui.statuses.contains(QString::fromUtf8(" Персон: 2, семей: 1. Кодировка файла: UTF-8")))
+        << t.ui.statuses.join(u'\n').toStdString();
+    EXPECT_EQ(t.ui.status, t.unit.about_line);
+}
+
 namespace {
 
 // A small tree with Cyrillic names, dates, a place and a note.
@@ -233,5 +294,26 @@ TEST(ImportEncodings, SameTreeSameRows) {
         const Case& c = cases[i];
         EXPECT_EQ(rows_of(c.bytes, &name), c.latin ? latin_rows : cyrillic_rows) << "case " << i;
         EXPECT_EQ(name, QString::fromUtf8(c.encoding)) << "case " << i;
+    }
+}
+
+// The encoding the user chose wins over the automatic choice.
+TEST(ImportEncodings, ChosenEncodingIsRead) {
+    const QByteArray bytes = "0 HEAD\n0 @I1@ INDI\n1 NAME Jos\xE9 /\xA3\xF3" "d\xBF/\n0 TRLR\n";
+    struct Case {
+        EncodingChoice choice;
+        const char* encoding;
+        const char* fio;
+    };
+    const Case cases[] = {
+        {EncodingChoice::Cp1252, "Windows-1252", "£ód¿ José"},
+        {EncodingChoice::Cp1250, "Windows-1250", "Łódż José"},
+        {EncodingChoice::Cp1251, "Windows-1251", "Јуdї Josй"},
+    };
+    for (const Case& c : cases) {
+        TestUnit t;
+        t.unit.import_gedcom(t.folder.write("chosen.ged", bytes), c.choice);
+        EXPECT_EQ(t.unit.import_encoding, QString::fromUtf8(c.encoding));
+        EXPECT_EQ(t.value(QStringLiteral("SELECT FIO FROM Persons")).toString(), QString::fromUtf8(c.fio));
     }
 }

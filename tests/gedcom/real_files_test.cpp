@@ -1,4 +1,5 @@
 #include "app/errors.h"
+#include "gedcom/gedcom_input.h"
 #include "gedcom/import_support.h"
 
 #include <QDir>
@@ -27,5 +28,38 @@ TEST(RealFiles, EveryFileImportsOrIsRefusedClearly) {
             EXPECT_TRUE(e.message().contains(path)) << e.what();
         }
         EXPECT_EQ(t.ui.status, t.unit.about_line) << file.toStdString();
+    }
+}
+
+// The automatic choice reads each 8-bit file of other programs in its own
+// code page (SOURCES.md names it), the Cyrillic ones as before: a word with
+// the letters that tell the code pages apart is found in the text.
+TEST(RealFiles, EightBitFilesAreReadInTheirOwnCodePage) {
+    struct Case {
+        const char* file;
+        const char* encoding;
+        const char* word;
+    };
+    const Case cases[] = {
+        {"gedcom4j-a31486.ged", "Windows-1252", "ø"},
+        {"djeffrey-Irish+Kings.ged", "Windows-1252", "Coruña"},
+        {"djeffrey-Human+and+Computer+Languages+Beta.ged", "Windows-1252", "Yélî"},
+        {"djeffrey-US+Presidents+Trees+I.ged", "IBM437", "Frémont"},
+        {"gedkeeper-test_ahn_ansi(win1250).ged", "Windows-1250", "Stanisław"},
+        {"gedkeeper-test_agelong_ansel(win1251).ged", "Windows-1251", "ОВЕЧКИН"},
+        {"gedkeeper-test_ftb6_ansi(win1251).ged", "Windows-1251", "Иван"},
+        {"gedkeeper-Sample_Russia.ged", "UTF-8", "Меншиков"},
+        {"gedkeeper-test_names_01.ged", "UTF-8", "Иван"},
+        {"gedcom4j-ANSEL.GED", "ANSEL", "Á"},
+    };
+    const QDir dir(QStringLiteral(TARVENGA_REAL_GEDCOM_DIR));
+    if (!dir.exists(QString::fromUtf8(cases[0].file))) GTEST_SKIP() << "no real files in " << TARVENGA_REAL_GEDCOM_DIR;
+    for (const Case& c : cases) {
+        GedcomInput input = GedcomInput::open_file(dir.filePath(QString::fromUtf8(c.file)));
+        EXPECT_EQ(encoding_name(input.encoding()), QString::fromUtf8(c.encoding)) << c.file;
+        QString text, line;
+        while (input.read_line(line)) text += line + u'\n';
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.word))) << c.file << ": " << c.word;
+        EXPECT_FALSE(text.contains(QChar(QChar::ReplacementCharacter))) << c.file;
     }
 }

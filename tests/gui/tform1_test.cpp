@@ -38,6 +38,7 @@ private slots:
     void clear_database_asks_first();
     void help_opens_only_an_existing_file();
     void import_dialog_cancel_changes_nothing();
+    void import_dialog_reads_the_chosen_encoding();
 };
 
 void TForm1Test::start_up_shows_the_idle_window() {
@@ -236,6 +237,25 @@ void TForm1Test::import_dialog_cancel_changes_nothing() {
     dialogs::set_next_file(folder.file("missing.ged"));
     p.form1->N7Click();
     QCOMPARE(dialogs::recorded().errors.size(), 1);
+    QVERIFY(p.form1->isEnabled());
+    QCOMPARE(folder.value("SELECT COUNT(*) FROM Persons").toInt(), 1);
+}
+
+// The encoding chosen beside the file dialog reaches the import; a folder
+// chosen as the file is refused in the error box.
+void TForm1Test::import_dialog_reads_the_chosen_encoding() {
+    ProgramFolder folder;
+    auto p = folder.start();
+    const QString path = folder.folder().write("pl.ged", "0 HEAD\n0 @I1@ INDI\n1 NAME Stanis\xB3" "aw /Nowak/\n0 TRLR\n");
+    dialogs::set_next_file(path, EncodingChoice::Cp1250);
+    p.form1->N7Click();
+    QCOMPARE(dialogs::recorded().messages.value(0), QStringLiteral("Импорт завершён!"));
+    QCOMPARE(p.form1->unit().import_encoding, QStringLiteral("Windows-1250"));
+    QCOMPARE(folder.value("SELECT FIO FROM Persons").toString(), QStringLiteral("Nowak Stanisław"));
+    dialogs::set_next_file(folder.folder().path());
+    p.form1->N7Click();
+    QCOMPARE(dialogs::recorded().errors,
+             QStringList{QStringLiteral("«%1» — не обычный файл").arg(QDir::toNativeSeparators(folder.folder().path()))});
     QVERIFY(p.form1->isEnabled());
     QCOMPARE(folder.value("SELECT COUNT(*) FROM Persons").toInt(), 1);
 }
