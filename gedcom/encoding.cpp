@@ -49,7 +49,12 @@ int utf8_length_at(const unsigned char* p, qsizetype i, qsizetype n, bool* cut_b
 struct Utf8Stats {
     qint64 multibyte = 0;  // well-formed characters of two to four bytes
     qint64 invalid = 0;    // bytes that begin no well-formed character
-    bool cut = false;      // some invalid byte begins a sequence cut by a line end
+    qint64 cuts = 0;       // ... of them the lead bytes of sequences cut by a line end
+
+    // The most that joining the characters cut before CONC lines can mend:
+    // each cut stands for at most four invalid bytes and one character.
+    qint64 invalid_after_joining() const { return std::max<qint64>(0, invalid - 4 * cuts); }
+    qint64 multibyte_after_joining() const { return multibyte + cuts; }
 };
 
 // Counts the well-formed multi-byte characters and the invalid bytes. With
@@ -88,20 +93,24 @@ Utf8Stats utf8_stats(QByteArrayView b, bool stop_early) {
             continue;
         }
         ++s.invalid;
-        s.cut = s.cut || cut;
+        s.cuts += cut ? 1 : 0;
         ++i;
         // At most one more multi-byte character per two bytes left.
-        if (stop_early && s.invalid * 100 > s.multibyte + (n - i) / 2) break;
+        if (stop_early && s.invalid_after_joining() * 100 > s.multibyte_after_joining() + (n - i) / 2) break;
     }
     return s;
 }
 
 // UTF-8 by the rule of a hundred: well-formed multi-byte characters at least
 // a hundred times the invalid bytes, once the characters split before CONC
-// lines are joined. Only a file with such a split pays for the joined copy.
+// lines are joined. Only a file that joining may turn into UTF-8 pays for the
+// joined copy: in a Windows-1251 file many lines end in a Cyrillic letter,
+// which looks like a cut character, but its other letters stay invalid.
 bool reads_as_utf8(const QByteArray& b) {
     Utf8Stats s = utf8_stats(b, true);
-    if (s.invalid > 0 && s.cut) s = utf8_stats(join_split_utf8(b), true);
+    const bool joining_may_pass =
+        s.cuts > 0 && s.multibyte_after_joining() >= 100 * s.invalid_after_joining();
+    if (joining_may_pass) s = utf8_stats(join_split_utf8(b), true);
     return s.multibyte > 0 && s.multibyte >= 100 * s.invalid;
 }
 
@@ -416,9 +425,9 @@ DecodedText decode_gedcom_text(const QByteArray& b, GedcomEncoding e) {
     case GedcomEncoding::Ascii:
         return {QString::fromLatin1(b), {}};
     case GedcomEncoding::Utf8: {
-        const QByteArray body = has_prefix(b, "\xEF\xBB\xBF", 3) ? b.mid(3) : b;
+        const QByteArrayView body = QByteArrayView(b).sliced(has_prefix(b, "\xEF\xBB\xBF", 3) ? 3 : 0);
         if (utf8_stats(body, false).invalid == 0) return {QString::fromUtf8(body), {}};
-        return decode_utf8_leniently(join_split_utf8(body));
+        return decode_utf8_leniently(join_split_utf8(body.toByteArray()));
     }
     case GedcomEncoding::Utf16LE:
     case GedcomEncoding::Utf16BE: {
