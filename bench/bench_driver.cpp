@@ -145,6 +145,7 @@ int run(const Step& s) {
         const QFileInfo out(unit.report_path());
         std::printf(" entries=%d paragraphs=%zu", unit.person_count, unit.document.paragraphs().size());
         if (s.name.startsWith(QLatin1String("surnames"))) std::printf(" (view only)");
+        else if (s.name == QLatin1String("chooser")) std::printf(" (no report)");
         else std::printf(" out_rtf_mb=%.1f", out.exists() ? out.size() / 1048576.0 : 0.0);
     }
     std::printf(" process_messages=%lld messages=%d\n", static_cast<long long>(ui.process_calls),

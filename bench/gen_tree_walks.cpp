@@ -61,14 +61,15 @@ WalkFigures ascending_walk(const Tree& t, std::int32_t start) {
 }
 
 WalkFigures descending_walk(const Tree& t, std::int32_t start) {
-    // The family whose children the walk seeks: the first where the person
-    // is wife, else the first where he is husband.
-    std::vector<std::int32_t> as_husb(t.persons.size() + 1, 0), as_wife(t.persons.size() + 1, 0);
+    // The families whose children the walk seeks: those where the person is
+    // husband, then those where he or she is wife, each in file order, a
+    // family naming the person twice taken once.
+    std::vector<std::vector<std::int32_t>> as_husb(t.persons.size() + 1), as_wife(t.persons.size() + 1);
     for (std::size_t i = 0; i < t.families.size(); ++i) {
         const Family& f = t.families[i];
         const std::int32_t n = static_cast<std::int32_t>(i + 1);
-        if (is_person(t, f.husb) && as_husb[static_cast<std::size_t>(f.husb)] == 0) as_husb[static_cast<std::size_t>(f.husb)] = n;
-        if (is_person(t, f.wife) && as_wife[static_cast<std::size_t>(f.wife)] == 0) as_wife[static_cast<std::size_t>(f.wife)] = n;
+        if (is_person(t, f.husb)) as_husb[static_cast<std::size_t>(f.husb)].push_back(n);
+        if (is_person(t, f.wife) && f.wife != f.husb) as_wife[static_cast<std::size_t>(f.wife)].push_back(n);
     }
     const Children kids = children_of(t);
     WalkFigures w;
@@ -79,11 +80,12 @@ WalkFigures descending_walk(const Tree& t, std::int32_t start) {
         next.clear();
         for (std::int32_t p : cur) {
             const auto i = static_cast<std::size_t>(p);
-            const std::int32_t f = as_wife[i] != 0 ? as_wife[i] : as_husb[i];
-            if (f == 0) continue;
-            const auto fi = static_cast<std::size_t>(f);
-            for (std::int32_t k = kids.start[fi]; k < kids.start[fi + 1]; ++k)
-                next.push_back(kids.list[static_cast<std::size_t>(k)]);
+            for (const auto* families : {&as_husb[i], &as_wife[i]})
+                for (const std::int32_t f : *families) {
+                    const auto fi = static_cast<std::size_t>(f);
+                    for (std::int32_t k = kids.start[fi]; k < kids.start[fi + 1]; ++k)
+                        next.push_back(kids.list[static_cast<std::size_t>(k)]);
+                }
         }
         if (next.size() >= kGenerationLimit) w.over_limit = true;
         w.entries += static_cast<std::int64_t>(next.size());
