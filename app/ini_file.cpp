@@ -113,8 +113,10 @@ IniFile IniFile::from_bytes(const QByteArray& raw) {
     } else if (is_valid_utf8(raw)) {
         text = QString::fromUtf8(raw);
     } else {
+        // A UTF-8 mark before Windows-1251 text stays in front of it.
+        if (raw.startsWith(kUtf8Bom)) ini.kept_head_ = kUtf8Bom;
         ini.encoding_ = Encoding::Cp1251;
-        text = decode_cp1251(raw);
+        text = decode_cp1251(QByteArrayView(raw).sliced(ini.kept_head_.size()));
     }
     bool end_chosen = false;
     qsizetype start = 0;
@@ -200,7 +202,7 @@ QByteArray IniFile::to_bytes() const {
     case Encoding::Utf8Bom: return kUtf8Bom + text.toUtf8();
     case Encoding::Utf16Le: return kUtf16LeBom + encode_utf16(text, false) + odd_tail_;
     case Encoding::Utf16Be: return kUtf16BeBom + encode_utf16(text, true) + odd_tail_;
-    case Encoding::Cp1251: return fits_cp1251(text) ? encode_cp1251(text) : kUtf8Bom + text.toUtf8();
+    case Encoding::Cp1251: return fits_cp1251(text) ? kept_head_ + encode_cp1251(text) : kUtf8Bom + text.toUtf8();
     }
     return {};
 }

@@ -73,4 +73,5 @@ private:
     QString new_line_end_ = QStringLiteral("\r\n");
     Encoding encoding_ = Encoding::Utf8;
     QByteArray odd_tail_;   // a last byte a UTF-16 file had over, kept as it was
+    QByteArray kept_head_;  // a UTF-8 mark before Windows-1251 text, kept as it was
 };

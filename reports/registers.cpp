@@ -134,37 +134,41 @@ void Registers::close_register() {
 void Registers::rospis() {
     RestOnFailure rest(u_);
     check_main_person();
-    WideCache cache(u_.dm.con1);
-    Transaction transaction(u_.dm.con1);
-    open_register(phrases::kTitleAscending);
-    u_.cur_code = QStringLiteral("1");
-    start_walk(1, 0);
-    write_ascending_entry();
-    u_.generation_no = 2;
-    walk(&Registers::poisk_roditeley, true);
-    close_register();
-    store_codes();
-    finish_register(transaction);
+    {
+        WideCache cache(u_.dm.con1);
+        Transaction transaction(u_.dm.con1);
+        open_register(phrases::kTitleAscending);
+        u_.cur_code = QStringLiteral("1");
+        start_walk(1, 0);
+        write_ascending_entry();
+        u_.generation_no = 2;
+        walk(&Registers::poisk_roditeley, true);
+        close_register();
+        store_codes();
+        finish_register(transaction);
+    }
 }
 
 void Registers::niz_rospis() {
     RestOnFailure rest(u_);
     check_main_person();
-    WideCache cache(u_.dm.con1);
-    Transaction transaction(u_.dm.con1);
-    open_register(phrases::kTitleDescending);
-    u_.cur_code.clear();
-    start_walk(1, 1);
-    u_.walk_count = 0;
-    start_links();
-    load_links_when_due();
-    entry().print_one_1();
-    poisk_supr2(u_.options.persona1);
-    u_.generation_no = 2;
-    walk(&Registers::poisk_detey2, true);
-    close_register();
-    store_codes();
-    finish_register(transaction);
+    {
+        WideCache cache(u_.dm.con1);
+        Transaction transaction(u_.dm.con1);
+        open_register(phrases::kTitleDescending);
+        u_.cur_code.clear();
+        start_walk(1, 1);
+        u_.walk_count = 0;
+        start_links();
+        load_links_when_due();
+        entry().print_one_1();
+        poisk_supr2(u_.options.persona1);
+        u_.generation_no = 2;
+        walk(&Registers::poisk_detey2, true);
+        close_register();
+        store_codes();
+        finish_register(transaction);
+    }
 }
 
 // Every N2 becomes this register's codes of the row, or NULL. Only N2

@@ -39,6 +39,8 @@ TEST(SettingsFile, ReadAndWrittenBackInItsOwnEncoding) {
         {"UTF-16 BE", utf16(text, QStringEncoder::Utf16BE), utf16(after, QStringEncoder::Utf16BE),
          IniFile::Encoding::Utf16Be},
         {"Windows-1251", encode_cp1251(text), encode_cp1251(after), IniFile::Encoding::Cp1251},
+        {"Windows-1251 after a UTF-8 mark", "\xEF\xBB\xBF" + encode_cp1251(text),
+         "\xEF\xBB\xBF" + encode_cp1251(after), IniFile::Encoding::Cp1251},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
