@@ -1,6 +1,7 @@
 #include "app/dialogs.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -49,9 +50,10 @@ void error(QWidget* owner, const QString& text) {
     show_box(owner, QMessageBox::Critical, text);
 }
 
-bool question(QWidget* owner, const QString& text) {
+bool question(QWidget* owner, const QString& text, bool default_yes) {
     if (state().on) {
         state().recorded.questions.append(text);
+        state().recorded.question_defaults.append(default_yes);
         if (state().question_hook) state().question_hook(text);
         if (state().answers.empty()) return false;
         const bool yes = state().answers.front();
@@ -62,7 +64,8 @@ bool question(QWidget* owner, const QString& text) {
                     owner);
     box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
     box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
-    box.setDefaultButton(QMessageBox::Yes);
+    box.setDefaultButton(default_yes ? QMessageBox::Yes : QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -77,6 +80,22 @@ QString open_file(QWidget* owner, const QString& folder, const QString& filter) 
     // Only the filter's name is shown ("GED"), not its pattern.
     return QFileDialog::getOpenFileName(owner, QString(), folder, filter, nullptr,
                                         QFileDialog::HideNameFilterDetails);
+}
+
+QString save_file(QWidget* owner, const QString& folder, const QString& filters,
+                  const std::function<QString(const QString&)>& extension_of_filter) {
+    if (state().on) {
+        state().recorded.file_dialog_folders.append(folder);
+        if (state().files.empty()) return {};
+        const QString path = state().files.front();
+        state().files.pop_front();
+        return path;
+    }
+    QString chosen_filter;
+    QString path = QFileDialog::getSaveFileName(owner, QString(), folder, filters, &chosen_filter);
+    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
+        path += u'.' + extension_of_filter(chosen_filter);
+    return path;
 }
 
 void set_test_mode(bool on) {

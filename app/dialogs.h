@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 #include <functional>
@@ -18,16 +19,24 @@ void message(QWidget* owner, const QString& text);
 // Error box of a failed command.
 void error(QWidget* owner, const QString& text);
 // Yes/No question with the buttons "Да" and "Нет"; true only for "Да".
-bool question(QWidget* owner, const QString& text);
+// `default_yes` says which button Enter presses: questions whose "Да" cannot
+// be undone (replacing or deleting data) have "Нет" as their default.
+bool question(QWidget* owner, const QString& text, bool default_yes = true);
 // File-open dialog starting in `folder` with one name filter; an empty text
 // when the user cancels.
 QString open_file(QWidget* owner, const QString& folder, const QString& filter);
+// File-save dialog starting in `folder` with `filters` ("A (*.a);;B (*.b)");
+// the chosen name, with the extension of the chosen filter added when the
+// name has none; an empty text when the user cancels.
+QString save_file(QWidget* owner, const QString& folder, const QString& filters,
+                  const std::function<QString(const QString&)>& extension_of_filter);
 
 // --- test seam ---
 struct Recorded {
     QStringList messages;
     QStringList errors;
     QStringList questions;
+    QList<bool> question_defaults;   // per question: true when "Да" was the default
     QStringList file_dialog_folders;
 };
 // Switches test mode on (boxes are recorded, never shown) or off.
@@ -35,7 +44,7 @@ void set_test_mode(bool on);
 Recorded& recorded();
 // The answer of the next question (default in test mode: "Нет").
 void set_next_answer(bool yes);
-// The file the next file dialog returns (empty: the user cancels).
+// The file the next file dialog (open or save) returns (empty: the user cancels).
 void set_next_file(const QString& path);
 // Called with the text of every question asked in test mode, before it is
 // answered: lets a test act while the asking command is still running.

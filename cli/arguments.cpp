@@ -42,6 +42,10 @@ QString take_option(const QStringList& argv, qsizetype& i, CliArguments& args) {
         if (!option_value_of(argv, i, QStringLiteral("--dir"), &value) || value.isEmpty())
             return QStringLiteral("после --dir нужна папка");
         args.dir = value;
+    } else if (arg == u"--out" || arg.startsWith(u"--out=")) {
+        if (!option_value_of(argv, i, QStringLiteral("--out"), &value) || value.isEmpty())
+            return QStringLiteral("после --out нужно имя файла (.rtf, .odt, .html или .txt)");
+        args.out = value;
     } else if (arg == u"--set" || arg.startsWith(u"--set=")) {
         if (!option_value_of(argv, i, QStringLiteral("--set"), &value))
             return QStringLiteral("после --set нужно key=value");
@@ -110,12 +114,15 @@ ParsedArguments parse_arguments(const QStringList& argv) {
     }
     if (result.args.help || result.args.version) return result;
     result.error = check_command(words, result.args);
+    const QString& c = result.args.command;
+    if (result.error.isEmpty() && !result.args.out.isEmpty() && (c == u"init" || c == u"import" || c == u"clear"))
+        result.error = QStringLiteral("--out годится только для отчётов (all, ascending, descending, surnames)");
     return result;
 }
 
 QString usage_line() {
     return QStringLiteral(
-        "Использование: tarvenga-cli [--dir ПАПКА] [--set ключ=значение]... [--text] [--yes] "
+        "Использование: tarvenga-cli [--dir ПАПКА] [--set ключ=значение]... [--text] [--out ФАЙЛ] [--yes] "
         "init | import ФАЙЛ.ged | clear | all | ascending N | descending N | "
         "surnames main|maiden|ascending N|descending N");
 }
@@ -144,6 +151,8 @@ QString usage_text() {
   --set ключ=значение   настройка из Morvesk.ini только на этот запуск (не сохраняется),
                         например --set nado_wiki=1 или --set nado_dev=0
   --text                вывести также абзацы отчёта на стандартный вывод
+  --out ФАЙЛ            сохранить отчёт или список фамилий ещё и в ФАЙЛ; формат по
+                        расширению: .rtf, .odt, .html (.htm) или .txt
   --yes                 отвечать «Да» на вопросы (для clear)
   --help                эта справка
   --version             версия программы

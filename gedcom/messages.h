@@ -14,6 +14,7 @@ inline QString status_individual() { return QStringLiteral(" Ждите! Вып�
 inline QString status_families() { return QStringLiteral(" Ждите! Формируется список семей! "); }
 inline QString status_encoding(const QString& name) { return QStringLiteral(" Кодировка файла: ") + name; }
 inline QString import_done() { return QStringLiteral("Импорт завершён!"); }
+inline QString import_cancelled() { return QStringLiteral("Импорт отменён: база данных осталась прежней."); }
 
 inline QString cannot_read(const QString& file, const QString& reason) {
     return QStringLiteral("Не удалось прочитать файл %1: %2").arg(file, reason);

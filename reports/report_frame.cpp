@@ -74,6 +74,11 @@ void write_closing(Form1Unit& u) {
 void deliver_report(Form1Unit& u, const QString& status_text, const QString& message_text) {
     const QString path = u.report_path();
     u.document.save_document(path);
+    if (u.person_count == 0) {
+        u.ui.show_message(phrases::kNobodyInReport);
+        u.ui.set_status(u.about_line);
+        return;
+    }
     u.ui.set_status(status_text);
     if (u.options.nado_vnesh)
         u.ui.open_with_associated_program(path);

@@ -17,8 +17,16 @@ namespace {
 
 constexpr const char* kHeader =
     "{\\rtf1\\ansi\\ansicpg1251\\deff0\\deflang1049\\uc1\n"
-    "{\\fonttbl{\\f0\\froman\\fprq2\\fcharset204 Times New Roman;}}\n"
-    "\\viewkind4\\pard\\plain\\f0\\fs24\n";
+    "{\\fonttbl{\\f0\\froman\\fprq2\\fcharset204 Times New Roman;}}\n";
+
+// A4 (11906 x 16838 twips), margins of 2 cm (1134 twips), the footer 1 cm
+// from the paper's edge holding the page number, centred, as a PAGE field.
+constexpr const char* kPage =
+    "\\paperw11906\\paperh16838\\margl1134\\margr1134\\margt1134\\margb1134\\viewkind4\n"
+    "\\sectd\\pgwsxn11906\\pghsxn16838\\marglsxn1134\\margrsxn1134\\margtsxn1134\\margbsxn1134"
+    "\\footery567\\pgnstarts1\\pgndec\n"
+    "{\\footer\\pard\\plain\\qc\\f0\\fs24{\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}\\par}\n"
+    "\\pard\\plain\\f0\\fs24\n";
 
 // The Windows-1251 byte of each character the code page has; 0 for the rest.
 const std::array<unsigned char, 0x10000>& cp1251_bytes() {
@@ -114,7 +122,7 @@ void append_paragraph(std::string& out, const Paragraph& p) {
 
 // Writes the RTF to `device` in chunks, so a long report never exists twice
 // over in memory. Returns false when the device refuses a write.
-bool write_rtf(QIODevice& device, const std::vector<Paragraph>& paragraphs) {
+bool write_rtf(QIODevice& device, const std::vector<Paragraph>& paragraphs, const QString& title) {
     constexpr size_t kChunk = 1 << 20;
     std::string out;
     out.reserve(kChunk + 4096);
@@ -125,6 +133,12 @@ bool write_rtf(QIODevice& device, const std::vector<Paragraph>& paragraphs) {
         return written;
     };
     out += kHeader;
+    if (!title.isEmpty()) {
+        out += "{\\info{\\title ";
+        append_escaped(out, title);
+        out += "}}\n";
+    }
+    out += kPage;
     for (const Paragraph& p : paragraphs) {
         append_paragraph(out, p);
         if (out.size() >= kChunk && !flush()) return false;
@@ -133,15 +147,15 @@ bool write_rtf(QIODevice& device, const std::vector<Paragraph>& paragraphs) {
     return flush();
 }
 
-QByteArray rtf_bytes(const std::vector<Paragraph>& paragraphs) {
+QByteArray rtf_bytes(const std::vector<Paragraph>& paragraphs, const QString& title) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    write_rtf(buffer, paragraphs);
+    write_rtf(buffer, paragraphs, title);
     return bytes;
 }
 
-void save_rtf(const std::vector<Paragraph>& paragraphs, const QString& path) {
+void save_rtf(const std::vector<Paragraph>& paragraphs, const QString& path, const QString& title) {
     QSaveFile file(path);
     auto fail = [&]() {
         const QString reason = file.errorString();
@@ -149,6 +163,6 @@ void save_rtf(const std::vector<Paragraph>& paragraphs, const QString& path) {
         throw FileError(phrases::save_failed(QDir::toNativeSeparators(path), reason));
     };
     if (!file.open(QIODevice::WriteOnly)) fail();
-    if (!write_rtf(file, paragraphs)) fail();
+    if (!write_rtf(file, paragraphs, title)) fail();
     if (!file.commit()) fail();
 }

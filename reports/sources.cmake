@@ -32,3 +32,9 @@ set(TARVENGA_REPORTS_SOURCES
   reports/walk_trail.cpp
   reports/walk_trail.h
 )
+# Saving a document in formats other than RTF: Qt Gui's text document
+# classes, kept out of the core (which links Qt Core only).
+set(TARVENGA_EXPORT_SOURCES
+  reports/document_export.cpp
+  reports/document_export.h
+)
