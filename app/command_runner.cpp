@@ -13,8 +13,11 @@ bool CommandRunner::run(const std::function<void()>& command) {
     if (running()) return false;
     running_ = true;
     QString failure;
+    QString cancelled;
     try {
         command();
+    } catch (const Cancelled& e) {
+        cancelled = e.message();
     } catch (const TarvengaError& e) {
         failure = e.message();
     } catch (const std::exception& e) {
@@ -24,9 +27,10 @@ bool CommandRunner::run(const std::function<void()>& command) {
     }
     running_ = false;
     if (hooks_.enable_window) hooks_.enable_window();
-    if (!failure.isEmpty()) {
+    if (!failure.isEmpty() || !cancelled.isEmpty()) {
         if (hooks_.to_rest) hooks_.to_rest();
-        if (hooks_.show_error) hooks_.show_error(failure);
+        if (!failure.isEmpty() && hooks_.show_error) hooks_.show_error(failure);
+        if (!cancelled.isEmpty() && hooks_.show_message) hooks_.show_message(cancelled);
     }
     finish();
     return true;

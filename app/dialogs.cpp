@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -52,9 +53,10 @@ void error(QWidget* owner, const QString& text) {
     show_box(owner, QMessageBox::Critical, text);
 }
 
-bool question(QWidget* owner, const QString& text) {
+bool question(QWidget* owner, const QString& text, bool default_yes) {
     if (state().on) {
         state().recorded.questions.append(text);
+        state().recorded.question_defaults.append(default_yes);
         if (state().question_hook) state().question_hook(text);
         if (state().answers.empty()) return false;
         const bool yes = state().answers.front();
@@ -65,7 +67,8 @@ bool question(QWidget* owner, const QString& text) {
                     owner);
     box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
     box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
-    box.setDefaultButton(QMessageBox::Yes);
+    box.setDefaultButton(default_yes ? QMessageBox::Yes : QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -108,6 +111,14 @@ QString open_gedcom_file(QWidget* owner, const QString& folder, const QString& f
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     *encoding = static_cast<EncodingChoice>(choices->currentData().toInt());
     return dialog.selectedFiles().first();
+QString save_file(QWidget* owner, const QString& folder, const QString& filters,
+                  const std::function<QString(const QString&)>& extension_of_filter) {
+    if (state().on) return next_test_file(folder, nullptr);
+    QString chosen_filter;
+    QString path = QFileDialog::getSaveFileName(owner, QString(), folder, filters, &chosen_filter);
+    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
+        path += u'.' + extension_of_filter(chosen_filter);
+    return path;
 }
 
 void set_test_mode(bool on) {

@@ -3,6 +3,7 @@
 #include "gedcom/encoding.h"
 
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 #include <functional>
@@ -20,7 +21,9 @@ void message(QWidget* owner, const QString& text);
 // Error box of a failed command.
 void error(QWidget* owner, const QString& text);
 // Yes/No question with the buttons "Да" and "Нет"; true only for "Да".
-bool question(QWidget* owner, const QString& text);
+// `default_yes` says which button Enter presses: questions whose "Да" cannot
+// be undone (replacing or deleting data) have "Нет" as their default.
+bool question(QWidget* owner, const QString& text, bool default_yes = true);
 // File-open dialog starting in `folder` with one name filter; an empty text
 // when the user cancels.
 QString open_file(QWidget* owner, const QString& folder, const QString& filter);
@@ -28,12 +31,18 @@ QString open_file(QWidget* owner, const QString& folder, const QString& filter);
 // file's encoding beside it ("Автоматически" first). `*encoding` receives
 // the choice when a file is chosen.
 QString open_gedcom_file(QWidget* owner, const QString& folder, const QString& filter, EncodingChoice* encoding);
+// File-save dialog starting in `folder` with `filters` ("A (*.a);;B (*.b)");
+// the chosen name, with the extension of the chosen filter added when the
+// name has none; an empty text when the user cancels.
+QString save_file(QWidget* owner, const QString& folder, const QString& filters,
+                  const std::function<QString(const QString&)>& extension_of_filter);
 
 // --- test seam ---
 struct Recorded {
     QStringList messages;
     QStringList errors;
     QStringList questions;
+    QList<bool> question_defaults;   // per question: true when "Да" was the default
     QStringList file_dialog_folders;
 };
 // Switches test mode on (boxes are recorded, never shown) or off.
@@ -41,8 +50,8 @@ void set_test_mode(bool on);
 Recorded& recorded();
 // The answer of the next question (default in test mode: "Нет").
 void set_next_answer(bool yes);
-// The file the next file dialog returns (empty: the user cancels), and the
-// encoding the next import dialog returns with it.
+// The file the next file dialog (open or save) returns (empty: the user cancels),
+// and the encoding the next import dialog returns with it.
 void set_next_file(const QString& path, EncodingChoice encoding = EncodingChoice::Auto);
 // Called with the text of every question asked in test mode, before it is
 // answered: lets a test act while the asking command is still running.

@@ -24,6 +24,14 @@ public:
     using TarvengaError::TarvengaError;
 };
 
+// The user cancelled the running command; the message says what was kept.
+// Not a TarvengaError: no handler takes it for a failure to be reworded.
+class Cancelled : public std::runtime_error {
+public:
+    explicit Cancelled(const QString& message) : std::runtime_error(message.toStdString()) {}
+    QString message() const { return QString::fromUtf8(what()); }
+};
+
 // A GEDCOM file could not be imported; the message names the file and line.
 class GedcomError : public TarvengaError {
 public:

@@ -1,11 +1,13 @@
 #include "app/tform1.h"
 #include "app/tform2.h"
+#include "app/translations.h"
 
 #include <QApplication>
 #include <QDir>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    install_russian_translations();
     // The program folder is where the program was started, not where it lives.
     TForm1 form1(QDir::currentPath());
     TForm2 form2(form1.unit().options, &form1);

@@ -16,6 +16,8 @@ set(TARVENGA_APP_CORE_SOURCES
   app/text_codec.cpp
   app/text_codec.h
   app/version.h
+  app/window_place.cpp
+  app/window_place.h
   app/window_services.h
 )
 # The window program.
@@ -24,14 +26,25 @@ set(TARVENGA_APP_GUI_SOURCES
   app/chooser_model.h
   app/command_runner.cpp
   app/command_runner.h
+  app/desktop_open.cpp
+  app/desktop_open.h
   app/dialogs.cpp
   app/dialogs.h
   app/key_preview.cpp
   app/key_preview.h
+  app/progress_panel.cpp
+  app/progress_panel.h
   app/report_view.cpp
   app/report_view.h
+  app/start_page.cpp
+  app/start_page.h
   app/tform1.cpp
   app/tform1.h
+  app/tform1_guidance.cpp
+  app/tform1_place.cpp
+  app/tform1_save.cpp
+  app/translations.cpp
+  app/translations.h
   app/tform2.cpp
   app/tform2.h
   app/ui_fonts.cpp

@@ -1,9 +1,12 @@
 #include "app/tform1.h"
 
 #include "app/chooser_model.h"
+#include "app/desktop_open.h"
 #include "app/dialogs.h"
 #include "app/key_preview.h"
+#include "app/progress_panel.h"
 #include "app/report_view.h"
+#include "app/start_page.h"
 #include "app/tform2.h"
 #include "app/ui_fonts.h"
 
@@ -12,7 +15,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
@@ -24,7 +26,6 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -40,20 +41,23 @@ TForm1::TForm1(const QString& program_dir) {
     CommandRunner::Hooks hooks;
     hooks.enable_window = [this] {
         redt1->flush();
+        progress_->finish();
         setEnabled(true);
+        enable_window(true);
+        update_start_page();
     };
     hooks.to_rest = [this] {
         enable_menus(true);
         set_status(unit_->about_line);
     };
     hooks.show_error = [this](const QString& text) { show_error(text); };
+    hooks.show_message = [this](const QString& text) { show_message(text); };
     hooks.close_window = [this] { QTimer::singleShot(0, this, &QWidget::close); };
     runner_ = std::make_unique<CommandRunner>(*unit_, std::move(hooks));
 
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Тарвенга"));
     setFont(ui_font(11));
-    resize(680, 400);
     setMinimumSize(600, 400);
     create_menu();
     create_status_line();
@@ -63,6 +67,7 @@ TForm1::TForm1(const QString& program_dir) {
     // FormCreate: the idle status line, then the options of the settings file.
     set_status(unit_->about_line);
     run([this] { unit_->load_settings(); });
+    apply_stored_place();
 }
 
 TForm1::~TForm1() {
@@ -91,6 +96,8 @@ void TForm1::create_menu() {
     item(N1, "N6", QStringLiteral("Очистить базу"), &TForm1::N6Click);
     item(N1, "N7", QStringLiteral("Импорт из GEDCOM"), &TForm1::N7Click);
     item(N1, "mniReopen", QStringLiteral("Открыть базу заново"), &TForm1::mniReopenClick);
+    save_as_ = item(N1, "save_as", QStringLiteral("Сохранить как…"), &TForm1::save_as_click);
+    save_as_->setEnabled(false);
     N2 = submenu(bar, "N2", QStringLiteral("Выгрузить"));
     item(N2, "N3", QStringLiteral("Описание всех персон"), &TForm1::N3Click);
     item(N2, "N4", QStringLiteral("Восходящая роспись"), &TForm1::N4Click);
@@ -118,6 +125,8 @@ void TForm1::create_status_line() {
     bar->setObjectName(QStringLiteral("StatusBar1"));
     bar->setFont(QApplication::font(bar));
     bar->setFixedHeight(19);
+    progress_ = new ProgressPanel(bar);
+    bar->addPermanentWidget(progress_);
 }
 
 void TForm1::create_client_area() {
@@ -128,6 +137,8 @@ void TForm1::create_client_area() {
     redt1->attach(&unit_->document);
     redt1->hide();
     layout->addWidget(redt1);
+    start_page_ = new StartPage(client);
+    layout->addWidget(start_page_);
     setCentralWidget(client);
     create_chooser_panel(client);
 }
@@ -197,7 +208,7 @@ void TForm1::N7Click() {
         EncodingChoice encoding = EncodingChoice::Auto;
         const QString path = dialogs::open_gedcom_file(this, unit_->options.ged_path,
                                                        QStringLiteral("GED (*.ged)"), &encoding);
-        if (!path.isEmpty()) unit_->import_gedcom(path, encoding);
+        if (!path.isEmpty() && confirm_replace(path)) unit_->import_gedcom(path, encoding);
     });
 }
 
@@ -209,16 +220,28 @@ void TForm1::N3Click() {
     run([this] { unit_->all_persons(); });
 }
 void TForm1::N4Click() {
-    run([this] { unit_->open_chooser(2); });
+    run([this] {
+        remember_view_for_chooser();
+        unit_->open_chooser(2);
+    });
 }
 void TForm1::N8Click() {
-    run([this] { unit_->open_chooser(5); });
+    run([this] {
+        remember_view_for_chooser();
+        unit_->open_chooser(5);
+    });
 }
 void TForm1::mniN10Click() {
-    run([this] { unit_->open_chooser(3); });
+    run([this] {
+        remember_view_for_chooser();
+        unit_->open_chooser(3);
+    });
 }
 void TForm1::N9Click() {
-    run([this] { unit_->open_chooser(6); });
+    run([this] {
+        remember_view_for_chooser();
+        unit_->open_chooser(6);
+    });
 }
 void TForm1::mniN11Click() {
     run([this] { unit_->surnames_all_with_maiden(); });
@@ -236,10 +259,8 @@ void TForm1::N14Click() {
     });
 }
 
-void TForm1::N10Click() {
-    const QString help = unit_->help_path();
-    if (QFileInfo(help).isFile()) open_with_associated_program(help);
-}
+// A missing help document, or no program for it, is said in a message.
+void TForm1::N10Click() { open_with_associated_program(unit_->help_path()); }
 
 void TForm1::N5Click() { close(); }
 
@@ -261,7 +282,10 @@ void TForm1::FormActivate() {
     first_activation_ = false;
     // A settings value not understood stays on the status line until the next command.
     if (unit_->settings_problems.isEmpty()) set_status(unit_->about_line);
-    run([this] { unit_->connect_database(); });
+    run([this] {
+        offer_new_database();
+        unit_->connect_database();
+    });
     chk1->setChecked(unit_->options.nado_dev);
 }
 
@@ -282,7 +306,8 @@ bool TForm1::event(QEvent* event) {
 void TForm1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!first_activation_) return;
-    if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+    if (QScreen* s = screen(); s && !place_restored_)
+        move(s->availableGeometry().center() - rect().center());
     // Where the desktop never activates the window, its first showing counts instead.
     QTimer::singleShot(0, this, &TForm1::FormActivate);
 }
@@ -300,16 +325,24 @@ void TForm1::FormClose() {
     if (closed_) return;
     closed_ = true;
     QString reason;
-    if (!unit_->save_settings(&reason)) show_error(reason);
+    if (!unit_->save_settings(&reason)) {
+        show_error(reason);
+    } else if (!store_place(&reason)) {
+        show_error(reason);
+    }
     unit_->dm.tbl1.close();
     unit_->dm.tbl2.close();
 }
 
-// Esc closes the window as "Выход" does, whatever the modifiers and the focus.
-// Enter anywhere in the shown chooser panel presses its default button.
+// Esc closes the chooser when it is shown and otherwise the window, as
+// "Выход" does, whatever the modifiers and the focus. Enter anywhere in the
+// shown chooser panel presses its default button.
 bool TForm1::FormKeyDown(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
-        N5Click();
+        if (pnl1->isVisible() && !runner_->running())
+            escape_chooser();
+        else
+            N5Click();
         return true;
     }
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
@@ -331,7 +364,8 @@ void TForm1::show_message(const QString& text) { dialogs::message(this, text); }
 
 void TForm1::show_error(const QString& text) { dialogs::error(this, text); }
 
-bool TForm1::ask_yes_no(const QString& text) { return dialogs::question(this, text); }
+// The core asks only before deleting data: "Нет" is the default answer.
+bool TForm1::ask_yes_no(const QString& text) { return dialogs::question(this, text, false); }
 
 void TForm1::process_messages() {
     if (since_events_.isValid() && since_events_.elapsed() < kEventsEveryMs) return;
@@ -348,18 +382,31 @@ void TForm1::enable_menus(bool on) {
     N14->setEnabled(on);
 }
 
-void TForm1::enable_window(bool on) { setEnabled(on); }
+// The import takes all input but that of the progress panel's "Отмена".
+void TForm1::enable_window(bool on) {
+    menuBar()->setEnabled(on);
+    centralWidget()->setEnabled(on);
+}
 
-void TForm1::show_report_view(bool visible) { redt1->setVisible(visible); }
+void TForm1::show_progress(qint64 done, qint64 total) { progress_->show_progress(done, total); }
+
+bool TForm1::cancel_requested() { return progress_->cancel_requested(); }
+
+void TForm1::show_report_view(bool visible) {
+    redt1->setVisible(visible);
+    update_start_page();
+}
 
 void TForm1::show_chooser(bool visible) {
     if (!visible) {
         pnl1->hide();
+        update_start_page();
         return;
     }
     if (unit_->dm.tbl1.is_open() && unit_->dm.tbl1.sorted_by_fio()) chooser_list_changed();
     pnl1->show();
     pnl1->raise();
+    update_start_page();
     lbledt1->setFocus();
 }
 
@@ -404,10 +451,13 @@ void TForm1::chooser_index_changed(int row) {
     unit_->chooser_miss.clear();
 }
 
+// A file that cannot be opened is named in a message with the reason; the
+// report stays saved either way.
 void TForm1::open_with_associated_program(const QString& path) {
-    if (opener_) {
+    if (opener_ && QFileInfo(path).isFile()) {
         opener_(path);
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    const desktop_open::Result result = desktop_open::open_document(path);
+    if (result != desktop_open::Result::opened) show_message(desktop_open::failure_text(path, result));
 }

@@ -3,6 +3,7 @@
 #include "app/command_runner.h"
 #include "app/form1_unit.h"
 #include "app/window_services.h"
+#include "reports/report_document.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -19,7 +20,9 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class ProgressPanel;
 class ReportView;
+class StartPage;
 class TForm2;
 
 // The main window "Тарвенга": the menu, the status line, the report view
@@ -58,6 +61,8 @@ public:
     void clear_chooser_key() override;
     void chooser_list_changed() override;
     void open_with_associated_program(const QString& path) override;
+    void show_progress(qint64 done, qint64 total) override;
+    bool cancel_requested() override;
 
 public slots:
     void N6Click();      // "Очистить базу"
@@ -93,6 +98,36 @@ private:
     void chooser_index_changed(int row);
     void show_key_in_list();
     void run(const std::function<void()>& command);
+
+    // Guidance (tform1_guidance.cpp): the start page, the questions before
+    // creating or replacing data, and Esc in the chooser.
+    void update_start_page();
+    void offer_new_database();
+    bool confirm_replace(const QString& ged_path);
+    void remember_view_for_chooser();
+    void escape_chooser();
+    // What the window showed before a chooser command cleared it; Esc in the
+    // chooser brings it back.
+    struct ViewBeforeChooser {
+        std::vector<Paragraph> paragraphs;
+        QString title;
+        bool report_shown = false;
+    };
+    ViewBeforeChooser before_chooser_;
+    StartPage* start_page_ = nullptr;
+
+    // Size and place (tform1_place.cpp).
+    void apply_stored_place();
+    bool store_place(QString* error) const;
+    bool place_restored_ = false;
+
+    // "Сохранить как…" (tform1_save.cpp).
+    void save_as_click();
+    void update_save_as();
+    QAction* save_as_ = nullptr;
+    QString save_folder_;
+
+    ProgressPanel* progress_ = nullptr;
 
     std::unique_ptr<Form1Unit> unit_;
     std::unique_ptr<CommandRunner> runner_;

@@ -20,6 +20,19 @@ public:
     // Lets pending window events run. May be coalesced by the implementation.
     virtual void process_messages() = 0;
 
+    // Progress of a long command, shown beside the status text: `done` of
+    // `total` (the share of a file read or of persons written), or a running
+    // count when `total` is 0. Called often: implementations keep it cheap.
+    // It goes when the command ends.
+    virtual void show_progress(qint64 done, qint64 total) {
+        Q_UNUSED(done);
+        Q_UNUSED(total);
+    }
+    // True once the user has asked to cancel the running command ("Отмена").
+    // Commands ask where stopping leaves nothing half done, and then throw
+    // Cancelled.
+    virtual bool cancel_requested() { return false; }
+
     // Menu lock of the reports: "Файл", "Выгрузить", "Выход", "Настройки".
     virtual void enable_menus(bool on) = 0;
     // The import disables the whole main window while it runs.

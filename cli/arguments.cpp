@@ -58,6 +58,10 @@ QString take_option(const QStringList& argv, qsizetype& i, CliArguments& args) {
         if (!option_value_of(argv, i, QStringLiteral("--encoding"), &value))
             return QStringLiteral("после --encoding нужно имя кодировки");
         return check_encoding(value, args);
+    } else if (arg == u"--out" || arg.startsWith(u"--out=")) {
+        if (!option_value_of(argv, i, QStringLiteral("--out"), &value) || value.isEmpty())
+            return QStringLiteral("после --out нужно имя файла (.rtf, .odt, .html или .txt)");
+        args.out = value;
     } else if (arg == u"--set" || arg.startsWith(u"--set=")) {
         if (!option_value_of(argv, i, QStringLiteral("--set"), &value))
             return QStringLiteral("после --set нужно key=value");
@@ -128,12 +132,15 @@ ParsedArguments parse_arguments(const QStringList& argv) {
     result.error = check_command(words, result.args);
     if (result.error.isEmpty() && result.args.encoding_given && result.args.command != u"import")
         result.error = QStringLiteral("--encoding относится только к команде import");
+    const QString& c = result.args.command;
+    if (result.error.isEmpty() && !result.args.out.isEmpty() && (c == u"init" || c == u"import" || c == u"clear"))
+        result.error = QStringLiteral("--out годится только для отчётов (all, ascending, descending, surnames)");
     return result;
 }
 
 QString usage_line() {
     return QStringLiteral(
-        "Использование: tarvenga-cli [--dir ПАПКА] [--set ключ=значение]... [--text] [--yes] "
+        "Использование: tarvenga-cli [--dir ПАПКА] [--set ключ=значение]... [--text] [--out ФАЙЛ] [--yes] "
         "init | import [--encoding КОДИРОВКА] ФАЙЛ.ged | clear | all | ascending N | descending N | "
         "surnames main|maiden|ascending N|descending N");
 }
@@ -166,6 +173,8 @@ QString usage_text() {
                         по файлу), windows-1251, utf-8, utf-16, ansel, koi8-r, ibm866,
                         windows-1252, windows-1250
   --text                вывести также абзацы отчёта на стандартный вывод
+  --out ФАЙЛ            сохранить отчёт или список фамилий ещё и в ФАЙЛ; формат по
+                        расширению: .rtf, .odt, .html (.htm) или .txt
   --yes                 отвечать «Да» на вопросы (для clear)
   --help                эта справка
   --version             версия программы

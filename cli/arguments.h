@@ -10,6 +10,7 @@
 // The command line of tarvenga-cli, checked but not yet acted on.
 struct CliArguments {
     QString dir;                                       // --dir; empty: current directory
+    QString out;                                       // --out: the report also saved here
     std::vector<std::pair<QString, QString>> sets;    // --set key=value, in order
     bool text = false;                                 // --text
     bool yes = false;                                  // --yes

@@ -5,6 +5,7 @@
 
 namespace {
 constexpr qint64 kRepaintMs = 100;
+constexpr qint64 kPlainCountMs = 3000;
 constexpr qsizetype kLineWidth = 79;
 
 // A status text fit for one terminal line (texts begin with a blank).
@@ -12,6 +13,13 @@ QString one_line(const QString& text) {
     QString t = text.trimmed();
     t.replace(u'\r', u' ').replace(u'\n', u' ');
     return t.size() > kLineWidth ? t.left(kLineWidth - 1) + u'…' : t;
+}
+
+// A status text without the running number at its end: the phase it names.
+QString phase_of(const QString& text) {
+    QString t = text.trimmed();
+    while (!t.isEmpty() && (t.back().isDigit() || t.back() == u' ')) t.chop(1);
+    return t;
 }
 
 bool is_yes(const QString& answer) {
@@ -23,13 +31,54 @@ bool is_yes(const QString& answer) {
 CliServices::CliServices(bool assume_yes, QString idle_status)
     : assume_yes_(assume_yes), idle_status_(std::move(idle_status)), live_(is_terminal(Stream::err)) {
     since_paint_.start();
+    since_plain_.start();
 }
 
 void CliServices::set_status(const QString& text) {
+    if (phase_of(text) != phase_of(status_)) total_ = -1;
     status_ = text;
     if (text != idle_status_) last_busy_status_ = text;
     painted_ = false;
-    if (live_ && since_paint_.elapsed() >= kRepaintMs) paint_status();
+    if (!live_) print_plain_status(text);
+    else if (since_paint_.elapsed() >= kRepaintMs) paint_status();
+}
+
+void CliServices::print_plain_status(const QString& text) {
+    // Only what a running command says ("Ждите! ..."); what a finished one
+    // says comes again in its message.
+    const QString phase = phase_of(text);
+    if (!phase.startsWith(QStringLiteral("Ждите")) || phase == plain_phase_) return;
+    plain_phase_ = phase;
+    plain_tenth_ = 0;
+    since_plain_.restart();
+    write_err(one_line(text) + u'\n');
+}
+
+void CliServices::show_progress(qint64 done, qint64 total) {
+    done_ = done;
+    total_ = total;
+    if (live_) {
+        painted_ = false;
+        if (since_paint_.elapsed() >= kRepaintMs) paint_status();
+        return;
+    }
+    if (total > 0) {
+        const qint64 tenth = done * 10 / total;
+        if (tenth <= plain_tenth_) return;
+        plain_tenth_ = tenth;
+    } else if (since_plain_.elapsed() < kPlainCountMs) {
+        return;
+    }
+    since_plain_.restart();
+    write_err(one_line(status_) + progress_suffix() + u'\n');
+}
+
+// " 45%" for a share, " (123)" for a count that the status text does not show.
+QString CliServices::progress_suffix() const {
+    if (total_ > 0) return QStringLiteral(" %1%").arg(done_ * 100 / total_);
+    if (total_ == 0 && !status_.trimmed().endsWith(QString::number(done_)))
+        return QStringLiteral(" (%1)").arg(done_);
+    return {};
 }
 
 void CliServices::process_messages() {
@@ -43,7 +92,7 @@ void CliServices::paint_status() {
         end_progress();
         return;
     }
-    write_err(u'\r' + one_line(status_) + QStringLiteral("\x1b[K"));
+    write_err(u'\r' + one_line(status_) + progress_suffix() + QStringLiteral("\x1b[K"));
     line_shown_ = true;
 }
 

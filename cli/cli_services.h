@@ -5,10 +5,12 @@
 #include <QElapsedTimer>
 #include <QString>
 
-// Window services of tarvenga-cli. Status texts become a live progress line on
-// standard error when that is a terminal (repainted at most every 100 ms) and
-// are kept quiet otherwise; message and error boxes are printed to standard
-// error, so standard output holds only results. Yes/No questions take the
+// Window services of tarvenga-cli. Status texts and progress become one live
+// line on standard error when that is a terminal, redrawn in place at most
+// every 100 ms; otherwise (a log, a pipe) they are printed as plain lines:
+// each new status once, and its progress at every tenth of the way (or every
+// few seconds for a running count). Message and error boxes are printed to
+// standard error, so standard output holds only results. Yes/No questions take the
 // answer of --yes, else ask on the terminal; with neither they are refused.
 class CliServices : public WindowServices {
 public:
@@ -19,6 +21,7 @@ public:
     void show_error(const QString& text) override;
     bool ask_yes_no(const QString& text) override;
     void process_messages() override;
+    void show_progress(qint64 done, qint64 total) override;
     void enable_menus(bool) override {}
     void enable_window(bool) override {}
     void show_report_view(bool) override {}
@@ -43,6 +46,8 @@ public:
 
 private:
     void paint_status();
+    void print_plain_status(const QString& text);
+    QString progress_suffix() const;
 
     const bool assume_yes_;
     const QString idle_status_;
@@ -52,6 +57,11 @@ private:
     bool painted_ = true;
     bool line_shown_ = false;
     QElapsedTimer since_paint_;
+    qint64 done_ = 0;
+    qint64 total_ = -1;            // -1: no progress for this status
+    QString plain_phase_;          // the status text last printed as a plain line
+    qint64 plain_tenth_ = 0;       // the tenth of the way last printed
+    QElapsedTimer since_plain_;
     qint32 chooser_key_ = 0;
     bool question_refused_ = false;
     bool question_declined_ = false;

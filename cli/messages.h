@@ -12,6 +12,7 @@ inline QString no_terminal() {
 }
 inline QString declined() { return QStringLiteral("отменено: на вопрос дан ответ «Нет»"); }
 inline QString report_saved() { return QStringLiteral("Отчёт сохранён в файле %1"); }
+inline QString nothing_to_save() { return QStringLiteral("отчёт пуст: файл %1 не записан"); }
 inline QString folder_missing() { return QStringLiteral("папка программы не найдена: %1"); }
 inline QString database_exists() {
     return QStringLiteral("база данных %1 уже есть; удалите её или выберите другую папку (--dir)");

@@ -7,6 +7,7 @@
 #include "cli/cli_services.h"
 #include "cli/messages.h"
 #include "cli/terminal.h"
+#include "reports/document_export.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -71,6 +72,16 @@ void chosen_report(Session& s) {
     s.unit.build_chosen_report();
 }
 
+// --out: the document the command left, in the format of the file's extension.
+// A command that wrote nothing (no persons) leaves no file behind either.
+void save_out(Session& s) {
+    const QString path = QFileInfo(s.args.out).absoluteFilePath();
+    if (s.unit.document.paragraphs().empty())
+        throw FileError(cli_text::nothing_to_save().arg(QDir::toNativeSeparators(path)));
+    document_export::save_as(s.unit.document, path);
+    write_err(cli_text::report_saved().arg(QDir::toNativeSeparators(path)) + u'\n');
+}
+
 void run_command(Session& s) {
     const QString& c = s.args.command;
     if (c == u"init") return create_database(s);
@@ -90,6 +101,7 @@ void run_command(Session& s) {
     }
     s.ui.end_progress();
     if (s.args.text || c == u"surnames") print_document(s.unit);
+    if (!s.args.out.isEmpty() && !s.ui.question_refused() && !s.ui.error_shown()) save_out(s);
 }
 
 // A question the tool could not ask or the user declined ends the run as a failure.

@@ -52,6 +52,9 @@ public:
     qint64 line_number() const { return line_no_; }
     // Starts again at the first line.
     void rewind();
+    // How far reading has come: characters read so far, of all the file's.
+    qsizetype position() const { return pos_; }
+    qsizetype size() const { return text_.size(); }
 
     // Brings one line to canonical columns (see above), in place.
     static void canonicalise(QString& line);

@@ -1,5 +1,6 @@
 #include "gedcom/gedcom_reader.h"
 
+#include "app/errors.h"
 #include "app/form1_unit.h"
 #include "gedcom/dates.h"
 #include "gedcom/gedcom_input.h"
@@ -131,6 +132,9 @@ void GedcomReader::read_records() {
             continue;
         }
         if (input_.at_end()) break;  // the very last line starts no record
+        // Between records nothing is half read: the place to stop when asked.
+        unit_.ui.show_progress(input_.position(), input_.size());
+        if (unit_.ui.cancel_requested()) throw Cancelled(gedcom_text::import_cancelled());
         load_record();
     }
 }

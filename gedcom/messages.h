@@ -23,6 +23,7 @@ inline QString status_done(qint64 persons, qint64 families, const QString& encod
     return u' ' + written_counts(persons, families) + status_encoding(encoding);
 }
 inline QString import_done() { return QStringLiteral("Импорт завершён!"); }
+inline QString import_cancelled() { return QStringLiteral("Импорт отменён: база данных осталась прежней."); }
 
 inline QString file_not_found(const QString& file) { return QStringLiteral("Файл GEDCOM «%1» не найден.").arg(file); }
 inline QString not_regular_file(const QString& file) { return QStringLiteral("«%1» — не обычный файл").arg(file); }

@@ -78,7 +78,10 @@ void Form1Unit::all_persons() {
     if (!dm.tbl1.is_open()) dm.tbl1.sort_by_fio(options.nado_sort);
     dm.tbl1.open();
     dm.tbl2.open();
-    if (dm.tbl1.record_count() == 0) return;
+    if (dm.tbl1.record_count() == 0) {
+        ui.show_message(phrases::kNoPersonsInDatabase);
+        return;
+    }
 
     rest.started = true;
     ui.enable_menus(false);
@@ -89,6 +92,7 @@ void Form1Unit::all_persons() {
     ui.show_report_view(true);
     ui.show_chooser(false);
     document.clear_document();
+    document.set_title(phrases::kTitleAllPersons);
     ui.process_messages();
     if (options.nado_wiki) report_frame::write_wiki_opening(*this, phrases::kTitleAllPersons);
 
@@ -97,13 +101,25 @@ void Form1Unit::all_persons() {
         // lock once instead of once per statement, several per person.
         ReadTransaction reading(dm.con1);
         PersonEntry entry(*this);
-        for (dm.tbl1.first(); !dm.tbl1.eof(); dm.tbl1.next()) entry.print_one_1();
+        const qint64 total = dm.tbl1.record_count();
+        qint64 done = 0;
+        for (dm.tbl1.first(); !dm.tbl1.eof(); dm.tbl1.next()) {
+            ui.show_progress(done++, total);
+            entry.print_one_1();
+        }
     }
 
     report_frame::write_closing(*this);
     document.save_document(report_path());
     ui.enable_menus(true);
     rest.menus_locked = false;
+    // Every person was left out for want of a name: the file is saved all the
+    // same, but nothing is announced as done and nothing empty is opened.
+    if (person_count == 0) {
+        ui.show_message(phrases::kNobodyInReport);
+        ui.set_status(about_line);
+        return;
+    }
     ui.set_status(phrases::kAllPersonsDoneStatus);
     if (options.nado_vnesh)
         ui.open_with_associated_program(report_path());

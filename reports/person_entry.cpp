@@ -1,5 +1,7 @@
 #include "reports/person_entry.h"
 
+#include "app/errors.h"
+
 #include "app/form1_unit.h"
 #include "gedcom/dates.h"
 #include "reports/code_points.h"
@@ -178,6 +180,8 @@ void PersonEntry::write_entry(bool with_parents) {
     Form1Unit& u = u_;
     TableDataset& p = u.dm.tbl1;
     u.ui.process_messages();
+    // Before an entry nothing is half written; a cancelled report saves nothing.
+    if (u.ui.cancel_requested()) throw Cancelled(phrases::kReportCancelled);
 
     const QString fio = text_of(p, "FIO").value_or(QString());
     const QString name = fio.isEmpty() ? QString() : data(fio) + u'.';
@@ -197,4 +201,7 @@ void PersonEntry::write_entry(bool with_parents) {
     if (u.options.nado_wiki) u.document.add_paragraph(phrases::kWikiRow);
     u.document.add_bold_paragraph(entry, name_len);
     if (!with_parents) u.ui.set_status(phrases::progress(u.person_count));
+    // The registers show a running count; the description of all persons
+    // shows its share of the table (its own loop).
+    if (u.report_kind != kAllPersons) u.ui.show_progress(u.person_count, 0);
 }

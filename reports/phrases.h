@@ -16,6 +16,12 @@ inline const QString kAllPersonsDoneMessage = QStringLiteral("Описание �
 inline const QString kRegisterDoneStatus = QStringLiteral(" Роспись сформирована!");
 inline const QString kRegisterDoneMessage = QStringLiteral("Роспись сформирована!");
 inline const QString kListDoneStatus = QStringLiteral(" Отчёт сформирован!");
+// Said instead of the completion message when a saved report holds nobody.
+inline const QString kNobodyInReport = QStringLiteral("В росписи нет ни одной персоны.");
+// The description of all persons on an empty Persons table.
+inline const QString kNoPersonsInDatabase = QStringLiteral("В базе нет персон.");
+// Said when the user cancels a running report.
+inline const QString kReportCancelled = QStringLiteral("Построение отчёта отменено: ничего не сохранено.");
 
 // Wiki framing.
 inline const QString kWikiOpening = QStringLiteral("{| class=\"wikitable\" border=1");
@@ -30,6 +36,14 @@ inline const QString kWikiBoldClose = QStringLiteral("'''");
 inline const QString kTitleAllPersons = QStringLiteral("Родословная роспись всех персон.");
 inline const QString kTitleAscending = QStringLiteral("Восходящая родословная роспись.");
 inline const QString kTitleDescending = QStringLiteral("Нисходящая родословная роспись.");
+// Titles of the surname lists, for the saved file's information block only.
+inline const QString kTitleSurnamesAll = QStringLiteral("Список фамилий всех персон.");
+inline const QString kTitleSurnamesAscending = QStringLiteral("Список фамилий восходящей росписи.");
+inline const QString kTitleSurnamesDescending = QStringLiteral("Список фамилий нисходящей росписи.");
+// A document title: the report's name, then its main person when it has one.
+inline QString document_title(const QString& report, const QString& person) {
+    return person.trimmed().isEmpty() ? report : report + u' ' + person.trimmed();
+}
 
 // Generation headers.
 inline const QString kGenerationPlain = QStringLiteral("    Поколение ");

@@ -83,6 +83,7 @@ void Registers::open_register(const QString& title) {
     u_.ui.show_chooser(false);
     u_.options.persona1 = u_.ui.chooser_key();
     dm.tbl1.locate_exact(QStringLiteral("N"), u_.options.persona1);
+    u_.document.set_title(phrases::document_title(title, text_field(dm.tbl1, QStringLiteral("FIO"))));
     u_.generation_no = 1;
     if (u_.options.nado_wiki) report_frame::write_wiki_opening(u_, title);
     report_frame::write_generation_header(u_, 1);

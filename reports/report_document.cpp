@@ -30,6 +30,7 @@ std::vector<QString> split_lines(const QString& text) {
 
 void ReportDocument::clear_document() {
     paragraphs_.clear();
+    title_.clear();
     if (listener_) listener_->document_cleared();
 }
 
@@ -53,4 +54,4 @@ void ReportDocument::delete_last_paragraph() {
     if (listener_) listener_->last_paragraph_removed();
 }
 
-void ReportDocument::save_document(const QString& path) const { save_rtf(paragraphs_, path); }
+void ReportDocument::save_document(const QString& path) const { save_rtf(paragraphs_, path, title_); }

@@ -43,9 +43,14 @@ public:
     void save_document(const QString& path) const;
 
     const std::vector<Paragraph>& paragraphs() const { return paragraphs_; }
+    // The document's title (the report's name and its main person), written
+    // into the saved file's information block. clear_document() empties it.
+    void set_title(const QString& title) { title_ = title; }
+    const QString& title() const { return title_; }
     void set_listener(DocumentListener* listener) { listener_ = listener; }
 
 private:
     std::vector<Paragraph> paragraphs_;
+    QString title_;
     DocumentListener* listener_ = nullptr;
 };

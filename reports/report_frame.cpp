@@ -76,6 +76,11 @@ void deliver_report(Form1Unit& u, const QString& status_text, const QString& mes
     const QString path = u.report_path();
     u.document.save_document(path);
     if (after_save) after_save();
+    if (u.person_count == 0) {
+        u.ui.show_message(phrases::kNobodyInReport);
+        u.ui.set_status(u.about_line);
+        return;
+    }
     u.ui.set_status(status_text);
     if (u.options.nado_vnesh)
         u.ui.open_with_associated_program(path);

@@ -15,8 +15,16 @@ namespace {
 
 constexpr const char* kHeader =
     "{\\rtf1\\ansi\\ansicpg1251\\deff0\\deflang1049\\uc1\n"
-    "{\\fonttbl{\\f0\\froman\\fprq2\\fcharset204 Times New Roman;}}\n"
-    "\\viewkind4\\pard\\plain\\f0\\fs24\n";
+    "{\\fonttbl{\\f0\\froman\\fprq2\\fcharset204 Times New Roman;}}\n";
+
+// A4 (11906 x 16838 twips), margins of 2 cm (1134 twips), the footer 1 cm
+// from the paper's edge holding the page number, centred, as a PAGE field.
+constexpr const char* kPage =
+    "\\paperw11906\\paperh16838\\margl1134\\margr1134\\margt1134\\margb1134\\viewkind4\n"
+    "\\sectd\\pgwsxn11906\\pghsxn16838\\marglsxn1134\\margrsxn1134\\margtsxn1134\\margbsxn1134"
+    "\\footery567\\pgnstarts1\\pgndec\n"
+    "{\\footer\\pard\\plain\\qc\\f0\\fs24{\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}\\par}\n"
+    "\\pard\\plain\\f0\\fs24\n";
 
 // The Windows-1251 byte of each character the code page has; 0 for the rest.
 const std::array<unsigned char, 0x10000>& cp1251_bytes() {
@@ -113,9 +121,10 @@ void append_paragraph(std::string& out, const Paragraph& p) {
 namespace {
 
 // Hands the RTF to `sink` in chunks of about a megabyte, so a long report never
-// exists twice over in memory. Stops at the first chunk `sink` refuses.
+// exists twice over in memory. Stops at the first chunk `sink` refuses. A
+// non-empty `title` goes into the information block.
 template <class Sink>
-bool emit_rtf(const std::vector<Paragraph>& paragraphs, Sink&& sink) {
+bool emit_rtf(const std::vector<Paragraph>& paragraphs, const QString& title, Sink&& sink) {
     constexpr size_t kChunk = 1 << 20;
     std::string out;
     out.reserve(kChunk + 4096);
@@ -125,6 +134,12 @@ bool emit_rtf(const std::vector<Paragraph>& paragraphs, Sink&& sink) {
         return written;
     };
     out += kHeader;
+    if (!title.isEmpty()) {
+        out += "{\\info{\\title ";
+        append_escaped(out, title);
+        out += "}}\n";
+    }
+    out += kPage;
     for (const Paragraph& p : paragraphs) {
         append_paragraph(out, p);
         if (out.size() >= kChunk && !flush()) return false;
@@ -135,23 +150,23 @@ bool emit_rtf(const std::vector<Paragraph>& paragraphs, Sink&& sink) {
 
 }  // namespace
 
-bool write_rtf(QIODevice& device, const std::vector<Paragraph>& paragraphs) {
-    return emit_rtf(paragraphs, [&device](QByteArrayView chunk) {
+bool write_rtf(QIODevice& device, const std::vector<Paragraph>& paragraphs, const QString& title) {
+    return emit_rtf(paragraphs, title, [&device](QByteArrayView chunk) {
         return device.write(chunk.data(), chunk.size()) == chunk.size();
     });
 }
 
-QByteArray rtf_bytes(const std::vector<Paragraph>& paragraphs) {
+QByteArray rtf_bytes(const std::vector<Paragraph>& paragraphs, const QString& title) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    write_rtf(buffer, paragraphs);
+    write_rtf(buffer, paragraphs, title);
     return bytes;
 }
 
-void save_rtf(const std::vector<Paragraph>& paragraphs, const QString& path) {
+void save_rtf(const std::vector<Paragraph>& paragraphs, const QString& path, const QString& title) {
     SafeFile file(path);
-    emit_rtf(paragraphs, [&file](QByteArrayView chunk) {
+    emit_rtf(paragraphs, title, [&file](QByteArrayView chunk) {
         file.write(chunk);
         return true;
     });

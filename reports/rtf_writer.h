@@ -15,14 +15,19 @@
 // in the declared code page 1251 (the one of the program's Russian texts), or
 // "?" for characters it lacks.
 
+// The page: A4 with margins of 2 cm, the page number centred in the footer.
+// A non-empty `title` goes into the information block as the document's title.
+
 // Writes the whole document as RTF to `device`; false when a write fails.
-bool write_rtf(QIODevice& device, const std::vector<Paragraph>& paragraphs);
+bool write_rtf(QIODevice& device, const std::vector<Paragraph>& paragraphs,
+               const QString& title = QString());
 
 // The whole document as RTF bytes (pure ASCII).
-QByteArray rtf_bytes(const std::vector<Paragraph>& paragraphs);
+QByteArray rtf_bytes(const std::vector<Paragraph>& paragraphs, const QString& title = QString());
 
 // Writes the RTF to `path` through a SafeFile: every write checked, synced,
 // then renamed over the target, so a failure (a full disk included) never
 // leaves a damaged or half-written file. Throws FileError naming the file and
 // the reason in Russian.
-void save_rtf(const std::vector<Paragraph>& paragraphs, const QString& path);
+void save_rtf(const std::vector<Paragraph>& paragraphs, const QString& path,
+              const QString& title = QString());

@@ -34,3 +34,9 @@ set(TARVENGA_REPORTS_SOURCES
   reports/wiki_text.cpp
   reports/wiki_text.h
 )
+# Saving a document in formats other than RTF: Qt Gui's text document
+# classes, kept out of the core (which links Qt Core only).
+set(TARVENGA_EXPORT_SOURCES
+  reports/document_export.cpp
+  reports/document_export.h
+)

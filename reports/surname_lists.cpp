@@ -1,4 +1,5 @@
 #include "app/form1_unit.h"
+#include "reports/phrases.h"
 #include "reports/surname_listing.h"
 #include "store/statements.h"
 
@@ -20,6 +21,7 @@ static void start_all_persons_list(Form1Unit& u) {
     u.ui.show_chooser(false);
     u.person_count = 0;
     u.document.clear_document();
+    u.document.set_title(phrases::kTitleSurnamesAll);
 }
 
 void Form1Unit::surnames_all_main() {

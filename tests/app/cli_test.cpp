@@ -231,4 +231,45 @@ TEST(Cli, ImportRefusesWhatGivesNoTreeAndWarnsOnStandardError) {
     EXPECT_TRUE(r.err.contains(QString::fromUtf8("Строки: 3."))) << r.err.toStdString();
     EXPECT_TRUE(r.out.startsWith(QString::fromUtf8("Персон: 2, семей: 0."))) << r.out.toStdString();
     EXPECT_EQ(count(dir, "Persons"), 2);
+// --out saves the document of any report command, surname lists too, in the
+// format its extension names; out.rtf is written as always.
+TEST(Cli, OutSavesTheDocumentInTheFormatOfItsExtension) {
+    TempFolder dir;
+    ASSERT_EQ(cli(dir, {"init"}).exit_code, 0);
+    fill(dir);
+    {
+        Database db;
+        db.open_existing(dir.file("Gedcom.mdb"));
+        db.exec("UPDATE Persons SET F1 = substr(FIO, 1, instr(FIO, ' ') - 1)");
+    }
+    CliRun list = cli(dir, {"surnames", "main", "--out", "фамилии.txt"});
+    ASSERT_EQ(list.exit_code, 0) << list.err.toStdString();
+    EXPECT_EQ(QString::fromUtf8(dir.read("фамилии.txt")), "1. Иванов\n2. Петрова");
+    EXPECT_FALSE(QFileInfo::exists(dir.file("out.rtf")));
+
+    CliRun rtf = cli(dir, {"--out=копия.rtf", "ascending", "1"});
+    ASSERT_EQ(rtf.exit_code, 0) << rtf.err.toStdString();
+    EXPECT_TRUE(dir.read("копия.rtf").contains("{\\info{\\title "));
+    EXPECT_TRUE(QFileInfo::exists(dir.file("out.rtf")));
+    EXPECT_TRUE(rtf.err.contains(dir.file("копия.rtf"))) << rtf.err.toStdString();
+
+    CliRun odt = cli(dir, {"all", "--out", "все.odt"});
+    ASSERT_EQ(odt.exit_code, 0) << odt.err.toStdString();
+    EXPECT_TRUE(dir.read("все.odt").startsWith("PK"));
+
+    CliRun bad = cli(dir, {"all", "--out", "все.pdf"});
+    EXPECT_EQ(bad.exit_code, 1);
+    EXPECT_TRUE(bad.err.contains(dir.file("все.pdf"))) << bad.err.toStdString();
+    EXPECT_EQ(cli(dir, {"import", "x.ged", "--out", "a.txt"}).exit_code, 2);
+}
+
+// Without a terminal the progress comes as plain lines, never redrawn in place.
+TEST(Cli, ProgressWithoutATerminalIsPlainLines) {
+    TempFolder dir;
+    ASSERT_EQ(cli(dir, {"init"}).exit_code, 0);
+    CliRun r = cli(dir, {"import", QString::fromUtf8(TARVENGA_TEST_DATA_DIR) + "/sample/semya.ged"});
+    ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(u'\r'));
+    EXPECT_TRUE(r.err.contains("Ждите! Выполняется загрузка данных!\n")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("%\n")) << r.err.toStdString();
 }

@@ -34,8 +34,10 @@ void ScreenshotsTest::pictures() {
     TForm1& w = *p.form1;
     w.move(10, 10);
     QVERIFY(QTest::qWaitForWindowExposed(&w));
+    folder.folder().write("semya.ged", folder.folder().read(test_data("sample/semya.ged")));
     dialogs::set_next_file(test_data("sample/semya.ged"));
     w.N7Click();
+    shoot("start.png");  // the start page, with the persons counted
 
     // The menu "Выгрузить" with its submenus open.
     auto* N2 = child<QMenu>(&w, "N2");

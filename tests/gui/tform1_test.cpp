@@ -6,6 +6,7 @@
 #include "app/version.h"
 
 #include <QLineEdit>
+#include <QScreen>
 #include <QStatusBar>
 
 namespace {
@@ -46,7 +47,9 @@ void TForm1Test::start_up_shows_the_idle_window() {
     auto p = folder.start();
     TForm1& w = *p.form1;
     QCOMPARE(w.windowTitle(), QStringLiteral("Тарвенга"));
-    QCOMPARE(w.size(), QSize(680, 400));
+    // A useful first size, at most the screen.
+    const QSize area = w.screen()->availableGeometry().size();
+    QCOMPARE(w.size(), QSize(900, 650).boundedTo(area).expandedTo(QSize(600, 400)));
     QCOMPARE(w.minimumSize(), QSize(600, 400));
     QCOMPARE(w.status_text(), kAbout);
     QCOMPARE(w.statusBar()->height(), 19);
@@ -67,6 +70,7 @@ void TForm1Test::menu_has_every_caption_in_place() {
         "Файл/Очистить базу=N6",
         "Файл/Импорт из GEDCOM=N7",
         "Файл/Открыть базу заново=mniReopen",
+        "Файл/Сохранить как…=save_as",
         "Выгрузить=N2",
         "Выгрузить/Описание всех персон=N3",
         "Выгрузить/Восходящая роспись=N4",
@@ -118,7 +122,11 @@ void TForm1Test::escape_closes_from_any_control_and_writes_settings() {
     auto* search = child<QLineEdit>(p.form1.get(), "lbledt1");
     QVERIFY(search->isVisible());
     QVERIFY(!QFile::exists(folder.file("Morvesk.ini")));
+    // The first Esc closes the chooser, the second the program.
     QTest::keyClick(search, Qt::Key_Escape, Qt::KeyboardModifiers(modifiers));
+    QVERIFY(p.form1->isVisible());
+    QVERIFY(!search->isVisible());
+    QTest::keyClick(p.form1.get(), Qt::Key_Escape, Qt::KeyboardModifiers(modifiers));
     QVERIFY(!p.form1->isVisible());
     QVERIFY(!p.form1->unit().dm.tbl1.is_open());
     REQUIRE_SETTINGS_WRITER();
@@ -218,7 +226,10 @@ void TForm1Test::help_opens_only_an_existing_file() {
     p.form1->set_opener([&](const QString& path) { opened << path; });
     p.form1->N10Click();
     QVERIFY(opened.isEmpty());
-    QVERIFY(dialogs::recorded().errors.isEmpty() && dialogs::recorded().messages.isEmpty());
+    // A missing help document is said, never an error box.
+    QVERIFY(dialogs::recorded().errors.isEmpty());
+    QCOMPARE(dialogs::recorded().messages.size(), 1);
+    QVERIFY(dialogs::recorded().messages[0].contains("файл не найден"));
     folder.folder().write("Tavrelin.rtf", "{\\rtf1 }");
     p.form1->N10Click();
     QCOMPARE(opened, QStringList{folder.file("Tavrelin.rtf")});
@@ -235,6 +246,7 @@ void TForm1Test::import_dialog_cancel_changes_nothing() {
     QCOMPARE(p.form1->status_text(), kAbout);
     // A file that cannot be read ends in an error box and leaves the tree as it was.
     dialogs::set_next_file(folder.file("missing.ged"));
+    dialogs::set_next_answer(true);  // replace the person in the database
     p.form1->N7Click();
     QCOMPARE(dialogs::recorded().errors.size(), 1);
     QVERIFY(p.form1->isEnabled());

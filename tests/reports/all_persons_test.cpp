@@ -122,6 +122,18 @@ TEST_F(AllPersons, OnlyUnnamedPersonsGiveOnlyTheClosing) {
     f.u.all_persons();
     EXPECT_EQ(texts(f), (QStringList{"", " Персон в родословной росписи: 0.",
                                      " Роспись сформирована " + stamp() + "."}));
+    // Saved all the same, but announced as holding nobody, even with the
+    // desktop delivery: there is nothing to open.
+    EXPECT_TRUE(QFileInfo::exists(f.u.report_path()));
+    EXPECT_EQ(f.t.ui.messages, QStringList{"В росписи нет ни одной персоны."});
+    EXPECT_FALSE(f.t.ui.statuses.contains(" Описание всех персон сформировано!"));
+    f.t.ui.messages.clear();
+    f.t.ui.menu_calls.clear();
+    f.u.options.nado_vnesh = true;
+    f.u.all_persons();
+    EXPECT_EQ(f.t.ui.messages, QStringList{"В росписи нет ни одной персоны."});
+    EXPECT_TRUE(f.t.ui.opened.isEmpty());
+    expect_at_rest();
 }
 
 TEST_F(AllPersons, RunTwiceStartsAfresh) {
@@ -130,17 +142,18 @@ TEST_F(AllPersons, RunTwiceStartsAfresh) {
     f.u.all_persons();
     EXPECT_EQ(texts(f).at(0), "1. ёлкина Анна. Дата рождения: ?.");
     EXPECT_EQ(texts(f).size(), 5);
-    EXPECT_EQ(f.t.folder.read("out.rtf"), rtf_bytes(f.u.document.paragraphs()));
+    EXPECT_EQ(f.u.document.title(), "Родословная роспись всех персон.");
+    EXPECT_EQ(f.t.folder.read("out.rtf"), rtf_bytes(f.u.document.paragraphs(), f.u.document.title()));
 }
 
-TEST(AllPersonsEmpty, NothingHappens) {
+TEST(AllPersonsEmpty, NothingIsWrittenAndTheUserIsTold) {
     EntryFixture f;
     f.t.ui.set_status(" прежний текст");
     f.u.document.add_paragraph("прежний отчёт");
     f.u.all_persons();
     EXPECT_EQ(f.t.ui.statuses, QStringList{" прежний текст"});
     EXPECT_TRUE(f.t.ui.menu_calls.isEmpty());
-    EXPECT_TRUE(f.t.ui.messages.isEmpty());
+    EXPECT_EQ(f.t.ui.messages, QStringList{"В базе нет персон."});
     EXPECT_EQ(texts(f), QStringList{"прежний отчёт"});
     EXPECT_FALSE(QFileInfo::exists(f.u.report_path()));
     EXPECT_FALSE(f.u.dm.tbl1.is_open());

@@ -88,11 +88,28 @@ TEST(ReportFrame, DeliverySavesThenAnnouncesOrOpens) {
         TestUnit t;
         t.unit.options.nado_vnesh = vnesh;
         t.unit.document.add_bold_paragraph("Иванов.", 7);
+        t.unit.person_count = 1;
         report_frame::deliver_report(t.unit, " Роспись сформирована!", "Роспись сформирована!");
         EXPECT_TRUE(t.folder.read("out.rtf").startsWith("{\\rtf1"));
         EXPECT_EQ(t.ui.statuses, (QStringList{" Роспись сформирована!", t.unit.about_line}));
         EXPECT_EQ(t.ui.messages, vnesh ? QStringList{} : QStringList{"Роспись сформирована!"});
         EXPECT_EQ(t.ui.opened, vnesh ? QStringList{t.unit.report_path()} : QStringList{});
+    }
+}
+
+// A saved report that holds nobody says so instead of announcing success,
+// and nothing is opened.
+TEST(ReportFrame, ReportOfNobodyIsSavedAndSaidSo) {
+    for (bool vnesh : {false, true}) {
+        SCOPED_TRACE(vnesh);
+        TestUnit t;
+        t.unit.options.nado_vnesh = vnesh;
+        t.unit.document.add_paragraph(" Персон в родословной росписи: 0.");
+        report_frame::deliver_report(t.unit, " Роспись сформирована!", "Роспись сформирована!");
+        EXPECT_TRUE(t.folder.read("out.rtf").startsWith("{\\rtf1"));
+        EXPECT_EQ(t.ui.messages, QStringList{"В росписи нет ни одной персоны."});
+        EXPECT_TRUE(t.ui.opened.isEmpty());
+        EXPECT_EQ(t.ui.statuses, QStringList{t.unit.about_line});
     }
 }
 

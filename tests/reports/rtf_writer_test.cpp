@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 
 namespace {
 
@@ -27,6 +30,55 @@ TEST(RtfWriter, HeaderDeclaresCodePageFontAndSize) {
     EXPECT_TRUE(rtf.contains("Times New Roman;"));
     EXPECT_TRUE(rtf.contains("\\fs24"));
     EXPECT_TRUE(rtf.trimmed().endsWith('}'));
+}
+
+// A4 paper, margins of 2 cm, the page number centred in the footer; the
+// title, escaped like the text, only when there is one.
+TEST(RtfWriter, PageAndTitle) {
+    const QByteArray rtf = rtf_bytes(paras({{"x", 0}}), QStringLiteral("Роспись {1}. Иванов"));
+    for (const char* part : {"\\paperw11906\\paperh16838", "\\margl1134\\margr1134\\margt1134\\margb1134",
+                             "{\\footer\\pard\\plain\\qc\\f0\\fs24{\\field{\\*\\fldinst PAGE}",
+                             "{\\info{\\title \\u1056\\'d0"})
+        EXPECT_TRUE(rtf.contains(part)) << part << "\n" << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains("\\{1\\}. \\u1048")) << rtf.toStdString();
+    // The information block stands before the page settings and the text.
+    EXPECT_LT(rtf.indexOf("{\\info"), rtf.indexOf("\\paperw"));
+    EXPECT_LT(rtf.indexOf("{\\footer"), rtf.indexOf("x\\par"));
+    EXPECT_FALSE(rtf_bytes(paras({{"x", 0}})).contains("\\info"));
+}
+
+// LibreOffice, where it is installed, lays the file out on A4 pages with
+// their numbers.
+TEST(RtfWriter, LibreOfficePrintsA4WithPageNumbers) {
+    const QString office = QStandardPaths::findExecutable("soffice");
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    const QString pdfinfo = QStandardPaths::findExecutable("pdfinfo");
+    if (office.isEmpty() || pdftotext.isEmpty() || pdfinfo.isEmpty())
+        GTEST_SKIP() << "LibreOffice or poppler-utils is not installed";
+    TempFolder dir;
+    std::vector<Paragraph> doc;
+    for (int i = 1; i <= 150; ++i) doc.push_back({QStringLiteral("%1. Иванов Иван. Строка росписи.").arg(i), 2});
+    save_rtf(doc, dir.file("out.rtf"), QStringLiteral("Восходящая родословная роспись. Иванов Иван"));
+    QProcess convert;
+    convert.start(office, {"--headless", "-env:UserInstallation=file://" + dir.path() + "/profile",
+                           "--convert-to", "pdf", "--outdir", dir.path(), dir.file("out.rtf")});
+    ASSERT_TRUE(convert.waitForFinished(180000));
+    ASSERT_TRUE(QFile::exists(dir.file("out.pdf"))) << convert.readAllStandardError().toStdString();
+    QProcess info;
+    info.start(pdfinfo, {dir.file("out.pdf")});
+    info.waitForFinished(30000);
+    const QString facts = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(facts.contains("(A4)")) << facts.toStdString();
+    EXPECT_TRUE(facts.contains("Восходящая родословная роспись. Иванов Иван")) << facts.toStdString();
+    QProcess text;
+    text.start(pdftotext, {"-layout", dir.file("out.pdf"), "-"});
+    text.waitForFinished(30000);
+    const QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split(u'\f', Qt::SkipEmptyParts);
+    ASSERT_GE(pages.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const QStringList lines = pages[i].split(u'\n', Qt::SkipEmptyParts);
+        EXPECT_EQ(lines.last().trimmed(), QString::number(i + 1)) << pages[i].toStdString();
+    }
 }
 
 struct EscapeCase {

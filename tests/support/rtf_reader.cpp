@@ -57,10 +57,11 @@ void append_inlines(QString& out, const QJsonArray& inlines, bool bold) {
 
 bool rtf_reader_available() { return !pandoc().isEmpty(); }
 
-QStringList read_rtf(const QString& path) {
+QStringList read_rtf(const QString& path) { return read_document(path, QStringLiteral("rtf")); }
+
+QStringList read_document(const QString& path, const QString& format) {
     QProcess p;
-    p.start(pandoc(), {QStringLiteral("-f"), QStringLiteral("rtf"), QStringLiteral("-t"),
-                       QStringLiteral("json"), path});
+    p.start(pandoc(), {QStringLiteral("-f"), format, QStringLiteral("-t"), QStringLiteral("json"), path});
     p.waitForFinished(60000);
     const QJsonArray blocks =
         QJsonDocument::fromJson(p.readAllStandardOutput()).object().value("blocks").toArray();

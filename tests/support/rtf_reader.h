@@ -13,6 +13,8 @@
 // because the reader drops them.
 bool rtf_reader_available();
 QStringList read_rtf(const QString& path);
+// The same for another format pandoc reads ("odt", "html", ...).
+QStringList read_document(const QString& path, const QString& format);
 
 // What the reader should give for these document paragraphs.
 QStringList expected_reading(const std::vector<Paragraph>& paragraphs);

@@ -1,0 +1,68 @@
+#include "app/desktop_open.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace desktop_open {
+namespace {
+
+std::function<Result(const QString&)>& test_handler() {
+    static std::function<Result(const QString&)> handler;
+    return handler;
+}
+
+// On freedesktop systems: is any program registered for the file's type?
+// True when that cannot be found out, so the desktop's request still runs.
+bool has_associated_program(const QString& path) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty()) return false;
+    const QString query = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (query.isEmpty()) return true;
+    const QString type = QMimeDatabase().mimeTypeForFile(path).name();
+    QProcess process;
+    process.start(query, {QStringLiteral("query"), QStringLiteral("default"), type});
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished(1000);
+        return true;
+    }
+    return !process.readAllStandardOutput().trimmed().isEmpty();
+#else
+    Q_UNUSED(path);
+    return true;
+#endif
+}
+
+}  // namespace
+
+Result open_document(const QString& path) {
+    if (!QFileInfo(path).isFile()) return Result::missing_file;
+    if (test_handler()) return test_handler()(path);
+    if (!has_associated_program(path)) return Result::no_program;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path)) ? Result::opened : Result::no_program;
+}
+
+QString failure_text(const QString& path, Result result) {
+    const QString file = QDir::toNativeSeparators(path);
+    switch (result) {
+    case Result::opened: return {};
+    case Result::missing_file:
+        return QStringLiteral("Не удалось открыть файл %1: файл не найден.").arg(file);
+    case Result::no_program: {
+        const QString kind = QFileInfo(path).suffix().toUpper();
+        return QStringLiteral("Не удалось открыть файл %1: нет программы для файлов %2.").arg(file, kind);
+    }
+    }
+    return {};
+}
+
+void set_test_handler(std::function<Result(const QString&)> handler) {
+    test_handler() = std::move(handler);
+}
+
+}  // namespace desktop_open

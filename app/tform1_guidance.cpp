@@ -1,0 +1,88 @@
+// The parts of the main window that guide the user instead of leaving a dead
+// end: the start page, the questions asked before data is created or
+// replaced, and Esc in the person chooser.
+
+#include "app/dialogs.h"
+#include "app/report_view.h"
+#include "app/start_page.h"
+#include "app/tform1.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+
+namespace {
+
+constexpr const char* kSampleTree = "semya.ged";
+
+}  // namespace
+
+// The start page fills the empty area whenever neither a report nor the
+// chooser is shown. Its figures are read only between commands, never under
+// a running import or report.
+void TForm1::update_start_page() {
+    const bool empty_area = !redt1->isVisibleTo(this) && !pnl1->isVisibleTo(this);
+    start_page_->setVisible(empty_area);
+    update_save_as();
+    if (!empty_area || unit_->busy()) return;
+    qint64 persons = -1;
+    if (unit_->dm.con1.is_open()) {
+        try {
+            persons = unit_->dm.con1.row_count(QStringLiteral("Persons"));
+        } catch (...) {
+            persons = -1;
+        }
+    }
+    const QString sample = QString::fromLatin1(kSampleTree);
+    const bool has_sample = QFileInfo(QDir(unit_->program_dir).filePath(sample)).isFile();
+    start_page_->show_state(persons, has_sample ? sample : QString());
+}
+
+// Without a database in the program folder the window offers to create an
+// empty one, as `tarvenga-cli init` does; declined, the connection fails with
+// its own message as before.
+void TForm1::offer_new_database() {
+    const QString path = unit_->database_path();
+    if (QFileInfo::exists(path)) return;
+    if (!dialogs::question(this, QStringLiteral("В папке нет базы Gedcom.mdb. Создать пустую базу?"), true))
+        return;
+    unit_->dm.con1.create_new(path);
+    unit_->dm.con1.close();
+}
+
+// An import replaces every person of the database: asked first, "Нет" by default.
+bool TForm1::confirm_replace(const QString& ged_path) {
+    if (!unit_->dm.con1.is_open()) return true;  // the import reports the closed database
+    const qint64 persons = unit_->dm.con1.row_count(QStringLiteral("Persons"));
+    if (persons == 0) return true;
+    const QString text = QStringLiteral("В базе %1 персон. Заменить их персонами из файла «%2»?")
+                             .arg(persons)
+                             .arg(QFileInfo(ged_path).fileName());
+    return dialogs::question(this, text, false);
+}
+
+// Called by the chooser commands before the chooser clears the view. A
+// chooser opened over another chooser keeps what was shown before the first.
+void TForm1::remember_view_for_chooser() {
+    if (pnl1->isVisibleTo(this)) return;
+    before_chooser_.paragraphs = unit_->document.paragraphs();
+    before_chooser_.title = unit_->document.title();
+    before_chooser_.report_shown = redt1->isVisibleTo(this);
+}
+
+// Esc in the chooser: the chooser goes, its tables close, and the report that
+// was shown before it (or the start page) comes back.
+void TForm1::escape_chooser() {
+    pnl1->hide();
+    unit_->dm.tbl1.close();
+    unit_->dm.tbl2.close();
+    unit_->dm.tbl3.close();
+    ReportDocument& doc = unit_->document;
+    doc.clear_document();
+    for (const Paragraph& p : before_chooser_.paragraphs) doc.add_bold_paragraph(p.text, p.bold_length);
+    doc.set_title(before_chooser_.title);
+    redt1->setVisible(before_chooser_.report_shown);
+    before_chooser_ = ViewBeforeChooser{};
+    set_status(unit_->about_line);
+    update_start_page();
+}

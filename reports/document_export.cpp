@@ -1,0 +1,129 @@
+#include "reports/document_export.h"
+
+#include "app/errors.h"
+#include "reports/code_points.h"
+#include "reports/phrases.h"
+#include "reports/rtf_writer.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentWriter>
+
+namespace document_export {
+namespace {
+
+struct Kind {
+    Format format;
+    const char* extension;
+    const char* filter;
+    const char* writer;  // Qt's writer format; none for RTF
+};
+
+constexpr Kind kKinds[] = {
+    {Format::rtf, "rtf", "RTF (*.rtf)", nullptr},
+    {Format::odt, "odt", "OpenDocument (*.odt)", "odf"},
+    {Format::html, "html", "HTML (*.html *.htm)", "html"},
+    {Format::text, "txt", "Текст (*.txt)", "plaintext"},
+};
+
+const Kind* kind_of(Format format) {
+    for (const Kind& k : kKinds)
+        if (k.format == format) return &k;
+    return nullptr;
+}
+
+// The report's base font, Times New Roman 12 points; bold changes the weight only.
+QTextCharFormat base_format() {
+    QTextCharFormat f;
+    // Qt's OpenDocument writer reads the single family, its HTML writer the list.
+    f.setFontFamily(QStringLiteral("Times New Roman"));
+    f.setFontFamilies({QStringLiteral("Times New Roman")});
+    f.setFontPointSize(12);
+    return f;
+}
+
+void fill(QTextDocument& out, const ReportDocument& document) {
+    if (!document.title().isEmpty()) out.setMetaInformation(QTextDocument::DocumentTitle, document.title());
+    const QTextCharFormat plain = base_format();
+    QTextCharFormat bold = plain;
+    bold.setFontWeight(QFont::Bold);
+    QTextCursor cursor(&out);
+    cursor.beginEditBlock();
+    bool first = true;
+    for (const Paragraph& p : document.paragraphs()) {
+        if (!first) cursor.insertBlock();
+        first = false;
+        cursor.setBlockCharFormat(plain);
+        const int split = code_points::utf16_offset(p.text, p.bold_length);
+        if (split > 0) cursor.insertText(p.text.left(split), bold);
+        cursor.insertText(p.text.mid(split), plain);
+    }
+    cursor.endEditBlock();
+}
+
+[[noreturn]] void fail(const QString& path, const QString& reason) {
+    throw FileError(phrases::save_failed(QDir::toNativeSeparators(path), reason));
+}
+
+void write_with_qt(const ReportDocument& document, const QString& path, const char* writer_format) {
+    QTextDocument text;
+    fill(text, document);
+    // Qt's writer closes the device it wrote to, which a save file must not
+    // be: it writes into memory, and the bytes go to the file in one piece.
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QTextDocumentWriter writer(&buffer, QByteArray(writer_format));
+        if (!writer.write(&text)) fail(path, QStringLiteral("документ не удалось преобразовать"));
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) fail(path, file.errorString());
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        fail(path, reason);
+    }
+    if (!file.commit()) fail(path, file.errorString());
+}
+
+}  // namespace
+
+Format format_of(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == u"htm") return Format::html;
+    for (const Kind& k : kKinds)
+        if (suffix == QLatin1String(k.extension)) return k.format;
+    return Format::unknown;
+}
+
+QString dialog_filters() {
+    QStringList filters;
+    for (const Kind& k : kKinds) filters << QString::fromUtf8(k.filter);
+    return filters.join(QStringLiteral(";;"));
+}
+
+QString extension_of_filter(const QString& filter) {
+    for (const Kind& k : kKinds)
+        if (filter == QString::fromUtf8(k.filter)) return QString::fromLatin1(k.extension);
+    return QStringLiteral("rtf");
+}
+
+void save_as(const ReportDocument& document, const QString& path) {
+    const Format format = format_of(path);
+    if (format == Format::rtf) {
+        save_rtf(document.paragraphs(), path, document.title());
+        return;
+    }
+    const Kind* kind = kind_of(format);
+    if (!kind)
+        fail(path, QStringLiteral("неизвестный формат; годятся файлы .rtf, .odt, .html и .txt"));
+    write_with_qt(document, path, kind->writer);
+}
+
+}  // namespace document_export

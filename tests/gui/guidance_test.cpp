@@ -1,0 +1,173 @@
+// The window guides instead of leaving dead ends: the start page, the
+// questions before data is created or replaced, Esc in the chooser, and
+// messages when a file cannot be opened.
+
+#include "gui/gui_fixture.h"
+
+#include "app/desktop_open.h"
+#include "app/report_view.h"
+#include "app/start_page.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+class GuidanceTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { desktop_open::set_test_handler({}); }
+    void start_page_fills_the_empty_area();
+    void persons_are_counted_in_russian_data();
+    void persons_are_counted_in_russian();
+    void missing_database_is_offered_and_created();
+    void import_over_persons_asks_with_no_as_default();
+    void clear_database_has_no_as_default();
+    void escape_in_the_chooser_returns_to_the_report();
+    void unopenable_files_are_named_with_the_reason();
+};
+
+void GuidanceTest::start_page_fills_the_empty_area() {
+    ProgramFolder folder;
+    folder.folder().write("semya.ged", "0 HEAD\n");
+    auto p = folder.start();
+    TForm1& w = *p.form1;
+    auto* page = child<QLabel>(&w, "start_page");
+    QVERIFY(page->isVisible());
+    for (const char* part : {"База данных пуста.", "«Файл» → «Импорт из GEDCOM»", "semya.ged",
+                             "Описание всех персон", "Восходящая роспись", "Нисходящая роспись"})
+        QVERIFY2(page->text().contains(QString::fromUtf8(part)), part);
+
+    dialogs::set_next_file(test_data("sample/semya.ged"));
+    w.N7Click();
+    const int persons = folder.value("SELECT COUNT(*) FROM Persons").toInt();
+    QVERIFY(page->isVisible());
+    QVERIFY2(page->text().contains(StartPage::persons_text(persons)), qPrintable(page->text()));
+
+    // A report takes the area; the chooser hides the page too.
+    w.N3Click();
+    QVERIFY(!page->isVisible());
+    w.N4Click();
+    QVERIFY(!page->isVisible());
+    QVERIFY(child<QWidget>(&w, "pnl1")->isVisible());
+}
+
+void GuidanceTest::persons_are_counted_in_russian_data() {
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("1") << 1 << "1 персона";
+    QTest::newRow("3") << 3 << "3 персоны";
+    QTest::newRow("5") << 5 << "5 персон";
+    QTest::newRow("11") << 11 << "11 персон";
+    QTest::newRow("14") << 14 << "14 персон";
+    QTest::newRow("21") << 21 << "21 персона";
+    QTest::newRow("112") << 112 << "112 персон";
+    QTest::newRow("1024") << 1024 << "1024 персоны";
+}
+
+void GuidanceTest::persons_are_counted_in_russian() {
+    QFETCH(int, n);
+    QFETCH(QString, text);
+    QCOMPARE(StartPage::persons_text(n), text);
+}
+
+void GuidanceTest::missing_database_is_offered_and_created() {
+    ProgramFolder folder(false);
+    dialogs::set_next_answer(true);
+    auto p = folder.start();
+    QCOMPARE(dialogs::recorded().questions,
+             QStringList{"В папке нет базы Gedcom.mdb. Создать пустую базу?"});
+    QCOMPARE(dialogs::recorded().question_defaults, QList<bool>{true});
+    QVERIFY2(dialogs::recorded().errors.isEmpty(), qPrintable(dialogs::recorded().errors.join('\n')));
+    QVERIFY(p.form1->unit().dm.con1.is_open());
+    QCOMPARE(folder.value("SELECT COUNT(*) FROM Persons").toInt(), 0);
+    // The import now works at once.
+    dialogs::set_next_file(test_data("sample/semya.ged"));
+    p.form1->N7Click();
+    QVERIFY(dialogs::recorded().errors.isEmpty());
+    QVERIFY(folder.value("SELECT COUNT(*) FROM Persons").toInt() > 0);
+}
+
+void GuidanceTest::import_over_persons_asks_with_no_as_default() {
+    ProgramFolder folder;
+    folder.exec("INSERT INTO Persons (N, FIO) VALUES (1, 'Иванов Иван'), (2, 'Петров Пётр')");
+    auto p = folder.start();
+    dialogs::set_next_file(test_data("sample/semya.ged"));
+    p.form1->N7Click();  // the test seam answers "Нет"
+    QCOMPARE(dialogs::recorded().questions,
+             QStringList{"В базе 2 персон. Заменить их персонами из файла «semya.ged»?"});
+    QCOMPARE(dialogs::recorded().question_defaults, QList<bool>{false});
+    QCOMPARE(folder.value("SELECT COUNT(*) FROM Persons").toInt(), 2);
+    QCOMPARE(p.form1->status_text(), p.form1->unit().about_line);
+
+    dialogs::set_next_file(test_data("sample/semya.ged"));
+    dialogs::set_next_answer(true);
+    p.form1->N7Click();
+    QVERIFY(folder.value("SELECT COUNT(*) FROM Persons WHERE FIO = 'Иванов Иван'").toInt() == 0);
+    QVERIFY(folder.value("SELECT COUNT(*) FROM Persons").toInt() > 2);
+}
+
+void GuidanceTest::clear_database_has_no_as_default() {
+    ProgramFolder folder;
+    auto p = folder.start();
+    p.form1->N6Click();
+    QCOMPARE(dialogs::recorded().question_defaults, QList<bool>{false});
+}
+
+void GuidanceTest::escape_in_the_chooser_returns_to_the_report() {
+    ProgramFolder folder;
+    auto p = folder.start();
+    TForm1& w = *p.form1;
+    dialogs::set_next_file(test_data("sample/semya.ged"));
+    w.N7Click();
+    w.N3Click();
+    const auto before = w.unit().document.paragraphs();
+    QVERIFY(before.size() > 10);
+    w.N8Click();
+    auto* search = child<QLineEdit>(&w, "lbledt1");
+    QVERIFY(search->isVisible());
+    QVERIFY(w.unit().document.paragraphs().empty());
+
+    QTest::keyClick(search, Qt::Key_Escape);
+    QVERIFY(w.isVisible());
+    QVERIFY(!child<QWidget>(&w, "pnl1")->isVisible());
+    QVERIFY(!w.unit().dm.tbl1.is_open());
+    QCOMPARE(w.status_text(), w.unit().about_line);
+    auto* view = child<ReportView>(&w, "redt1");
+    QVERIFY(view->isVisible());
+    const auto& after = w.unit().document.paragraphs();
+    QCOMPARE(after.size(), before.size());
+    QCOMPARE(after.front().text, before.front().text);
+    QCOMPARE(after.front().bold_length, before.front().bold_length);
+    QCOMPARE(w.unit().document.title(), QStringLiteral("Родословная роспись всех персон."));
+
+    // Without the chooser Esc leaves the program, as before.
+    QTest::keyClick(view, Qt::Key_Escape);
+    QVERIFY(!w.isVisible());
+}
+
+void GuidanceTest::unopenable_files_are_named_with_the_reason() {
+    ProgramFolder folder;
+    auto p = folder.start();
+    TForm1& w = *p.form1;
+    desktop_open::set_test_handler([](const QString&) { return desktop_open::Result::no_program; });
+    w.N10Click();
+    const QString help = QDir::toNativeSeparators(folder.file("Tavrelin.rtf"));
+    QCOMPARE(dialogs::recorded().messages,
+             QStringList{"Не удалось открыть файл " + help + ": файл не найден."});
+    folder.folder().write("Tavrelin.rtf", "{\\rtf1 }");
+    w.N10Click();
+    QCOMPARE(dialogs::recorded().messages.last(),
+             "Не удалось открыть файл " + help + ": нет программы для файлов RTF.");
+
+    // A report delivered to the desktop says the same, after it was saved.
+    dialogs::recorded().messages.clear();
+    folder.exec("INSERT INTO Persons (N, FIO) VALUES (1, 'Иванов Иван')");
+    w.unit().options.nado_vnesh = true;
+    w.N3Click();
+    const QString report = QDir::toNativeSeparators(folder.file("out.rtf"));
+    QCOMPARE(dialogs::recorded().messages,
+             QStringList{"Не удалось открыть файл " + report + ": нет программы для файлов RTF."});
+    QVERIFY(QFile::exists(folder.file("out.rtf")));
+}
+
+QTEST_MAIN(GuidanceTest)
+#include "guidance_test.moc"

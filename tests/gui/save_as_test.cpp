@@ -1,0 +1,176 @@
+// "Файл" / "Сохранить как…": the shown report or surname list saved under a
+// chosen name in RTF, OpenDocument, HTML or plain text; read back by pandoc
+// (RTF, ODT) and by content (HTML, text). out.rtf is never touched.
+
+#include "gui/gui_fixture.h"
+
+#include "reports/document_export.h"
+#include "support/rtf_reader.h"
+
+#include <QAction>
+#include <QProcess>
+#include <QPushButton>
+#include <QSet>
+#include <QStandardPaths>
+#include <QXmlStreamReader>
+#include <QTextBlock>
+#include <QTextDocument>
+
+namespace {
+
+QString text_of(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// The paragraphs of an OpenDocument text as written: each text:p with its
+// text (text:s as blanks) and the length of its leading bold run. pandoc
+// cannot serve here: it insists on a styles.xml, which Qt's writer does not
+// write and word processors do not need.
+std::vector<Paragraph> odt_paragraphs(const QString& path) {
+    QProcess unzip;
+    unzip.start(QStandardPaths::findExecutable("unzip"), {"-p", path, "content.xml"});
+    unzip.waitForFinished(30000);
+    QXmlStreamReader xml(unzip.readAllStandardOutput());
+    QSet<QString> bold_styles;
+    QString style;
+    std::vector<Paragraph> out;
+    bool in_bold = false, bold_run_open = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        const auto name = xml.qualifiedName();
+        if (xml.isStartElement() && name == u"style:style") {
+            style = xml.attributes().value("style:name").toString();
+        } else if (xml.isStartElement() && name == u"style:text-properties") {
+            if (xml.attributes().value("fo:font-weight") == u"bold") bold_styles << style;
+        } else if (xml.isStartElement() && name == u"text:p") {
+            out.push_back({});
+            bold_run_open = true;
+        } else if (xml.isStartElement() && name == u"text:span") {
+            in_bold = bold_styles.contains(xml.attributes().value("text:style-name").toString());
+        } else if (xml.isEndElement() && name == u"text:span") {
+            in_bold = false;
+        } else if (!out.empty() && (xml.isCharacters() || (xml.isStartElement() && name == u"text:s"))) {
+            const int blanks = xml.isCharacters() ? 0 : qMax(1, xml.attributes().value("text:c").toInt());
+            QString text = xml.isCharacters() ? xml.text().toString() : QString(blanks, u' ');
+            if (xml.isCharacters() && xml.isWhitespace() && text.contains(u'\n')) continue;  // indentation
+            Paragraph& p = out.back();
+            p.text += text;
+            if (in_bold && bold_run_open) p.bold_length += int(text.size());
+            else bold_run_open = false;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+class SaveAsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void register_is_saved_in_each_format_data();
+    void register_is_saved_in_each_format();
+    void surname_list_can_be_saved_and_only_a_shown_document();
+    void unknown_format_is_refused_by_name();
+};
+
+void SaveAsTest::register_is_saved_in_each_format_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("rtf") << "копия.rtf";
+    QTest::newRow("odt") << "копия.odt";
+    QTest::newRow("html") << "копия.html";
+    QTest::newRow("txt") << "копия.txt";
+    QTest::newRow("no extension: the dialog's RTF filter") << "копия";
+}
+
+void SaveAsTest::register_is_saved_in_each_format() {
+    QFETCH(QString, name);
+    ProgramFolder folder;
+    auto p = folder.start();
+    TForm1& w = *p.form1;
+    dialogs::set_next_file(test_data("sample/semya.ged"));
+    w.N7Click();
+    w.unit().options.persona1 = 1;
+    w.N4Click();
+    child<QPushButton>(&w, "btn1")->click();
+    const QByteArray out_rtf = folder.folder().read("out.rtf");
+    QVERIFY(!out_rtf.isEmpty());
+    const auto& paragraphs = w.unit().document.paragraphs();
+    QVERIFY(paragraphs.size() > 5);
+
+    auto* save_as = child<QAction>(&w, "save_as");
+    QVERIFY(save_as->isEnabled());
+    dialogs::set_next_file(folder.file(name));
+    save_as->trigger();
+    QVERIFY2(dialogs::recorded().errors.isEmpty(), qPrintable(dialogs::recorded().errors.join('\n')));
+    QCOMPARE(folder.folder().read("out.rtf"), out_rtf);
+
+    QString path = folder.file(name);
+    if (QFileInfo(path).suffix().isEmpty()) path += ".rtf";
+    const QString format = QFileInfo(path).suffix();
+    if (format == "txt") {
+        QStringList lines;
+        for (const Paragraph& para : paragraphs) lines << para.text;
+        QCOMPARE(text_of(path), lines.join('\n'));
+    } else if (format == "html") {
+        QTextDocument html;
+        html.setHtml(text_of(path));
+        QCOMPARE(html.metaInformation(QTextDocument::DocumentTitle), w.unit().document.title());
+        QCOMPARE(html.blockCount(), int(paragraphs.size()));
+        QCOMPARE(html.firstBlock().text(), paragraphs.front().text);
+        const QString html_text = text_of(path);
+        QVERIFY(html_text.contains("font-weight:700;\">" + paragraphs.front().text.left(paragraphs.front().bold_length)));
+    } else if (format == "odt") {
+        if (QStandardPaths::findExecutable("unzip").isEmpty()) QSKIP("unzip is not installed");
+        QVERIFY(text_of(path).startsWith("PK"));
+        const std::vector<Paragraph> read = odt_paragraphs(path);
+        QCOMPARE(read.size(), paragraphs.size());
+        for (size_t i = 0; i < read.size(); ++i) {
+            QCOMPARE(read[i].text, paragraphs[i].text);
+            QCOMPARE(read[i].bold_length, paragraphs[i].bold_length);
+        }
+    } else {
+        if (!rtf_reader_available()) QSKIP("pandoc is not installed");
+        QCOMPARE(read_document(path, format), expected_reading(paragraphs));
+    }
+    QVERIFY(w.unit().document.title().startsWith("Восходящая родословная роспись. "));
+}
+
+void SaveAsTest::surname_list_can_be_saved_and_only_a_shown_document() {
+    ProgramFolder folder;
+    auto p = folder.start();
+    TForm1& w = *p.form1;
+    auto* save_as = child<QAction>(&w, "save_as");
+    QVERIFY(!save_as->isEnabled());  // nothing shown yet
+    dialogs::set_next_file(test_data("sample/semya.ged"));
+    w.N7Click();
+    w.mniN12Click();
+    QVERIFY(save_as->isEnabled());
+    dialogs::set_next_file(folder.file("фамилии.txt"));
+    save_as->trigger();
+    QStringList lines;
+    for (const Paragraph& para : w.unit().document.paragraphs()) lines << para.text;
+    QCOMPARE(text_of(folder.file("фамилии.txt")), lines.join('\n'));
+    QVERIFY(!QFile::exists(folder.file("out.rtf")));
+    // The chooser empties the view: nothing to save.
+    w.N4Click();
+    QVERIFY(!save_as->isEnabled());
+}
+
+void SaveAsTest::unknown_format_is_refused_by_name() {
+    ProgramFolder folder;
+    auto p = folder.start();
+    TForm1& w = *p.form1;
+    dialogs::set_next_file(test_data("sample/semya.ged"));
+    w.N7Click();
+    w.mniN12Click();
+    dialogs::set_next_file(folder.file("список.pdf"));
+    child<QAction>(&w, "save_as")->trigger();
+    QCOMPARE(dialogs::recorded().errors.size(), 1);
+    QVERIFY(dialogs::recorded().errors[0].contains(QDir::toNativeSeparators(folder.file("список.pdf"))));
+    QVERIFY(!QFile::exists(folder.file("список.pdf")));
+    QCOMPARE(document_export::format_of("a.HTM"), document_export::Format::html);
+}
+
+QTEST_MAIN(SaveAsTest)
+#include "save_as_test.moc"
