@@ -20,7 +20,6 @@ void FamilyLinks::load_role(const std::vector<FamilyRow>& families, bool husband
         const qint64 person = key(f);
         if (groups.empty() || person != groups.back().first) {
             Group g;
-            g.first_family = f->n;
             g.from = static_cast<qint32>(out.partners.size());
             g.families_from = static_cast<qint32>(out.families.size());
             groups.emplace_back(person, g);
@@ -101,16 +100,6 @@ void FamilyLinks::load(Database& db, bool with_names) {
         }
     }
     names_.shrink_to_fit();
-}
-
-std::optional<qint64> FamilyLinks::first_family_as_husband(qint64 person) const {
-    if (const Group* g = husband_.groups.find(person)) return g->first_family;
-    return std::nullopt;
-}
-
-std::optional<qint64> FamilyLinks::first_family_as_wife(qint64 person) const {
-    if (const Group* g = wife_.groups.find(person)) return g->first_family;
-    return std::nullopt;
 }
 
 void FamilyLinks::add_families(const Role& role, qint64 person, std::vector<qint64>& out) {

@@ -5,7 +5,6 @@
 #include <QString>
 #include <QVariant>
 #include <QtGlobal>
-#include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -14,11 +13,10 @@
 class Database;
 
 // The links between persons that a long descending walk asks about for every
-// entry, read once into memory: which family a person heads as husband or as
+// entry, read once into memory: the families of a person as husband and as
 // wife, the partners over all of a person's families, and each family's
 // children in the register's order. Each answer is the one the statements it
 // replaces give on the same database:
-//   first_family_as_*  "... FROM Familys WHERE HUSB|WIFE = ? ORDER BY rowid LIMIT 1"
 //   families_of        families_of(db, person) below
 //   partners_as_*      "Select * from Familys where HUSB|WIFE = ?" (stored order),
 //                      the other partner's number where it is above 0
@@ -38,9 +36,6 @@ public:
     // clause); name() must not be asked otherwise.
     void load(Database& db, bool with_names);
 
-    // The N of the first family in stored order, nothing when there is none.
-    std::optional<qint64> first_family_as_husband(qint64 person) const;
-    std::optional<qint64> first_family_as_wife(qint64 person) const;
     // Every family of the person, as families_of(db, person) gives them.
     std::vector<qint64> families_of(qint64 person) const;
     std::span<const qint32> partners_as_husband(qint64 person) const;
@@ -54,7 +49,6 @@ private:
     // Entries grouped by key, each group in stored order: where a key's group
     // starts and how long it is.
     struct Group {
-        qint64 first_family = 0;
         qint32 from = 0;          // partners
         qint32 size = 0;
         qint32 families_from = 0;   // families, every row of the group
