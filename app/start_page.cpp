@@ -1,5 +1,6 @@
 #include "app/start_page.h"
 
+#include <QApplication>
 #include <QStringList>
 
 namespace {
@@ -19,6 +20,8 @@ StartPage::StartPage(QWidget* parent) : QLabel(parent) {
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);
     setFocusPolicy(Qt::NoFocus);
+    // Reading text, not a dialog's controls: the desktop's own font.
+    setFont(QApplication::font());
 }
 
 QString StartPage::persons_text(qint64 n) {
