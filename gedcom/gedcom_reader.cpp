@@ -22,6 +22,22 @@ int level_of(const QString& line) {
 }
 
 QStringView tag_of(const QString& line) { return QStringView(line).mid(2, 4); }
+
+// Columns 3-6 packed into one number, so that a line's tag is compared with
+// the tags the reader knows as integers (missing columns count as 0).
+using TagKey = quint64;
+
+constexpr TagKey key(const char (&tag)[5]) {
+    TagKey k = 0;
+    for (int i = 0; i < 4; ++i) k = (k << 16) | TagKey(static_cast<unsigned char>(tag[i]));
+    return k;
+}
+
+TagKey key_of(const QString& line) {
+    TagKey k = 0;
+    for (qsizetype i = 2; i < 6; ++i) k = (k << 16) | (i < line.size() ? line[i].unicode() : 0);
+    return k;
+}
 QString value_of(const QString& line) { return line.size() > 7 ? line.mid(7) : QString(); }
 QStringView value_view(const QString& line) { return line.size() > 7 ? QStringView(line).mid(7) : QStringView(); }
 
@@ -45,10 +61,10 @@ QStringView pointer_id(QStringView value) {
 
 enum class Group { Other, Birth, Death, Residence };
 
-Group group_of(QStringView tag) {
-    if (tag == u"BIRT") return Group::Birth;
-    if (tag == u"DEAT") return Group::Death;
-    if (tag == u"RESI") return Group::Residence;
+Group group_of(TagKey tag) {
+    if (tag == key("BIRT")) return Group::Birth;
+    if (tag == key("DEAT")) return Group::Death;
+    if (tag == key("RESI")) return Group::Residence;
     return Group::Other;
 }
 
@@ -194,36 +210,36 @@ void GedcomReader::read_facts(qsizetype count, PersonRow& row) {
         const QString& line = lines_[size_t(i)];
         const int level = level_of(line);
         if (level < 0) continue;
-        const QStringView tag = tag_of(line);
+        const TagKey tag = key_of(line);
         if (level == 1) {
             group.close(facts);
             group = OpenGroup{group_of(tag)};
-            if (tag == u"NAME") {
+            if (tag == key("NAME")) {
                 if (facts.first_name < 0) facts.first_name = i;
                 if (facts.name < 0 && names_someone(line)) facts.name = i;
-            } else if (tag == u"SEX ") {
+            } else if (tag == key("SEX ")) {
                 const QChar sex = line.size() > 6 ? line[6] : QChar();
                 if (sex == u'M') row.sex = 0;
                 else if (sex == u'F') row.sex = 1;
-            } else if (tag == u"OCCU") {
+            } else if (tag == key("OCCU")) {
                 facts.occupation = i;
             }
         } else if (level == 2 && group.kind != Group::Other && line.size() > 7) {
-            if (tag == u"DATE" && group.date < 0) group.date = i;
-            else if (tag == u"PLAC" && group.place < 0) group.place = i;
+            if (tag == key("DATE") && group.date < 0) group.date = i;
+            else if (tag == key("PLAC") && group.place < 0) group.place = i;
         }
-        if (tag == u"FAMC") {
+        if (tag == key("FAMC")) {
             if (const qint32 famc = reference(IdMap::Families, line)) row.famc = famc;
         }
-        if (tag == u"CONC" || tag == u"CONT") {
+        if (tag == key("CONC") || tag == key("CONT")) {
             if (in_note) {
-                if (tag == u"CONT") note_ += kCrLf;
+                if (tag == key("CONT")) note_ += kCrLf;
                 note_ += value_view(line);
             }
             continue;
         }
         // Notes on a birth are not the person's notes.
-        in_note = tag == u"NOTE" && !(group.kind == Group::Birth && level > 1) && add_note(line);
+        in_note = tag == key("NOTE") && !(group.kind == Group::Birth && level > 1) && add_note(line);
         notes_added |= in_note;
     }
     group.close(facts);

@@ -47,14 +47,18 @@ void split_maiden(NameParts& parts, const Text& surname) {
 bool is_blank_or_tab(char32_t c) { return c == U' ' || c == U'\t'; }
 
 // Appends the words of `text` (runs without blanks or tabs) to `out`, each
-// after one blank.
+// after one blank, character by character: no text is built per word.
 void append_words(QString& out, std::u32string_view text) {
-    size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && is_blank_or_tab(text[i])) ++i;
-        const size_t start = i;
-        while (i < text.size() && !is_blank_or_tab(text[i])) ++i;
-        if (i > start) out.append(u' ').append(q(Text(text.substr(start, i - start))));
+    bool in_word = false;
+    for (const char32_t c : text) {
+        if (is_blank_or_tab(c)) {
+            in_word = false;
+            continue;
+        }
+        if (!in_word) out.append(u' ');
+        in_word = true;
+        if (QChar::requiresSurrogates(c)) out.append(QChar(QChar::highSurrogate(c))).append(QChar(QChar::lowSurrogate(c)));
+        else out.append(QChar(c));
     }
 }
 
@@ -64,6 +68,7 @@ void append_words(QString& out, std::u32string_view text) {
 // the first slash (npos without one).
 QString full_name(const Text& line, const QString& surname_part, size_t open) {
     QString out;
+    out.reserve(qsizetype(line.size()));
     qsizetype b = 0;
     qsizetype e = surname_part.size();
     while (b < e && (surname_part[b] == u' ' || surname_part[b] == u'\t')) ++b;
