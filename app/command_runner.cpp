@@ -1,7 +1,7 @@
 #include "app/command_runner.h"
 
-#include "app/errors.h"
-#include "app/form1_unit.h"
+#include "base/errors.h"
+#include "session/form1_unit.h"
 
 #include <exception>
 

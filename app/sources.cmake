@@ -1,27 +1,5 @@
-# Core part of app/: no Qt Widgets here.
-set(TARVENGA_APP_CORE_SOURCES
-  app/chooser_search.cpp
-  app/chooser_search.h
-  app/errors.h
-  app/form1_unit.cpp
-  app/form1_unit.h
-  app/options.h
-  app/options.cpp
-  app/ini_file.cpp
-  app/ini_file.h
-  app/russian_order.cpp
-  app/russian_order.h
-  app/safe_file.cpp
-  app/safe_file.h
-  app/text_codec.cpp
-  app/text_codec.h
-  app/version.h
-  app/window_place.cpp
-  app/window_place.h
-  app/window_services.h
-)
-# The window program.
-set(TARVENGA_APP_GUI_SOURCES
+# The window program (the only code that uses Qt Widgets); main.cpp is built on its own.
+set(TARVENGA_APP_SOURCES
   app/chooser_model.cpp
   app/chooser_model.h
   app/command_runner.cpp
@@ -43,10 +21,12 @@ set(TARVENGA_APP_GUI_SOURCES
   app/tform1_guidance.cpp
   app/tform1_place.cpp
   app/tform1_save.cpp
-  app/translations.cpp
-  app/translations.h
   app/tform2.cpp
   app/tform2.h
+  app/translations.cpp
+  app/translations.h
   app/ui_fonts.cpp
   app/ui_fonts.h
+  app/window_place.cpp
+  app/window_place.h
 )

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/command_runner.h"
-#include "app/form1_unit.h"
-#include "app/window_services.h"
+#include "session/form1_unit.h"
+#include "base/window_services.h"
 #include "reports/report_document.h"
 
 #include <QElapsedTimer>

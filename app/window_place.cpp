@@ -1,7 +1,7 @@
 #include "app/window_place.h"
 
-#include "app/ini_file.h"
-#include "app/options.h"
+#include "base/ini_file.h"
+#include "base/options.h"
 
 #include <QDir>
 

@@ -12,9 +12,9 @@
 //
 // Options of the reports may be changed with trailing key=value arguments
 // (the keys of Morvesk.ini), e.g. nado_wiki=1.
-#include "app/errors.h"
-#include "app/form1_unit.h"
-#include "app/options.h"
+#include "base/errors.h"
+#include "session/form1_unit.h"
+#include "base/options.h"
 #include "bench/bench_services.h"
 #include "bench/process_figures.h"
 #include "store/database.h"

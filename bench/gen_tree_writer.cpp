@@ -1,6 +1,6 @@
 #include "bench/gen_tree_writer.h"
 
-#include "app/text_codec.h"
+#include "base/text_codec.h"
 #include "bench/gen_names.h"
 
 #include <QString>

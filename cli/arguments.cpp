@@ -1,6 +1,6 @@
 #include "cli/arguments.h"
 
-#include "app/options.h"
+#include "base/options.h"
 
 namespace {
 

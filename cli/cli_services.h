@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/window_services.h"
+#include "base/window_services.h"
 
 #include <QElapsedTimer>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "cli/session.h"
 
-#include "app/errors.h"
-#include "app/form1_unit.h"
-#include "app/version.h"
+#include "base/errors.h"
+#include "session/form1_unit.h"
+#include "session/version.h"
 #include "cli/arguments.h"
 #include "cli/cli_services.h"
 #include "cli/messages.h"

@@ -1,3 +1,4 @@
+# The command-line tool.
 set(TARVENGA_CLI_SOURCES
   cli/arguments.cpp
   cli/arguments.h

@@ -1,6 +1,6 @@
 #include "gedcom/code_pages.h"
 
-#include "app/text_codec.h"
+#include "base/text_codec.h"
 
 #include <array>
 

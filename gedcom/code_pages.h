@@ -4,7 +4,7 @@
 #include <QString>
 
 // Decoders of the 8-bit character sets a GEDCOM file may be written in, besides
-// Windows-1251 (app/text_codec.h). Every byte below 0x80 is ASCII; a byte a
+// Windows-1251 (base/text_codec.h). Every byte below 0x80 is ASCII; a byte a
 // code page leaves undefined becomes the character of the same number, so no
 // byte is lost.
 QString decode_koi8r(QByteArrayView bytes);

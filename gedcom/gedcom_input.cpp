@@ -1,6 +1,6 @@
 #include "gedcom/gedcom_input.h"
 
-#include "app/errors.h"
+#include "base/errors.h"
 #include "gedcom/messages.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "gedcom/gedcom_reader.h"
 
-#include "app/errors.h"
-#include "app/form1_unit.h"
-#include "gedcom/dates.h"
+#include "base/errors.h"
+#include "session/form1_unit.h"
+#include "base/dates.h"
 #include "gedcom/gedcom_input.h"
 #include "gedcom/id_map.h"
 #include "gedcom/messages.h"

@@ -1,5 +1,5 @@
-#include "app/errors.h"
-#include "app/form1_unit.h"
+#include "base/errors.h"
+#include "session/form1_unit.h"
 #include "gedcom/gedcom_input.h"
 #include "gedcom/gedcom_reader.h"
 #include "gedcom/id_map.h"

@@ -1,18 +1,17 @@
+# GEDCOM import.
 set(TARVENGA_GEDCOM_SOURCES
-  gedcom/dates.cpp
-  gedcom/dates.h
   gedcom/code_pages.cpp
   gedcom/code_pages.h
   gedcom/encoding.cpp
   gedcom/encoding.h
   gedcom/gedcom_input.cpp
   gedcom/gedcom_input.h
-  gedcom/messages.h
   gedcom/gedcom_reader.cpp
   gedcom/gedcom_reader.h
   gedcom/id_map.cpp
   gedcom/id_map.h
   gedcom/import_run.cpp
+  gedcom/messages.h
   gedcom/note_records.cpp
   gedcom/note_records.h
   gedcom/row_writer.cpp

@@ -1,4 +1,4 @@
-#include "app/form1_unit.h"
+#include "session/form1_unit.h"
 
 #include "reports/person_entry.h"
 #include "reports/phrases.h"

@@ -1,7 +1,7 @@
 #include "reports/document_export.h"
 
-#include "app/errors.h"
-#include "reports/code_points.h"
+#include "base/errors.h"
+#include "base/code_points.h"
 #include "reports/phrases.h"
 #include "reports/rtf_writer.h"
 

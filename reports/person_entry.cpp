@@ -1,13 +1,13 @@
 #include "reports/person_entry.h"
 
-#include "app/errors.h"
+#include "base/errors.h"
 
-#include "app/form1_unit.h"
-#include "gedcom/dates.h"
-#include "reports/code_points.h"
-#include "reports/family_links.h"
+#include "session/form1_unit.h"
+#include "base/dates.h"
+#include "base/code_points.h"
+#include "reports/registers/family_links.h"
 #include "reports/phrases.h"
-#include "reports/register_codes.h"
+#include "reports/registers/register_codes.h"
 #include "reports/wiki_text.h"
 #include "store/statements.h"
 

@@ -1,6 +1,6 @@
 #include "reports/report_document.h"
 
-#include "reports/code_points.h"
+#include "base/code_points.h"
 #include "reports/rtf_writer.h"
 
 #include <algorithm>

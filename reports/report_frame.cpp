@@ -1,6 +1,6 @@
 #include "reports/report_frame.h"
 
-#include "app/form1_unit.h"
+#include "session/form1_unit.h"
 #include "reports/phrases.h"
 
 namespace report_frame {

@@ -1,8 +1,8 @@
 #include "reports/rtf_writer.h"
 
-#include "app/safe_file.h"
-#include "app/text_codec.h"
-#include "reports/code_points.h"
+#include "base/safe_file.h"
+#include "base/text_codec.h"
+#include "base/code_points.h"
 #include "reports/phrases.h"
 
 #include <QBuffer>

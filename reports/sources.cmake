@@ -1,36 +1,35 @@
+# The report document, RTF and the reports; registers/ holds the register walks.
 set(TARVENGA_REPORTS_SOURCES
   reports/all_persons.cpp
-  reports/ascending_walk.cpp
-  reports/code_points.cpp
-  reports/code_points.h
-  reports/descending_walk.cpp
-  reports/family_links.cpp
-  reports/family_links.h
   reports/person_entry.cpp
   reports/person_entry.h
   reports/phrases.h
-  reports/register_codes.cpp
-  reports/register_codes.h
-  reports/register_number.cpp
-  reports/register_number.h
-  reports/register_phrases.h
-  reports/register_run.cpp
-  reports/register_run.h
-  reports/register_surnames.cpp
-  reports/registers.cpp
-  reports/registers.h
+  reports/registers/ascending_walk.cpp
+  reports/registers/descending_walk.cpp
+  reports/registers/family_links.cpp
+  reports/registers/family_links.h
+  reports/registers/register_codes.cpp
+  reports/registers/register_codes.h
+  reports/registers/register_number.cpp
+  reports/registers/register_number.h
+  reports/registers/register_phrases.h
+  reports/registers/register_run.cpp
+  reports/registers/register_run.h
+  reports/registers/register_surnames.cpp
+  reports/registers/registers.cpp
+  reports/registers/registers.h
+  reports/registers/spouse_line.cpp
+  reports/registers/spouse_line.h
+  reports/registers/walk_trail.cpp
+  reports/registers/walk_trail.h
   reports/report_document.cpp
   reports/report_document.h
   reports/report_frame.cpp
   reports/report_frame.h
   reports/rtf_writer.cpp
   reports/rtf_writer.h
-  reports/spouse_line.cpp
-  reports/spouse_line.h
   reports/surname_listing.h
   reports/surname_lists.cpp
-  reports/walk_trail.cpp
-  reports/walk_trail.h
   reports/wiki_text.cpp
   reports/wiki_text.h
 )

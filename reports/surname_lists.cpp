@@ -1,4 +1,4 @@
-#include "app/form1_unit.h"
+#include "session/form1_unit.h"
 #include "reports/phrases.h"
 #include "reports/surname_listing.h"
 #include "store/statements.h"

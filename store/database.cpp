@@ -1,6 +1,6 @@
 #include "store/database.h"
 
-#include "app/errors.h"
+#include "base/errors.h"
 #include "store/schema.h"
 
 #include <QDate>

@@ -1,3 +1,4 @@
+# The database layer.
 set(TARVENGA_STORE_SOURCES
   store/database.cpp
   store/database.h

@@ -1,7 +1,7 @@
 #include "store/table_dataset.h"
 
-#include "app/errors.h"
-#include "app/russian_order.h"
+#include "base/errors.h"
+#include "base/russian_order.h"
 #include "store/database.h"
 #include "store/schema.h"
 

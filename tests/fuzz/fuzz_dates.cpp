@@ -1,6 +1,6 @@
 // Dates: any text gives a display and a sort text; reading the sort text as
 // a date either fails or gives a valid date.
-#include "gedcom/dates.h"
+#include "base/dates.h"
 
 #include <cstdint>
 #include <cstdlib>

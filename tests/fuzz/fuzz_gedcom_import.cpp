@@ -2,8 +2,8 @@
 // the record reader and the rows, into a database of a temporary folder.
 // Every input either imports or is refused with a TarvengaError; after a
 // refusal the database holds what it held before.
-#include "app/errors.h"
-#include "app/form1_unit.h"
+#include "base/errors.h"
+#include "session/form1_unit.h"
 #include "store/database.h"
 #include "support/fake_services.h"
 

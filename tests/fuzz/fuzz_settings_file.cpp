@@ -2,7 +2,7 @@
 // fails; an untouched file goes back to its very bytes; after the options are
 // stored, the file reads back with those options and keeps its encoding
 // (unless a Windows-1251 file had to become UTF-8 to hold a value).
-#include "app/ini_file.h"
+#include "base/ini_file.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,5 +1,5 @@
-#include "app/errors.h"
-#include "app/text_codec.h"
+#include "base/errors.h"
+#include "base/text_codec.h"
 #include "gedcom/import_support.h"
 
 #include <QDir>

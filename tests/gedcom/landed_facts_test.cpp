@@ -1,4 +1,4 @@
-#include "app/errors.h"
+#include "base/errors.h"
 #include "gedcom/gedcom_input.h"
 #include "gedcom/import_support.h"
 #include "store/database.h"

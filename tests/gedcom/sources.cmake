@@ -1,15 +1,14 @@
 set(TARVENGA_TEST_GEDCOM_SOURCES
-  ${CMAKE_CURRENT_SOURCE_DIR}/gedcom/dates_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/gedcom/encoding_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/gedcom/gedcom_input_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/gedcom/id_map_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/gedcom/import_support.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/gedcom/import_support.h
   ${CMAKE_CURRENT_SOURCE_DIR}/gedcom/import_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/gedcom/landed_facts_test.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/gedcom/import_support.h
   ${CMAKE_CURRENT_SOURCE_DIR}/gedcom/reader_test.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/gedcom/record_rules_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/gedcom/real_files_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/gedcom/record_rules_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/gedcom/same_rows_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/gedcom/split_name_test.cpp
 )

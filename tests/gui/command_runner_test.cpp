@@ -2,8 +2,8 @@
 // failures shown after the window is back at rest, closing deferred.
 
 #include "app/command_runner.h"
-#include "app/errors.h"
-#include "app/form1_unit.h"
+#include "base/errors.h"
+#include "session/form1_unit.h"
 #include "support/fake_services.h"
 
 #include <QTest>

@@ -5,7 +5,7 @@
 // mode so that no box waits for a user.
 
 #include "app/dialogs.h"
-#include "app/options.h"
+#include "base/options.h"
 #include "app/tform1.h"
 #include "app/tform2.h"
 #include "store/database.h"

@@ -3,7 +3,7 @@
 
 #include "gui/gui_fixture.h"
 
-#include "app/version.h"
+#include "session/version.h"
 
 #include <QLineEdit>
 #include <QScreen>

@@ -1,6 +1,6 @@
 #include "entry_fixture.h"
 
-#include "app/errors.h"
+#include "base/errors.h"
 #include "support/fixed_clock.h"
 #include "reports/rtf_writer.h"
 #include "support/rtf_reader.h"

@@ -1,6 +1,6 @@
 #include "entry_fixture.h"
 
-#include "reports/code_points.h"
+#include "base/code_points.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "reports/report_frame.h"
 
-#include "app/errors.h"
+#include "base/errors.h"
 #include "support/fixed_clock.h"
 #include "support/qt_print.h"
 #include "support/test_unit.h"

@@ -1,6 +1,6 @@
 #include "reports/rtf_writer.h"
 
-#include "app/errors.h"
+#include "base/errors.h"
 #include "support/temp_folder.h"
 #include "support/rtf_reader.h"
 

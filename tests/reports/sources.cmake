@@ -1,20 +1,20 @@
 set(TARVENGA_TEST_REPORTS_SOURCES
-  ${CMAKE_CURRENT_SOURCE_DIR}/reports/report_document_test.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/reports/rtf_writer_test.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/reports/report_frame_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/reports/all_persons_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/reports/entry_fixture.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/reports/entry_fixture.h
-  ${CMAKE_CURRENT_SOURCE_DIR}/reports/person_entry_test.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/reports/all_persons_test.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/reports/family_links_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/reports/golden_test.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/reports/ascending_register_test.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/reports/descending_register_test.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/reports/register_fixture.h
-  ${CMAKE_CURRENT_SOURCE_DIR}/reports/register_codes_test.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/reports/register_number_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/reports/person_entry_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/reports/registers/ascending_register_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/reports/registers/descending_register_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/reports/registers/family_links_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/reports/registers/register_codes_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/reports/registers/register_fixture.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/reports/registers/register_number_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/reports/registers/register_safety_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/reports/registers/walk_trail_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/reports/report_document_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/reports/report_frame_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/reports/rtf_writer_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/reports/surname_lists_test.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/reports/walk_trail_test.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/reports/register_safety_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/reports/wiki_text_test.cpp
 )

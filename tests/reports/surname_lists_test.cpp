@@ -1,4 +1,4 @@
-#include "register_fixture.h"
+#include "reports/registers/register_fixture.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "app/errors.h"
+#include "base/errors.h"
 #include "store/database.h"
 #include "support/fake_services.h"
 #include "support/temp_folder.h"

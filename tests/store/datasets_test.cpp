@@ -1,5 +1,5 @@
 #include <QDate>
-#include "app/errors.h"
+#include "base/errors.h"
 #include "store/statements.h"
 #include "support/test_unit.h"
 

@@ -1,6 +1,6 @@
 #include "support/rtf_reader.h"
 
-#include "reports/code_points.h"
+#include "base/code_points.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

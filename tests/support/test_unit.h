@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/form1_unit.h"
+#include "session/form1_unit.h"
 #include "support/fake_services.h"
 #include "support/temp_folder.h"
 

@@ -1,0 +1,190 @@
+#include "base/dates.h"
+
+#include <QChar>
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace {
+
+using Text = std::u32string;
+
+constexpr std::array<std::pair<const char32_t*, const char32_t*>, 12> kMonths{{
+    {U"JAN", U".01."}, {U"FEB", U".02."}, {U"MAR", U".03."}, {U"APR", U".04."},
+    {U"MAY", U".05."}, {U"JUN", U".06."}, {U"JUL", U".07."}, {U"AUG", U".08."},
+    {U"SEP", U".09."}, {U"OCT", U".10."}, {U"NOV", U".11."}, {U"DEC", U".12."},
+}};
+
+// Display replacements of the qualifiers, in the order they are applied.
+constexpr std::array<std::pair<const char32_t*, const char32_t*>, 7> kQualifiers{{
+    {U"OR", U" или "},
+    {U"BET", U"между "},
+    {U"BEF", U"до "},
+    {U"AFT", U"после "},
+    {U"ABT", U"около "},
+    {U"EST", U"предположительно "},
+    {U"AND", U" и "},
+}};
+
+// Further words GEDCOM writes around dates, applied after the qualifiers.
+constexpr std::array<std::pair<const char32_t*, const char32_t*>, 5> kMoreWords{{
+    {U"FROM", U"с "},
+    {U"TO", U" по "},
+    {U"CAL", U"вычисл. "},
+    {U"INT", U""},
+    {U"B.C.", U" до н. э."},
+}};
+
+constexpr const char32_t* kJulian = U"@#DJULIAN@";
+constexpr const char32_t* kGregorian = U"@#DGREGORIAN@";
+constexpr const char32_t* kGregorianBlank = U"@#DGREGORIAN@ ";
+
+// Working on code points keeps positions and lengths in characters even for
+// text outside the Basic Multilingual Plane.
+Text to_text(const QString& s) { return s.toStdU32String(); }
+QString to_qstring(const Text& t) { return QString::fromStdU32String(t); }
+
+using View = std::u32string_view;
+
+bool contains(const Text& t, View what) { return t.find(what) != Text::npos; }
+
+// Patterns are views: a date is converted for every entry of a report, and
+// building a string for each of the two dozen patterns cost more than the search.
+void replace_all(Text& t, View what, View with) {
+    for (size_t pos = t.find(what); pos != Text::npos; pos = t.find(what, pos + with.size()))
+        t.replace(pos, what.size(), with);
+}
+
+void remove_all(Text& t, char32_t c) { std::erase(t, c); }
+
+// One character for one: a character whose upper case is several characters
+// (German sharp s, ligatures) is kept, so positions do not move.
+void upper_case(Text& t) {
+    for (char32_t& c : t) c = QChar::toUpper(c);
+}
+
+// Steps shared by both conversions; `julian` is what the Julian escape becomes.
+// Every escape, month and qualifier is spelt in Latin capitals, and no
+// replacement brings such a letter in: a date without one (most are plain
+// day.month.year or a year) can skip all the searches.
+bool has_latin_capital(const Text& t) {
+    return std::any_of(t.begin(), t.end(), [](char32_t c) { return c >= U'A' && c <= U'Z'; });
+}
+
+Text common_steps(const QString& value, View julian) {
+    Text t = to_text(value);
+    upper_case(t);
+    const bool coded = has_latin_capital(t);
+    // The Gregorian escape names the default calendar: it is dropped together
+    // with the blank after it, so the date reads as if it had none. Left in
+    // place its letters "OR" would be taken for an alternative.
+    if (coded) {
+        replace_all(t, kGregorianBlank, U"");
+        replace_all(t, kGregorian, U"");
+        replace_all(t, kJulian, julian);
+    }
+    // A one-digit day at the very start gets its leading zero.
+    if (t.size() >= 2 && t[1] == U' ' && t[0] >= U'1' && t[0] <= U'9') t.insert(t.begin(), U'0');
+    if (coded)
+        for (const auto& [code, replacement] : kMonths) replace_all(t, code, replacement);
+    remove_all(t, U' ');
+    return t;
+}
+
+// A date phrase, the free text GEDCOM allows in parentheses ("INT 1800 (по
+// метрике)"): from the first "(" to the last ")" after it, or to the end of
+// the value. It is taken out of `value`, which keeps what stands before and
+// after it.
+QString take_phrase(QString& value) {
+    const qsizetype open = value.indexOf(u'(');
+    if (open < 0) return {};
+    const qsizetype close = value.lastIndexOf(u')');
+    const qsizetype end = close > open ? close + 1 : value.size();
+    QString phrase = value.mid(open, end - open);
+    value.remove(open, end - open);
+    return phrase;
+}
+
+void trim_blanks(Text& t) {
+    const size_t b = t.find_first_not_of(U' ');
+    if (b == Text::npos) {
+        t.clear();
+        return;
+    }
+    t.erase(t.find_last_not_of(U' ') + 1);
+    t.erase(0, b);
+}
+
+}  // namespace
+
+QString dates(const QString& value) {
+    QString rest = value;
+    const QString phrase = take_phrase(rest);
+    Text t = common_steps(rest, U"ст.стиль:");
+    if (has_latin_capital(t)) {
+        for (const auto& [qualifier, replacement] : kQualifiers) replace_all(t, qualifier, replacement);
+        for (const auto& [word, replacement] : kMoreWords) replace_all(t, word, replacement);
+    }
+    trim_blanks(t);
+    if (phrase.isEmpty()) return to_qstring(t);
+    // The phrase is the user's own words: it stays as written.
+    return t.empty() ? phrase : to_qstring(t) + u' ' + phrase;
+}
+
+QString dates2(const QString& value) {
+    QString rest = value;
+    take_phrase(rest);
+    Text t = common_steps(rest, U"");
+    // A period or a calculated or interpreted date sorts by its date: "FROM
+    // 1900 TO 1910" and "CAL 1900" as 1 January 1900, "TO 1910" as 1910.
+    if (has_latin_capital(t)) {
+        for (const char32_t* word : {U"INT", U"CAL", U"FROM"}) replace_all(t, word, U"");
+        if (t.starts_with(U"TO")) t.erase(0, 2);
+        else if (const size_t to = t.find(U"TO"); to != Text::npos) t.resize(to);
+    }
+    // An alternative sorts by what stands before its first letter O.
+    if (contains(t, U"OR")) t.resize(t.find(U'O'));
+    // A range "BET<first>AND<second>" keeps its first date: from the 4th
+    // character up to the first A from the 5th on. Without such an A the
+    // rest of the text is kept.
+    if (contains(t, U"BET")) {
+        const size_t a = t.size() > 4 ? t.find(U'A', 4) : Text::npos;
+        t = t.size() > 3 ? t.substr(3, a == Text::npos ? Text::npos : a - 3) : Text();
+    }
+    for (const char32_t* q : {U"BEF", U"AFT", U"ABT", U"EST"}) replace_all(t, q, U"");
+    if (t.size() == 4) t.insert(0, U"01.01.");
+    if (t.size() == 8 && t[0] == U'.' && t[3] == U'.') t.insert(0, U"01");
+    return to_qstring(t);
+}
+
+namespace {
+
+// Reads a run of 1..max_digits ASCII digits at `pos`; advances `pos`.
+std::optional<int> read_number(const QString& s, qsizetype& pos, int max_digits) {
+    int value = 0;
+    int digits = 0;
+    while (pos < s.size() && s[pos] >= u'0' && s[pos] <= u'9') {
+        if (++digits > max_digits) return std::nullopt;
+        value = value * 10 + (s[pos].unicode() - u'0');
+        ++pos;
+    }
+    if (digits == 0) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+std::optional<QDate> read_sort_date(const QString& sort_text) {
+    qsizetype pos = 0;
+    const auto day = read_number(sort_text, pos, 2);
+    if (!day || pos >= sort_text.size() || sort_text[pos++] != u'.') return std::nullopt;
+    const auto month = read_number(sort_text, pos, 2);
+    if (!month || pos >= sort_text.size() || sort_text[pos++] != u'.') return std::nullopt;
+    const auto year = read_number(sort_text, pos, 4);
+    if (!year || pos != sort_text.size() || *year == 0) return std::nullopt;
+    const QDate date(*year, *month, *day);
+    if (!date.isValid()) return std::nullopt;
+    return date;
+}

@@ -1,0 +1,19 @@
+# The bottom layer: errors, text codecs, collation, dates, options, the user-services interface.
+set(TARVENGA_BASE_SOURCES
+  base/code_points.cpp
+  base/code_points.h
+  base/dates.cpp
+  base/dates.h
+  base/errors.h
+  base/ini_file.cpp
+  base/ini_file.h
+  base/options.cpp
+  base/options.h
+  base/russian_order.cpp
+  base/russian_order.h
+  base/safe_file.cpp
+  base/safe_file.h
+  base/text_codec.cpp
+  base/text_codec.h
+  base/window_services.h
+)

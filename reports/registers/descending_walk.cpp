@@ -1,0 +1,130 @@
+#include "session/form1_unit.h"
+#include "reports/person_entry.h"
+#include "reports/registers/register_phrases.h"
+#include "reports/registers/register_run.h"
+#include "reports/registers/registers.h"
+#include "reports/registers/spouse_line.h"
+#include "reports/wiki_text.h"
+#include "store/database.h"
+#include "store/statements.h"
+
+#include <algorithm>
+
+namespace ph = register_phrases;
+
+// One person of the current generation: the children of all his or her
+// families (as husband first, then as wife) join the next generation under
+// the person's one walk position, each written with spouse lines (kind 5) or
+// with surnames collected (kind 6).
+void Registers::poisk_detey2(qint32 person_no) {
+    Tdm& dm = u_.dm;
+    ++u_.walk_count;
+    load_links_when_due();
+    const std::vector<qint64> families =
+        links_ ? links_->families_of(person_no) : families_of(dm.con1, person_no);
+    if (families.empty()) return;
+    if (generation_full(ph::descending_too_large())) return;
+    const qint64 from_node = cur_items_[static_cast<size_t>(u_.cur_index - 1)].node;
+    for (const qint64 family : families) {
+        if (links_) {
+            for (const FamilyLinks::Child& child : links_->children(family)) add_child(0, from_node, child.rowid);
+            continue;
+        }
+        QueryDataset& children = dm.qry2;
+        children.set_sql(QString::fromLatin1(sql::kChildrenNFio));
+        children.set_param1(family);
+        children.open();
+        for (children.first(); !children.eof(); children.next())
+            add_child(children.field(QStringLiteral("N")).toInt(), from_node);
+        children.close();
+    }
+}
+
+// A child without FIO gets a walk position and is walked on, but is not
+// written and gets no spouse lines. With nado_povtor a child collected before
+// in this walk is written again but not walked again.
+void Registers::add_child(qint32 person_no, qint64 from_node, qint64 rowid) {
+    TableDataset& tbl1 = u_.dm.tbl1;
+    if (rowid > 0) {
+        // N is unique: the child's row is the one its number would find.
+        if (!tbl1.locate_rowid(rowid)) return;
+        person_no = int_field(tbl1, QStringLiteral("N"));
+    } else if (!tbl1.locate_exact(QStringLiteral("N"), person_no)) {
+        return;
+    }
+    if (trail_.on_line(person_no, from_node)) {
+        report_cycle(person_no, false);
+        return;
+    }
+    if (!u_.options.nado_povtor || !trail_.collected(person_no)) {
+        u_.next_gen.push_back(gen_entry{person_no, 0, u_.walk_count});
+        next_items_.push_back(WalkItem{trail_.add(person_no, from_node), RegisterNumber()});
+    }
+    u_.cur_code = QLatin1Char('-') + QString::number(u_.walk_count);
+    if (tbl1.is_null(QStringLiteral("FIO"))) return;
+    if (u_.report_kind == 5) {
+        entry().print_one_1();
+        if (u_.options.nado_supr) poisk_supr2(person_no);
+    } else if (u_.report_kind == 6) {
+        print_fam2();
+    }
+}
+
+// One spouse line per partner over all the person's families, husband's
+// families first; every family row is judged by its own partner field.
+void Registers::poisk_supr2(qint32 person_no) {
+    if (person_no <= 0) return;
+    if (links_) {
+        for (const qint32 partner : links_->partners_as_husband(person_no)) print_supr2(partner);
+        for (const qint32 partner : links_->partners_as_wife(person_no)) print_supr2(partner);
+        return;
+    }
+    QueryDataset& families = u_.dm.qry3;
+    const char* const statements[] = {sql::kFamilysByHusb, sql::kFamilysByWife};
+    const QString partner_fields[] = {QStringLiteral("WIFE"), QStringLiteral("HUSB")};
+    for (int role = 0; role < 2; ++role) {
+        families.set_sql(QString::fromLatin1(statements[role]));
+        families.set_param1(person_no);
+        families.open();
+        for (families.first(); !families.eof(); families.next()) {
+            const QVariant partner = families.field(partner_fields[role]);
+            if (!partner.isNull() && partner.toInt() > 0) print_supr2(partner.toInt());
+        }
+        families.close();
+    }
+}
+
+// The short line of one spouse: bold name and life dates, nothing else; it
+// neither counts nor carries a code. The three fields are read by a statement
+// of their own: nothing after the line needs the spouse's row as current row
+// of Persons, and the rest of that row (notes above all) is not needed.
+void Registers::print_supr2(qint32 person_no) {
+    Statement& spouse = u_.dm.con1.cached(
+        QStringLiteral("SELECT FIO, DR, DD FROM Persons WHERE N = ?1 ORDER BY rowid LIMIT 1"));
+    spouse.bind_int64(1, person_no);
+    const bool found = spouse.step() && !spouse.column_is_null(0);
+    const QString fio = found ? spouse.column(0).toString() : QString();
+    const QVariant birth = found ? spouse.column(1) : QVariant();
+    const QVariant death = found ? spouse.column(2) : QVariant();
+    spouse.reset();
+    if (fio.isEmpty()) return;
+    const bool wiki = u_.options.nado_wiki;
+    const QString name = (wiki ? wiki_data(fio) : fio) + QLatin1Char('.');
+    const QString line = name + QLatin1Char(' ') + spouse_life_dates(birth, death, wiki);
+    u_.document.add_bold_paragraph(line, static_cast<int>(name.toUcs4().size()));
+}
+
+// A walk starts without links; the threshold follows the size of Persons
+// unless a test has set it.
+void Registers::start_links() {
+    links_.reset();
+    links_due_ = links_after_ >= 0
+                     ? links_after_
+                     : std::max(kLinksAfterAtLeast, u_.dm.tbl1.record_count() / 32);
+}
+
+void Registers::load_links_when_due() {
+    if (links_ || u_.walk_count < links_due_) return;
+    links_ = std::make_unique<FamilyLinks>();
+    links_->load(u_.dm.con1, u_.report_kind == 5 && u_.options.nado_deti);
+}

@@ -1,0 +1,98 @@
+#include "session/form1_unit.h"
+#include "reports/phrases.h"
+#include "reports/registers/register_run.h"
+#include "reports/registers/registers.h"
+#include "reports/surname_listing.h"
+#include "store/statements.h"
+
+
+// The surnames of the current Persons row into Surnames, each value once
+// (compared exactly, letter case included).
+void Registers::print_fam() {
+    collect_surname(QStringLiteral("F1"));
+    if (u_.options.nado_dev) collect_surname(QStringLiteral("F2"));
+}
+
+void Registers::print_fam2() { print_fam(); }
+
+void Registers::collect_surname(const QString& field) {
+    const QString surname = text_field(u_.dm.tbl1, field);
+    if (surname.isEmpty()) return;
+    // Surnames was emptied at the start, so what this run added is all it
+    // holds: a surname met again (most are) needs no lookup in the table.
+    if (collected_.contains(surname)) return;
+    TableDataset& list = u_.dm.tbl3;
+    if (!list.locate_exact(QStringLiteral("F"), surname)) {
+        list.append();
+        list.set_field(QStringLiteral("F"), surname);
+        list.post();
+    }
+    collected_.insert(surname);
+}
+
+void Registers::list_collected_surnames() {
+    QueryDataset& rows = u_.dm.qry2;
+    rows.set_sql(QString::fromLatin1(sql::kSurnamesOrdered));
+    rows.open();
+    list_surname_rows(u_, rows, QStringLiteral("F"));
+    rows.close();
+}
+
+// Both register lists: the walk of the register collects instead of writing,
+// then the collection is listed. Nothing is saved or announced.
+static void open_surname_list(Form1Unit& u) {
+    u.ui.set_status(phrases::kWait);
+    u.dm.tbl1.sort_by_fio(u.options.nado_sort);
+    u.ui.enable_menus(false);
+    u.ui.show_report_view(true);
+    u.ui.show_chooser(false);
+    u.dm.tbl3.close();
+    u.dm.qry1.set_sql(QString::fromLatin1(sql::kDeleteSurnames));
+    u.dm.qry1.exec_sql();
+    u.dm.tbl3.open();
+    u.options.persona1 = u.ui.chooser_key();
+    u.dm.tbl1.locate_exact(QStringLiteral("N"), u.options.persona1);
+    const QString& name = u.report_kind == 3 ? phrases::kTitleSurnamesAscending : phrases::kTitleSurnamesDescending;
+    u.document.set_title(phrases::document_title(name, u.dm.tbl1.field(QStringLiteral("FIO")).toString()));
+}
+
+static void close_surname_list(Form1Unit& u) {
+    u.dm.tbl1.close();
+    u.dm.tbl2.close();
+    u.dm.tbl3.close();
+    u.ui.enable_menus(true);
+    u.ui.set_status(phrases::kListDoneStatus);
+    u.ui.set_status(u.about_line);
+}
+
+void Registers::surnames() { surname_list(0, &Registers::poisk_roditeley); }
+
+void Registers::surnames2() { surname_list(1, &Registers::poisk_detey2); }
+
+// Collects the surnames of the main person and of everyone the walk reaches,
+// then lists them; all of it in one transaction.
+void Registers::surname_list(qint64 main_link, PerPerson per_person) {
+    RestOnFailure rest(u_);
+    check_main_person();
+    // The collection writes Surnames only: Persons rows stay as they were.
+    const qint64 changes_before = u_.dm.con1.stamp().changes;
+    {
+        Transaction collection(u_.dm.con1);
+        open_surname_list(u_);
+        // The walks read these fields of every person they reach; rows are
+        // read without the rest (notes above all).
+        u_.dm.tbl1.set_read_fields({QStringLiteral("N"), QStringLiteral("FIO"), QStringLiteral("F1"),
+                                    QStringLiteral("F2"), QStringLiteral("SEX"), QStringLiteral("FAMC")});
+        collected_.clear();
+        print_fam();
+        start_walk(1, main_link);
+        u_.walk_count = 0;
+        start_links();
+        u_.generation_no = 2;
+        walk(per_person, false);
+        list_collected_surnames();
+        collection.commit();
+    }
+    u_.dm.tbl1.note_changes_kept_rows(changes_before);
+    close_surname_list(u_);
+}

@@ -1,0 +1,181 @@
+#include "session/form1_unit.h"
+
+#include "session/chooser_search.h"
+#include "base/errors.h"
+#include "session/version.h"
+#include "reports/registers/registers.h"
+#include "store/statements.h"
+
+#include <QDir>
+
+namespace {
+
+QString in_folder(const QString& dir, const char* name) {
+    return QDir(dir).filePath(QString::fromLatin1(name));
+}
+
+// Marks the unit busy for the length of a command, also when it throws.
+class BusyScope {
+public:
+    explicit BusyScope(bool& flag) : flag_(flag), previous_(flag) { flag_ = true; }
+    ~BusyScope() { flag_ = previous_; }
+
+private:
+    bool& flag_;
+    bool previous_;
+};
+
+struct ChooserSetup {
+    int kind;
+    const char* prompt;
+    int height;
+    bool maiden_box;
+    bool opens_surnames;
+};
+
+constexpr ChooserSetup kChoosers[] = {
+    {2, " Выберите для кого строить роспись!", 129, false, false},
+    {5, " Выберите для кого строить роспись!", 129, false, false},
+    {3, " Выберите для чьей восходящей росписи формировать список фамилий!", 153, true, true},
+    {6, " Выберите для чьей нисходящей росписи формировать список фамилий!", 153, false, true},
+};
+
+}  // namespace
+
+Form1Unit::Form1Unit(WindowServices& services, QString folder)
+    : ui(services), program_dir(std::move(folder)), about_line(QString::fromUtf8(kAboutLine)) {
+    options.ged_path = program_dir;
+}
+
+QString Form1Unit::database_path() const { return in_folder(program_dir, "Gedcom.mdb"); }
+QString Form1Unit::ini_path() const { return in_folder(program_dir, "Morvesk.ini"); }
+QString Form1Unit::report_path() const { return in_folder(program_dir, "out.rtf"); }
+QString Form1Unit::help_path() const { return in_folder(program_dir, "Tavrelin.rtf"); }
+
+void Form1Unit::load_settings() {
+    settings_problems.clear();
+    options = load_options(ini_path(), program_dir, &settings_problems);
+    if (!settings_problems.isEmpty()) ui.set_status(u' ' + settings_problems.join(u' '));
+}
+
+bool Form1Unit::save_settings(QString* error) { return save_options(options, ini_path(), error); }
+
+void Form1Unit::connect_database() { dm.con1.open_existing(database_path()); }
+
+void Form1Unit::reopen_database() {
+    BusyScope busy(busy_);
+    ui.show_chooser(false);
+    dm.close_all();
+    dm.con1.close();
+    connect_database();
+    ui.set_status(about_line);
+}
+
+// Clearing runs as one transaction: either all three tables are emptied or,
+// when the database refuses, none is touched.
+void Form1Unit::clear_database() {
+    BusyScope busy(busy_);
+    if (!ui.ask_yes_no(QStringLiteral("Вы действительно хотите удалить все данные?"))) return;
+    ui.show_chooser(false);
+    dm.close_all();
+    {
+        Transaction transaction(dm.con1);
+        for (const char* statement : {sql::kDeletePersons, sql::kDeleteFamilys, sql::kDeleteSurnames}) {
+            dm.qry1.set_sql(QString::fromUtf8(statement));
+            dm.qry1.exec_sql();
+        }
+        transaction.commit();
+    }
+    document.clear_document();
+}
+
+bool Form1Unit::open_chooser(int kind) {
+    BusyScope busy(busy_);
+    const ChooserSetup* setup = nullptr;
+    for (const ChooserSetup& s : kChoosers)
+        if (s.kind == kind) setup = &s;
+    if (!setup) return false;
+    ui.set_status(QString::fromUtf8(setup->prompt));
+    ui.setup_chooser(setup->height, setup->maiden_box);
+    report_kind = kind;
+    dm.tbl1.open();
+    dm.tbl2.open();
+    if (setup->opens_surnames) dm.tbl3.open();
+    if (dm.tbl1.record_count() == 0) {
+        ui.show_message(QStringLiteral("В базе нет персон."));
+        return false;
+    }
+    dm.tbl1.sort_by_fio(true);
+    ui.chooser_list_changed();
+    chooser_miss.clear();
+    ui.set_chooser_key(options.persona1);
+    if (!dm.tbl1.locate_exact(QStringLiteral("N"), options.persona1)) dm.tbl1.first();
+    person_count = 0;
+    ui.show_report_view(false);
+    document.clear_document();
+    ui.show_chooser(true);
+    return true;
+}
+
+void Form1Unit::search_person(const QString& text) {
+    if (text.isEmpty() || !dm.tbl1.is_open()) return;
+    TableDataset& persons = dm.tbl1;
+    bool found = false;
+    if (const auto n = typed_person_number(text)) found = persons.locate_exact(QStringLiteral("N"), *n);
+    if (!found && persons.sorted_by_fio()) {
+        // The rows are in name order: the first that begins with the text.
+        const std::vector<RowRef>& rows = persons.rows();
+        for (const RowRef& r : rows)
+            if (!r.fio_null && name_begins_with(r.fio, text)) {
+                found = persons.locate_rowid(r.rowid);
+                break;
+            }
+    } else if (!found) {
+        found = persons.locate_prefix_ci(QStringLiteral("FIO"), text);
+    }
+    if (!found) {
+        chooser_miss = text;
+        ui.clear_chooser_key();
+        return;
+    }
+    chooser_miss.clear();
+    ui.set_chooser_key(persons.field(QStringLiteral("N")).toInt());
+}
+
+QString Form1Unit::chooser_line_of(const RowRef& r) {
+    QVariant birth;
+    QVariant death;
+    // Read straight from the table: the dataset's current row stays where the
+    // chooser put it. The list asks while it paints, where a failure has nobody
+    // to go to: the line is then shown without dates.
+    try {
+        if (dm.con1.is_open()) {
+            Statement& stmt = dm.con1.cached(QStringLiteral("SELECT DR, DD FROM Persons WHERE rowid = ?1"));
+            stmt.bind_int64(1, r.rowid);
+            if (stmt.step()) {
+                birth = stmt.column(0);
+                death = stmt.column(1);
+            }
+            stmt.reset();
+        }
+    } catch (const std::exception&) {
+        birth = death = QVariant();
+    }
+    return chooser_line(r.fio, birth, death, r.n);
+}
+
+void Form1Unit::build_chosen_report() {
+    BusyScope busy(busy_);
+    if (!chooser_miss.isEmpty()) {
+        ui.show_message(QStringLiteral("Нет персоны, чьё имя начинается с «%1».").arg(chooser_miss));
+        return;
+    }
+    Registers registers(*this);
+    switch (report_kind) {
+    case 2: registers.rospis(); break;
+    case 3: registers.surnames(); break;
+    case 5: registers.niz_rospis(); break;
+    case 6: registers.surnames2(); break;
+    default: break;
+    }
+}

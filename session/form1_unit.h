@@ -1,0 +1,100 @@
+#pragma once
+
+#include "base/options.h"
+#include "base/window_services.h"
+#include "gedcom/encoding.h"
+#include "reports/report_document.h"
+#include "store/tdm.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <vector>
+
+// One person of a generation list of the register walks.
+struct gen_entry {
+    qint32 person_no = 0;
+    quint8 sex = 0;
+    qint64 link_no = 0;  // wide: register numbers never overflow here
+};
+
+// The working state of the main window and the commands that act on it. The
+// window (TForm1), the command-line tool and the tests each own one and reach
+// the user only through `WindowServices`. Every command runs to its end on the
+// calling thread; a failure throws (TarvengaError and its kinds) after the
+// command has put the window back at rest.
+class Form1Unit {
+public:
+    Form1Unit(WindowServices& ui, QString program_dir);
+
+    // Files of the program folder.
+    QString database_path() const;  // Gedcom.mdb
+    QString ini_path() const;       // Morvesk.ini
+    QString report_path() const;    // out.rtf
+    QString help_path() const;      // Tavrelin.rtf
+
+    // Start and stop.
+    // Options from Morvesk.ini; values not understood are listed in
+    // `settings_problems` and shown once on the status line.
+    void load_settings();
+    bool save_settings(QString* error);    // Options to Morvesk.ini
+    void connect_database();               // opens Gedcom.mdb; throws DatabaseError
+    // "Открыть базу заново": closes the tables and the connection and opens
+    // Gedcom.mdb again (after a failed connection, or a file put back).
+    void reopen_database();
+
+    // Commands (the bodies of the window's handlers).
+    void clear_database();                         // "Очистить базу", asks first
+    // "Импорт из GEDCOM" after the dialog, reading the file in `encoding`.
+    void import_gedcom(const QString& file_path, EncodingChoice encoding = EncodingChoice::Auto);
+    void all_persons();                            // "Описание всех персон"
+    // Opens the person chooser for report kind 2, 3, 5 or 6; false when
+    // Persons is empty (the panel stays hidden and a message says so).
+    bool open_chooser(int kind);
+    // The chooser's search field changed: the first person in name order whose
+    // name begins with the text, or the person with the number typed ("12",
+    // "№12"), becomes the chooser's choice; when nobody matches, no person is
+    // chosen (`chooser_miss` holds the text) until the next match or pick.
+    void search_person(const QString& text);
+    // The text of one row of the chooser's list (a row of tbl1 sorted by
+    // FIO): see chooser_line(). Reads the row's dates; moves no dataset.
+    QString chooser_line_of(const RowRef& row);
+    // The chooser's button: with no person chosen it only says so.
+    void build_chosen_report();
+    void surnames_all_main();                      // "Основные"
+    void surnames_all_with_maiden();               // "Все (с девичьими)"
+
+    // True while a command runs; the window defers closing until it is false.
+    bool busy() const { return busy_; }
+
+    // --- working state shared by the routines ---
+    WindowServices& ui;
+    const QString program_dir;
+    Options options;
+    Tdm dm;
+    ReportDocument document;
+    QString about_line;
+    QStringList settings_problems;
+
+    int report_kind = 0;
+    // The chooser's search text that matched nobody; empty while a person is
+    // chosen. The window clears it when the user picks a person in the list.
+    QString chooser_miss;
+    qint32 person_count = 0;
+    QString cur_code;
+
+    // Generation walk.
+    std::vector<gen_entry> cur_gen;   // grows as needed
+    std::vector<gen_entry> next_gen;
+    qint64 cur_index = 0;
+    qint32 generation_no = 0;
+    qint64 walk_count = 0;
+
+    // Import.
+    QString cur_line;
+    int ged_source = 0;
+    QString last_individual_number;
+    QString import_encoding;   // name of the character set the last import read
+
+    bool busy_ = false;
+};

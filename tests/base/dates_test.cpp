@@ -1,0 +1,136 @@
+#include "base/dates.h"
+#include "support/qt_print.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct DateCase {
+    const char* input;
+    const char* display;
+    const char* sort;
+};
+
+// The worked examples: input, display text, sort text.
+const DateCase kWorkedExamples[] = {
+    {"", "", ""},
+    {"?", "?", "?"},
+    {"5 JAN 1900", "05.01.1900", "05.01.1900"},
+    {"15 JAN 1900", "15.01.1900", "15.01.1900"},
+    {"0 JAN 1900", "0.01.1900", "0.01.1900"},
+    {"JAN 1900", ".01.1900", "01.01.1900"},
+    {"1900", "1900", "01.01.1900"},
+    {"abt 5 jan 1900", "около 5.01.1900", "5.01.1900"},
+    {"ABT JAN 1900", "около .01.1900", "01.01.1900"},
+    {"BEF 5 JAN 1900", "до 5.01.1900", "5.01.1900"},
+    {"AFT 1900", "после 1900", "01.01.1900"},
+    {"EST 1900", "предположительно 1900", "01.01.1900"},
+    {"BET 1900 AND 1910", "между 1900 и 1910", "01.01.1900"},
+    {"BET 5 JAN 1900 AND 7 FEB 1901", "между 5.01.1900 и 7.02.1901", "5.01.1900"},
+    {"1900 OR 1901", "1900 или 1901", "01.01.1900"},
+    {"5 NOV 1900 OR 1 DEC 1900", "05.11.1900 или 1.12.1900", "05.11.1900"},
+    {"@#DJULIAN@ 5 JAN 1700", "ст.стиль:5.01.1700", "5.01.1700"},
+    {"CAL 1900", "вычисл. 1900", "01.01.1900"},
+    {"FROM 1900 TO 1910", "с 1900 по 1910", "01.01.1900"},
+};
+
+// Further behaviour: the Gregorian escape, mixed case, Cyrillic upper-casing,
+// ranges of months, a range without its AND.
+const DateCase kMoreCases[] = {
+    {"@#DGREGORIAN@ 5 JAN 1900", "05.01.1900", "05.01.1900"},
+    {"@#DGREGORIAN@ JAN 1900", ".01.1900", "01.01.1900"},
+    {"BET @#DGREGORIAN@ 1900 AND @#DGREGORIAN@ 1910", "между 1900 и 1910", "01.01.1900"},
+    {"Abt 5 Jan 1900", "около 5.01.1900", "5.01.1900"},
+    {"BET JAN 1900 AND MAR 1900", "между .01.1900 и .03.1900", "01.01.1900"},
+    {"5 JAN 1900 (крещён)", "05.01.1900 (крещён)", "05.01.1900"},
+    {"BET 1900", "между 1900", "01.01.1900"},
+    {"BET", "между", ""},
+    {"straße 1900", "STRAßE1900", "STRAßE1900"},
+};
+
+// Periods, calculated and interpreted dates, date phrases and dates before
+// the era: the words GEDCOM writes around dates.
+const DateCase kGedcomWords[] = {
+    {"FROM 1900", "с 1900", "01.01.1900"},
+    {"TO 5 MAY 1910", "по 5.05.1910", "5.05.1910"},
+    {"FROM 5 JAN 1900 TO 7 FEB 1901", "с 5.01.1900 по 7.02.1901", "5.01.1900"},
+    {"cal 1640", "вычисл. 1640", "01.01.1640"},
+    {"INT 1800 (по метрике)", "1800 (по метрике)", "01.01.1800"},
+    {"INT 1900 (около)", "1900 (около)", "01.01.1900"},
+    {"(в молодости)", "(в молодости)", ""},
+    {"ABT 1900 (со слов (внука))", "около 1900 (со слов (внука))", "01.01.1900"},
+    {"1900 (незакрытая", "1900 (незакрытая", "01.01.1900"},
+    {"1200 B.C.", "1200 до н. э.", "1200B.C."},
+    {"@#DJULIAN@ FROM 1700 TO 1710", "ст.стиль:с 1700 по 1710", "01.01.1700"},
+};
+
+void check(const DateCase& c) {
+    const QString input = QString::fromUtf8(c.input);
+    EXPECT_EQ(dates(input), QString::fromUtf8(c.display)) << "dates of " << c.input;
+    EXPECT_EQ(dates2(input), QString::fromUtf8(c.sort)) << "dates2 of " << c.input;
+}
+
+}  // namespace
+
+TEST(Dates, WorkedExamples) {
+    for (const DateCase& c : kWorkedExamples) check(c);
+}
+
+TEST(Dates, PeriodsPhrasesAndOtherGedcomWords) {
+    for (const DateCase& c : kGedcomWords) check(c);
+}
+
+TEST(Dates, EscapesCaseAndUnsettledForms) {
+    for (const DateCase& c : kMoreCases) check(c);
+}
+
+TEST(Dates, ReadSortDate) {
+    struct Case {
+        const char* text;
+        int y, m, d;  // y == 0: no date
+    };
+    const Case cases[] = {
+        {"05.01.1900", 1900, 1, 5},
+        {"5.1.1900", 1900, 1, 5},
+        {"29.02.2000", 2000, 2, 29},
+        {"01.01.900", 900, 1, 1},
+        {"01.01.99", 99, 1, 1},
+        {"31.12.9999", 9999, 12, 31},
+        {"29.02.1900", 0, 0, 0},  // not a leap year in the Gregorian calendar
+        {"31.04.1900", 0, 0, 0},
+        {"0.01.1900", 0, 0, 0},
+        {"01.13.1900", 0, 0, 0},
+        {"01.01.0", 0, 0, 0},
+        {"01.01.10000", 0, 0, 0},
+        {"001.01.1900", 0, 0, 0},
+        {"01.01.1900.", 0, 0, 0},
+        {" 01.01.1900", 0, 0, 0},
+        {"01/01/1900", 0, 0, 0},
+        {"01..1900", 0, 0, 0},
+        {"CAL1900", 0, 0, 0},
+        {"FROM1900TO1910", 0, 0, 0},
+        {"?", 0, 0, 0},
+        {"", 0, 0, 0},
+        {"١.١.١٩٠٠", 0, 0, 0},  // digits other than ASCII
+    };
+    for (const Case& c : cases) {
+        const auto date = read_sort_date(QString::fromUtf8(c.text));
+        if (c.y == 0) {
+            EXPECT_FALSE(date.has_value()) << c.text;
+        } else {
+            ASSERT_TRUE(date.has_value()) << c.text;
+            EXPECT_EQ(*date, QDate(c.y, c.m, c.d)) << c.text;
+        }
+    }
+}
+
+TEST(Dates, SortTextReadsAsTheFirstDayMeant) {
+    // A one-day date must survive the whole way: value -> sort text -> date.
+    EXPECT_EQ(read_sort_date(dates2(QStringLiteral("abt jan 1900"))), QDate(1900, 1, 1));
+    EXPECT_EQ(read_sort_date(dates2(QStringLiteral("@#DJULIAN@ 5 JAN 1700"))), QDate(1700, 1, 5));
+    EXPECT_EQ(read_sort_date(dates2(QStringLiteral("BET 5 JAN 1900 AND 7 FEB 1901"))), QDate(1900, 1, 5));
+    EXPECT_EQ(read_sort_date(dates2(QStringLiteral("CAL 1900"))), QDate(1900, 1, 1));
+    EXPECT_EQ(read_sort_date(dates2(QStringLiteral("FROM MAR 1900 TO 1910"))), QDate(1900, 3, 1));
+    EXPECT_EQ(read_sort_date(dates2(QStringLiteral("5 JAN 1900 (крещён)"))), QDate(1900, 1, 5));
+    EXPECT_FALSE(read_sort_date(dates2(QStringLiteral("(в молодости)"))).has_value());
+}

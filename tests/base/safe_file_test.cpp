@@ -1,0 +1,152 @@
+#include "base/errors.h"
+#include "base/options.h"
+#include "base/safe_file.h"
+#include "reports/rtf_writer.h"
+#include "support/temp_folder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A disk with `room` bytes free for the temporary file; the sync may fail too.
+class FullDisk : public DiskFaults {
+public:
+    explicit FullDisk(qint64 room, bool sync_fails = false) : room_(room), sync_fails_(sync_fails) {
+        set_disk_faults(this);
+    }
+    ~FullDisk() override { set_disk_faults(nullptr); }
+    qint64 accepted(qint64 offset, qint64 size) override {
+        return std::clamp<qint64>(room_ - offset, 0, size);
+    }
+    bool sync_succeeds() override { return !sync_fails_; }
+
+private:
+    qint64 room_;
+    bool sync_fails_;
+};
+
+QStringList files_in(const TempFolder& dir) {
+    return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
+std::vector<Paragraph> report_of(int entries) {
+    std::vector<Paragraph> doc;
+    for (int i = 1; i <= entries; ++i)
+        doc.push_back({QStringLiteral("%1. Иванов Иван Петрович. Дата рождения: 05.01.1900.").arg(i), 20});
+    return doc;
+}
+
+struct Target {
+    const char* name;
+    QByteArray old_bytes;
+    std::function<void(const QString& path)> save;   // throws FileError on failure
+    QByteArray new_bytes;                            // what a complete save writes
+};
+
+// The disk fills at every 1 KB step of the write, and once more at the sync:
+// after each try the file is either the old one or the new one, complete, and
+// a failure was reported exactly when the file is the old one.
+TEST(SafeFile, FullDiskAtEveryStepLeavesTheOldFileOrTheNewOneAndNeverReportsSuccessWrongly) {
+    const std::vector<Paragraph> doc = report_of(250);   // about 15 KB of RTF
+    Options options;
+    options.ged_path = QString(3000, QChar(u'п'));        // a settings file of about 6 KB
+    const Target targets[] = {
+        {"out.rtf", "{\\rtf1 old report}", [&doc](const QString& p) { save_rtf(doc, p); }, rtf_bytes(doc)},
+        {"Morvesk.ini", "[Main]\r\nnado_wiki=1\r\n[Other]\r\nmine=1\r\n",
+         [&options](const QString& p) {
+             QString error;
+             if (!save_options(options, p, &error)) throw FileError(error);
+         },
+         {}},
+    };
+    for (const Target& target : targets) {
+        TempFolder probe;
+        probe.write(target.name, target.old_bytes);
+        target.save(probe.file(target.name));
+        const QByteArray complete = probe.read(target.name);
+        ASSERT_TRUE(target.new_bytes.isEmpty() || complete == target.new_bytes) << target.name;
+        ASSERT_GT(complete.size(), 4096) << target.name;
+
+        for (qint64 room = 0; room <= complete.size() + 1024; room += 1024) {
+            for (bool sync_fails : {false, true}) {
+                TempFolder dir;
+                const QString path = dir.write(target.name, target.old_bytes);
+                bool failed = false;
+                QString message;
+                {
+                    FullDisk disk(room, sync_fails);
+                    try {
+                        target.save(path);
+                    } catch (const FileError& e) {
+                        failed = true;
+                        message = e.message();
+                    }
+                }
+                const QByteArray now = dir.read(target.name);
+                const bool fits = room >= complete.size() && !sync_fails;
+                SCOPED_TRACE(std::string(target.name) + " room " + std::to_string(room));
+                EXPECT_EQ(failed, !fits);
+                EXPECT_EQ(now, fits ? complete : target.old_bytes);
+                if (failed)
+                    EXPECT_EQ(message, QStringLiteral("Не удалось записать файл «%1»: нет места на диске")
+                                           .arg(QDir::toNativeSeparators(path)));
+                EXPECT_EQ(files_in(dir), QStringList{target.name});   // no temporary file left
+            }
+        }
+    }
+}
+
+// The reasons the system gives come out in Russian words.
+TEST(SafeFile, FailuresNameTheFileAndTheReasonInRussian) {
+    TempFolder dir;
+    QDir(dir.path()).mkpath("out.rtf/inside");
+    struct Case {
+        QString path;
+        const char* reason;
+    } cases[] = {
+        {dir.file("out.rtf"), "на месте файла папка"},
+        {dir.file("missing/out.rtf"), "нет такой папки"},
+    };
+    for (const Case& c : cases) {
+        try {
+            write_file_safely(c.path, "data");
+            ADD_FAILURE() << c.reason;
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Не удалось записать файл «%1»: %2")
+                                       .arg(QDir::toNativeSeparators(c.path), QString::fromUtf8(c.reason)));
+        }
+    }
+    EXPECT_TRUE(QFileInfo(dir.file("out.rtf/inside")).isDir());
+    EXPECT_EQ(files_in(dir), QStringList{"out.rtf"});
+}
+
+TEST(SafeFile, ReplacesTheFileKeepingItsPermissions) {
+    TempFolder dir;
+    const QString path = dir.write("Morvesk.ini", "old");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    const QFile::Permissions before = QFile::permissions(path);
+    write_file_safely(path, "new");
+    EXPECT_EQ(dir.read("Morvesk.ini"), QByteArray("new"));
+    EXPECT_EQ(QFile::permissions(path), before);
+    EXPECT_EQ(files_in(dir), QStringList{"Morvesk.ini"});
+}
+
+// A settings file that would not change is not written at all: a full disk
+// cannot then fail a run that changed no setting.
+TEST(SafeFile, UnchangedSettingsAreNotRewritten) {
+    TempFolder dir;
+    const QString path = dir.file("Morvesk.ini");
+    QString error;
+    ASSERT_TRUE(save_options(Options{}, path, &error));
+    FullDisk disk(0);
+    EXPECT_TRUE(save_options(Options{}, path, &error)) << error.toStdString();
+    Options changed;
+    changed.nado_wiki = true;
+    EXPECT_FALSE(save_options(changed, path, &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Не удалось записать файл «"))) << error.toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,275 @@
+#include "session/version.h"
+#include "store/database.h"
+#include "support/temp_folder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CliRun {
+    int exit_code = -1;
+    QString out;
+    QString err;
+};
+
+// Runs the built tarvenga-cli in `dir` with standard input not a terminal.
+CliRun cli(const TempFolder& dir, const QStringList& args) {
+    QProcess p;
+    p.setWorkingDirectory(dir.path());
+    p.start(QStringLiteral(TARVENGA_CLI_PATH), args);
+    p.closeWriteChannel();
+    EXPECT_TRUE(p.waitForFinished(30000)) << args.join(' ').toStdString();
+    CliRun r;
+    r.exit_code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+// A program folder with a database holding two persons.
+void fill(const TempFolder& dir) {
+    Database db;
+    db.open_existing(dir.file("Gedcom.mdb"));
+    db.exec("INSERT INTO Persons (N, FIO) VALUES (1, 'Иванов Иван'), (2, 'Петрова Анна')");
+    db.exec("INSERT INTO Familys (N, HUSB, WIFE) VALUES (1, 1, 2)");
+}
+
+qint64 count(const TempFolder& dir, const QString& table) {
+    Database db;
+    db.open_existing(dir.file("Gedcom.mdb"));
+    auto stmt = db.prepare("SELECT COUNT(*) FROM " + table);
+    stmt->step();
+    return stmt->column_int64(0);
+}
+
+}  // namespace
+
+TEST(Cli, InitCreatesAnEmptyDatabaseOnceAndWritesTheSettings) {
+    TempFolder dir;
+    CliRun first = cli(dir, {"init"});
+    ASSERT_EQ(first.exit_code, 0) << first.err.toStdString();
+    EXPECT_TRUE(dir.read("Gedcom.mdb").startsWith("SQLite format 3"));
+    EXPECT_EQ(count(dir, "Persons"), 0);
+    EXPECT_TRUE(dir.read("Morvesk.ini").startsWith("[Main]\r\nnado_skvoz=1\r\n"));
+
+    fill(dir);
+    CliRun second = cli(dir, {"init"});
+    EXPECT_EQ(second.exit_code, 1);
+    EXPECT_TRUE(second.err.contains(dir.file("Gedcom.mdb"))) << second.err.toStdString();
+    EXPECT_EQ(second.err.count('\n'), 1);
+    EXPECT_EQ(count(dir, "Persons"), 2);
+}
+
+TEST(Cli, DirOptionNamesTheProgramFolderBeforeOrAfterTheCommand) {
+    TempFolder here, there;
+    EXPECT_EQ(cli(here, {"--dir", there.path(), "init"}).exit_code, 0);
+    EXPECT_EQ(cli(here, {"clear", "--yes", "--dir=" + there.path()}).exit_code, 0);
+    EXPECT_TRUE(QFileInfo::exists(there.file("Gedcom.mdb")));
+    EXPECT_FALSE(QFileInfo::exists(here.file("Gedcom.mdb")));
+    EXPECT_FALSE(QFileInfo::exists(here.file("Morvesk.ini")));
+
+    CliRun missing = cli(here, {"--dir", here.file("nowhere"), "init"});
+    EXPECT_EQ(missing.exit_code, 1);
+    EXPECT_TRUE(missing.err.contains("nowhere"));
+}
+
+TEST(Cli, BadCommandLinesExitWithUsageAndTouchNothing) {
+    const QStringList cases[] = {
+        {},
+        {"frob"},
+        {"ascending"},
+        {"ascending", "x"},
+        {"descending", "0"},
+        {"ascending", "1", "2"},
+        {"import"},
+        {"init", "extra"},
+        {"surnames"},
+        {"surnames", "ascending"},
+        {"surnames", "main", "3"},
+        {"surnames", "sideways"},
+        {"--bogus", "init"},
+        {"init", "--dir"},
+        {"--set", "nado_x=1", "init"},
+        {"--set", "nado_kod=yes", "init"},
+        {"--set", "nado_kod", "init"},
+    };
+    for (const QStringList& args : cases) {
+        TempFolder dir;
+        CliRun r = cli(dir, args);
+        EXPECT_EQ(r.exit_code, 2) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8("Использование: tarvenga-cli"))) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_TRUE(QDir(dir.path()).isEmpty()) << args.join(' ').toStdString();
+    }
+}
+
+TEST(Cli, HelpAndVersion) {
+    TempFolder dir;
+    CliRun help = cli(dir, {"--help"});
+    EXPECT_EQ(help.exit_code, 0);
+    EXPECT_TRUE(help.out.contains(QString::fromUtf8("Команды:")));
+    EXPECT_TRUE(help.out.contains("surnames descending N"));
+    CliRun version = cli(dir, {"frob", "--version"});
+    EXPECT_EQ(version.exit_code, 0);
+    EXPECT_TRUE(version.out.contains(QString::fromLatin1(kVersion)));
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
+TEST(Cli, ClearAsksAndRefusesWithoutATerminal) {
+    TempFolder dir;
+    ASSERT_EQ(cli(dir, {"init"}).exit_code, 0);
+    fill(dir);
+
+    CliRun refused = cli(dir, {"clear"});
+    EXPECT_EQ(refused.exit_code, 1);
+    EXPECT_TRUE(refused.err.contains(QString::fromUtf8("Вы действительно хотите удалить все данные?")));
+    EXPECT_TRUE(refused.err.contains("--yes"));
+    EXPECT_EQ(count(dir, "Persons"), 2);
+
+    CliRun cleared = cli(dir, {"clear", "--yes"});
+    EXPECT_EQ(cleared.exit_code, 0) << cleared.err.toStdString();
+    EXPECT_EQ(count(dir, "Persons"), 0);
+    EXPECT_EQ(count(dir, "Familys"), 0);
+}
+
+TEST(Cli, CommandsOnAMissingDatabaseFailNamingIt) {
+    for (const QStringList& args : {QStringList{"clear", "--yes"}, QStringList{"all"}, QStringList{"surnames", "main"}}) {
+        TempFolder dir;
+        CliRun r = cli(dir, args);
+        EXPECT_EQ(r.exit_code, 1) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains(dir.file("Gedcom.mdb"))) << r.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(dir.file("Gedcom.mdb")));
+    }
+}
+
+TEST(Cli, RegisterOfAnUnknownPersonFailsAndKeepsTheSettings) {
+    TempFolder dir;
+    ASSERT_EQ(cli(dir, {"init"}).exit_code, 0);
+    CliRun empty = cli(dir, {"ascending", "1"});
+    EXPECT_EQ(empty.exit_code, 1);
+    EXPECT_TRUE(empty.err.contains("import"));
+
+    fill(dir);
+    CliRun unknown = cli(dir, {"--set", "persona1=2", "descending", "99"});
+    EXPECT_EQ(unknown.exit_code, 1);
+    EXPECT_TRUE(unknown.err.contains("99"));
+    EXPECT_TRUE(dir.read("Morvesk.ini").contains("persona1=1\r\n"));
+}
+
+TEST(Cli, OverridesAreNotSaved) {
+    TempFolder dir;
+    dir.write("Morvesk.ini", "[Main]\nnado_wiki=0\nfio_do=<b>\nged_path=/old\n; mine\n");
+    CliRun r = cli(dir, {"init", "--set", "nado_wiki=1", "--set", "ged_path=/tmp", "--set=fio_do=x", "--set", "NADO_KOD=0"});
+    ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
+    const QByteArray ini = dir.read("Morvesk.ini");
+    EXPECT_TRUE(ini.startsWith("[Main]\nnado_wiki=0\nfio_do=<b>\nged_path=/old\nnado_skvoz=1\nnado_kod=1\n"))
+        << ini.toStdString();
+}
+
+TEST(Cli, ImportOfAMissingFileFailsNamingItAndKeepsTheFolder) {
+    TempFolder dir;
+    ASSERT_EQ(cli(dir, {"init"}).exit_code, 0);
+    fill(dir);
+    CliRun r = cli(dir, {"import", "nothere.ged", "--set", "ged_path=/elsewhere"});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_TRUE(r.err.contains(dir.file("nothere.ged"))) << r.err.toStdString();
+    EXPECT_EQ(count(dir, "Persons"), 2);
+    EXPECT_TRUE(dir.read("Morvesk.ini").contains(("ged_path=" + dir.path() + "\r\n").toUtf8()));
+}
+
+TEST(Cli, ImportReadsTheChosenEncodingAndSaysWhatItWrote) {
+    TempFolder dir;
+    ASSERT_EQ(cli(dir, {"init"}).exit_code, 0);
+    dir.write("w.ged", "0 HEAD\n0 @I1@ INDI\n1 NAME Jos\xE9 /M\xFCller/\n0 @I2@ INDI\n0 @F1@ FAM\n1 HUSB @I1@\n0 TRLR\n");
+    CliRun r = cli(dir, {"import", "--encoding", "windows-1252", "w.ged"});
+    ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QString::fromUtf8("Персон: 2, семей: 1. Кодировка файла: Windows-1252\n"));
+    Database db;
+    db.open_existing(dir.file("Gedcom.mdb"));
+    auto fio = db.prepare("SELECT FIO FROM Persons WHERE N = 1");
+    ASSERT_TRUE(fio->step());
+    EXPECT_EQ(fio->column(0).toString(), QString::fromUtf8("Müller José"));
+
+    for (const QStringList& bad : {QStringList{"import", "--encoding=latin9", "w.ged"},
+                                   QStringList{"all", "--encoding", "utf-8"}, QStringList{"import", "w.ged", "--encoding"}}) {
+        CliRun refused = cli(dir, bad);
+        EXPECT_EQ(refused.exit_code, 2) << bad.join(' ').toStdString();
+        EXPECT_TRUE(refused.err.contains("--encoding") || refused.err.contains("latin9")) << refused.err.toStdString();
+    }
+}
+
+// Files that give no tree are refused, naming the file; warnings go to
+// standard error and the import succeeds.
+TEST(Cli, ImportRefusesWhatGivesNoTreeAndWarnsOnStandardError) {
+    TempFolder dir;
+    ASSERT_EQ(cli(dir, {"init"}).exit_code, 0);
+    fill(dir);
+    QDir(dir.path()).mkdir("sub.ged");
+    dir.write("head.ged", "0 HEAD\n1 CHAR UTF-8\n0 TRLR\n");
+    struct Case {
+        const char* file;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"sub.ged", "» — не обычный файл"},
+        {"head.ged", "нет ни одной персоны: база не изменена."},
+        {"nothere.ged", "не найден"},
+    };
+    for (const Case& c : cases) {
+        CliRun r = cli(dir, {"import", c.file});
+        EXPECT_EQ(r.exit_code, 1) << c.file;
+        EXPECT_TRUE(r.err.contains(dir.file(c.file))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.reason))) << r.err.toStdString();
+        EXPECT_EQ(count(dir, "Persons"), 2);
+    }
+    dir.write("ctrlz.ged", "0 HEAD\n0 @I1@ INDI\n1 NAME A\x1A /B/\n0 @I2@ INDI\n0 TRLR\n");
+    CliRun r = cli(dir, {"import", "ctrlz.ged"});
+    EXPECT_EQ(r.exit_code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QString::fromUtf8("Строки: 3."))) << r.err.toStdString();
+    EXPECT_TRUE(r.out.startsWith(QString::fromUtf8("Персон: 2, семей: 0."))) << r.out.toStdString();
+    EXPECT_EQ(count(dir, "Persons"), 2);
+// --out saves the document of any report command, surname lists too, in the
+// format its extension names; out.rtf is written as always.
+TEST(Cli, OutSavesTheDocumentInTheFormatOfItsExtension) {
+    TempFolder dir;
+    ASSERT_EQ(cli(dir, {"init"}).exit_code, 0);
+    fill(dir);
+    {
+        Database db;
+        db.open_existing(dir.file("Gedcom.mdb"));
+        db.exec("UPDATE Persons SET F1 = substr(FIO, 1, instr(FIO, ' ') - 1)");
+    }
+    CliRun list = cli(dir, {"surnames", "main", "--out", "фамилии.txt"});
+    ASSERT_EQ(list.exit_code, 0) << list.err.toStdString();
+    EXPECT_EQ(QString::fromUtf8(dir.read("фамилии.txt")), "1. Иванов\n2. Петрова");
+    EXPECT_FALSE(QFileInfo::exists(dir.file("out.rtf")));
+
+    CliRun rtf = cli(dir, {"--out=копия.rtf", "ascending", "1"});
+    ASSERT_EQ(rtf.exit_code, 0) << rtf.err.toStdString();
+    EXPECT_TRUE(dir.read("копия.rtf").contains("{\\info{\\title "));
+    EXPECT_TRUE(QFileInfo::exists(dir.file("out.rtf")));
+    EXPECT_TRUE(rtf.err.contains(dir.file("копия.rtf"))) << rtf.err.toStdString();
+
+    CliRun odt = cli(dir, {"all", "--out", "все.odt"});
+    ASSERT_EQ(odt.exit_code, 0) << odt.err.toStdString();
+    EXPECT_TRUE(dir.read("все.odt").startsWith("PK"));
+
+    CliRun bad = cli(dir, {"all", "--out", "все.pdf"});
+    EXPECT_EQ(bad.exit_code, 1);
+    EXPECT_TRUE(bad.err.contains(dir.file("все.pdf"))) << bad.err.toStdString();
+    EXPECT_EQ(cli(dir, {"import", "x.ged", "--out", "a.txt"}).exit_code, 2);
+}
+
+// Without a terminal the progress comes as plain lines, never redrawn in place.
+TEST(Cli, ProgressWithoutATerminalIsPlainLines) {
+    TempFolder dir;
+    ASSERT_EQ(cli(dir, {"init"}).exit_code, 0);
+    CliRun r = cli(dir, {"import", QString::fromUtf8(TARVENGA_TEST_DATA_DIR) + "/sample/semya.ged"});
+    ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(u'\r'));
+    EXPECT_TRUE(r.err.contains("Ждите! Выполняется загрузка данных!\n")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("%\n")) << r.err.toStdString();
+}

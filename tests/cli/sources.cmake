@@ -1,0 +1,3 @@
+set(TARVENGA_TEST_CLI_SOURCES
+  ${CMAKE_CURRENT_SOURCE_DIR}/cli/cli_test.cpp
+)
