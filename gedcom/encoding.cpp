@@ -120,15 +120,19 @@ DecodedText decode_utf8_leniently(QByteArrayView b) {
     out.text.reserve(b.size());
     const auto* p = reinterpret_cast<const unsigned char*>(b.data());
     const qsizetype n = b.size();
+    bool line_end_seen = true;
     for (qsizetype i = 0; i < n;) {
         bool cut = false;
         const int len = utf8_length_at(p, i, n, &cut);
         if (len == 0) {
-            out.invalid_bytes.push_back(out.text.size());
+            ++out.invalid_count;
+            if (line_end_seen) out.invalid_bytes.push_back(out.text.size());
+            line_end_seen = false;
             out.text.append(QChar(QChar::ReplacementCharacter));
             ++i;
             continue;
         }
+        if (p[i] == '\r' || p[i] == '\n') line_end_seen = true;
         char32_t cp = len == 1 ? p[i] : p[i] & (0x7F >> len);
         for (int k = 1; k < len; ++k) cp = (cp << 6) | (p[i + k] & 0x3F);
         if (QChar::requiresSurrogates(cp)) {
