@@ -111,6 +111,8 @@ QString open_gedcom_file(QWidget* owner, const QString& folder, const QString& f
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     *encoding = static_cast<EncodingChoice>(choices->currentData().toInt());
     return dialog.selectedFiles().first();
+}
+
 QString save_file(QWidget* owner, const QString& folder, const QString& filters,
                   const std::function<QString(const QString&)>& extension_of_filter) {
     if (state().on) return next_test_file(folder, nullptr);

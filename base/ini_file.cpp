@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 namespace {
 
@@ -33,6 +34,13 @@ QByteArray encode_utf16(const QString& text, bool big_endian) {
         out[2 * i + (big_endian ? 1 : 0)] = static_cast<char>(u & 0xFF);
     }
     return out;
+}
+
+// UTF-8 text as it stands: a mark at its start is a character of the text
+// (the file's own mark has been taken off before), not dropped.
+QString utf8_text(QByteArrayView bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
 }
 
 // True when every character of `text` has its own byte in Windows-1251.
@@ -109,9 +117,9 @@ IniFile IniFile::from_bytes(const QByteArray& raw) {
         text = decode_utf16(body, big_endian);
     } else if (raw.startsWith(kUtf8Bom) && is_valid_utf8(QByteArrayView(raw).sliced(3))) {
         ini.encoding_ = Encoding::Utf8Bom;
-        text = QString::fromUtf8(QByteArrayView(raw).sliced(3));
+        text = utf8_text(QByteArrayView(raw).sliced(3));
     } else if (is_valid_utf8(raw)) {
-        text = QString::fromUtf8(raw);
+        text = utf8_text(raw);
     } else {
         // A UTF-8 mark before Windows-1251 text stays in front of it.
         if (raw.startsWith(kUtf8Bom)) ini.kept_head_ = kUtf8Bom;

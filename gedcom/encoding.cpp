@@ -120,15 +120,19 @@ DecodedText decode_utf8_leniently(QByteArrayView b) {
     out.text.reserve(b.size());
     const auto* p = reinterpret_cast<const unsigned char*>(b.data());
     const qsizetype n = b.size();
+    bool line_end_seen = true;
     for (qsizetype i = 0; i < n;) {
         bool cut = false;
         const int len = utf8_length_at(p, i, n, &cut);
         if (len == 0) {
-            out.invalid_bytes.push_back(out.text.size());
+            ++out.invalid_count;
+            if (line_end_seen) out.invalid_bytes.push_back(out.text.size());
+            line_end_seen = false;
             out.text.append(QChar(QChar::ReplacementCharacter));
             ++i;
             continue;
         }
+        if (p[i] == '\r' || p[i] == '\n') line_end_seen = true;
         char32_t cp = len == 1 ? p[i] : p[i] & (0x7F >> len);
         for (int k = 1; k < len; ++k) cp = (cp << 6) | (p[i + k] & 0x3F);
         if (QChar::requiresSurrogates(cp)) {
@@ -420,13 +424,20 @@ GedcomEncoding resolve_encoding(const QByteArray& b, EncodingChoice choice) {
     return detect_encoding(b);
 }
 
+// Decoded text with nothing invalid in it.
+static DecodedText plain_text(QString text) {
+    DecodedText d;
+    d.text = std::move(text);
+    return d;
+}
+
 DecodedText decode_gedcom_text(const QByteArray& b, GedcomEncoding e) {
     switch (e) {
     case GedcomEncoding::Ascii:
-        return {QString::fromLatin1(b), {}};
+        return plain_text(QString::fromLatin1(b));
     case GedcomEncoding::Utf8: {
         const QByteArrayView body = QByteArrayView(b).sliced(has_prefix(b, "\xEF\xBB\xBF", 3) ? 3 : 0);
-        if (utf8_stats(body, false).invalid == 0) return {QString::fromUtf8(body), {}};
+        if (utf8_stats(body, false).invalid == 0) return plain_text(QString::fromUtf8(body));
         return decode_utf8_leniently(join_split_utf8(body.toByteArray()));
     }
     case GedcomEncoding::Utf16LE:
@@ -436,15 +447,15 @@ DecodedText decode_gedcom_text(const QByteArray& b, GedcomEncoding e) {
                                QStringDecoder::Flag::Default);
         QString text = decoder.decode(b);
         if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
-        return {std::move(text), {}};
+        return plain_text(std::move(text));
     }
-    case GedcomEncoding::Ansel: return {decode_ansel(b), {}};
-    case GedcomEncoding::Cp1251: return {decode_cp1251(b), {}};
-    case GedcomEncoding::Koi8r: return {decode_koi8r(b), {}};
-    case GedcomEncoding::Ibm866: return {decode_ibm866(b), {}};
-    case GedcomEncoding::Cp1252: return {decode_cp1252(b), {}};
-    case GedcomEncoding::Cp1250: return {decode_cp1250(b), {}};
-    case GedcomEncoding::Cp437: return {decode_cp437(b), {}};
+    case GedcomEncoding::Ansel: return plain_text(decode_ansel(b));
+    case GedcomEncoding::Cp1251: return plain_text(decode_cp1251(b));
+    case GedcomEncoding::Koi8r: return plain_text(decode_koi8r(b));
+    case GedcomEncoding::Ibm866: return plain_text(decode_ibm866(b));
+    case GedcomEncoding::Cp1252: return plain_text(decode_cp1252(b));
+    case GedcomEncoding::Cp1250: return plain_text(decode_cp1250(b));
+    case GedcomEncoding::Cp437: return plain_text(decode_cp437(b));
     }
     return {};
 }

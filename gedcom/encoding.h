@@ -53,8 +53,11 @@ std::optional<GedcomEncoding> utf16_encoding(const QByteArray& bytes);
 // A decoded file, with the places where UTF-8 bytes were invalid.
 struct DecodedText {
     QString text;
-    // Positions in `text` of the U+FFFD characters that each stand for one
-    // invalid byte of a UTF-8 file, in increasing order.
+    // The number of invalid bytes of a UTF-8 file, each now one U+FFFD.
+    qint64 invalid_count = 0;
+    // Positions in `text` of such U+FFFD characters, in increasing order: the
+    // first one after each line end (CR or LF), so that the list stays as
+    // short as the lines it names.
     std::vector<qsizetype> invalid_bytes;
 };
 

@@ -60,7 +60,7 @@ GedcomInput::GedcomInput(DecodedText decoded, QString name, GedcomEncoding encod
     std::vector<qsizetype>& invalid = decoded.invalid_bytes;
     invalid.erase(std::lower_bound(invalid.begin(), invalid.end(), text_.size()), invalid.end());
     if (!invalid.empty())
-        warnings_ << gedcom_text::invalid_utf8(name_, static_cast<qint64>(invalid.size()), lines_at(invalid));
+        warnings_ << gedcom_text::invalid_utf8(name_, decoded.invalid_count, lines_at(invalid));
     if (!inner_ctrl_z.empty()) {
         warnings_ << gedcom_text::ctrl_z_removed(name_, lines_at(inner_ctrl_z));
         text_.remove(QChar(kCtrlZ));

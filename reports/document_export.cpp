@@ -2,13 +2,13 @@
 
 #include "base/errors.h"
 #include "base/code_points.h"
+#include "base/safe_file.h"
 #include "reports/phrases.h"
 #include "reports/rtf_writer.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -82,14 +82,7 @@ void write_with_qt(const ReportDocument& document, const QString& path, const ch
         QTextDocumentWriter writer(&buffer, QByteArray(writer_format));
         if (!writer.write(&text)) fail(path, QStringLiteral("документ не удалось преобразовать"));
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) fail(path, file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        fail(path, reason);
-    }
-    if (!file.commit()) fail(path, file.errorString());
+    write_file_safely(path, bytes);
 }
 
 }  // namespace

@@ -231,6 +231,8 @@ TEST(Cli, ImportRefusesWhatGivesNoTreeAndWarnsOnStandardError) {
     EXPECT_TRUE(r.err.contains(QString::fromUtf8("Строки: 3."))) << r.err.toStdString();
     EXPECT_TRUE(r.out.startsWith(QString::fromUtf8("Персон: 2, семей: 0."))) << r.out.toStdString();
     EXPECT_EQ(count(dir, "Persons"), 2);
+}
+
 // --out saves the document of any report command, surname lists too, in the
 // format its extension names; out.rtf is written as always.
 TEST(Cli, OutSavesTheDocumentInTheFormatOfItsExtension) {

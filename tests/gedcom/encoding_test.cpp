@@ -78,21 +78,24 @@ TEST(DecodeGedcom, EveryInvalidUtf8ByteBecomesOneReplacementCharacter) {
     struct Case {
         QByteArray bytes;
         const char16_t* text;
-        std::vector<qsizetype> invalid;
+        qint64 count;
+        std::vector<qsizetype> listed;  // the first replacement after each line end
     };
     const Case cases[] = {
-        {"a\xFF" "b", u"a\uFFFDb", {1}},
-        {"\xE2\x82" "A", u"\uFFFD\uFFFDA", {0, 1}},            // cut short: each byte
-        {"\xC0\x80" "x", u"\uFFFD\uFFFDx", {0, 1}},            // overlong
-        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD", {0, 1, 2}},    // surrogate
-        {"\xF0\x9F\x98\x80\x80", u"\U0001F600\uFFFD", {2}},    // a stray continuation after a whole character
-        {"\xD0\xB6\n2 CONC x", u"\u0436\n2 CONC x", {}},
-        {"\xEF\xBB\xBF\xD0\n2 CONC \xB6\xFE", u"\u0436\n2 CONC \uFFFD", {9}},  // BOM dropped, split joined
+        {"a\xFF" "b", u"a\uFFFDb", 1, {1}},
+        {"\xE2\x82" "A", u"\uFFFD\uFFFDA", 2, {0}},                // cut short: each byte
+        {"\xC0\x80" "x", u"\uFFFD\uFFFDx", 2, {0}},                // overlong
+        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD", 3, {0}},          // surrogate
+        {"\xF0\x9F\x98\x80\x80", u"\U0001F600\uFFFD", 1, {2}},  // a stray continuation after a whole character
+        {"\xFF\r\xFF\xFF\n\n\xFF", u"\uFFFD\r\uFFFD\uFFFD\n\n\uFFFD", 4, {0, 2, 6}},
+        {"\xD0\xB6\n2 CONC x", u"\u0436\n2 CONC x", 0, {}},
+        {"\xEF\xBB\xBF\xD0\n2 CONC \xB6\xFE", u"\u0436\n2 CONC \uFFFD", 1, {9}},  // BOM dropped, split joined
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         const DecodedText d = decode_gedcom_text(cases[i].bytes, GedcomEncoding::Utf8);
         EXPECT_EQ(d.text, QString::fromUtf16(cases[i].text)) << "case " << i;
-        EXPECT_EQ(d.invalid_bytes, cases[i].invalid) << "case " << i;
+        EXPECT_EQ(d.invalid_count, cases[i].count) << "case " << i;
+        EXPECT_EQ(d.invalid_bytes, cases[i].listed) << "case " << i;
     }
 }
 

@@ -52,8 +52,8 @@ const ReaderCase kCases[] = {
      "0 @I1@ INDI\n1 BIRT\n2 NOTE x\n0 TRLR\n",
      {"1|~|~|~|0|?|~|~|~|~|0|~|~"}, {}},
     {"family with spouses; children and events change nothing",
-     "0 @F7@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n1 MARR\n2 DATE 1920\n0 TRLR\n",
-     {}, {"7|1|2"}},
+     "0 @F7@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n1 MARR\n2 DATE 1920\n0 @I1@ INDI\n0 TRLR\n",
+     {"1|~|~|~|0|~|~|~|~|~|0|~|~"}, {"7|1|2"}},
     {"an individual directly followed by a family, a child's FAMC",
      "0 @I3@ INDI\n1 FAMC @F7@\n0 @F7@ FAM\n1 WIFE @I2@\n0 TRLR\n",
      {"3|~|~|~|0|~|~|~|~|~|7|~|~"}, {"7|0|2"}},
@@ -70,8 +70,8 @@ const ReaderCase kCases[] = {
      "  0  @I1@  indi\n    1 name Иван /Иванов/\n    1 sex  M\n    1   birt\n      2 date 1900\n0 TRLR\n",
      {"1|Иванов Иван|Иванов|~|0|1900|1900-01-01|~|~|~|0|~|~"}, {}},
     {"a spouse line with no pointer writes nothing",
-     "0 @F1@ FAM\n1 HUSB @I1@\n1 MARR\n2 HUSB\n3 AGE 25\n0 TRLR\n",
-     {}, {"1|1|0"}},
+     "0 @F1@ FAM\n1 HUSB @I1@\n1 MARR\n2 HUSB\n3 AGE 25\n0 @I1@ INDI\n0 TRLR\n",
+     {"1|~|~|~|0|~|~|~|~|~|0|~|~"}, {"1|1|0"}},
 };
 
 QStringList list(const std::vector<const char*>& v) {
@@ -149,7 +149,7 @@ TEST(Reader, RunLeavesTheWindowAtRest) {
     const QString path = import_bytes(t, QByteArray(kHeader) + "0 @I1@ INDI\n0 TRLR\r\n");
     EXPECT_EQ(t.ui.statuses.first(), QString::fromUtf8(" Ждите! Выполняется загрузка данных!"));
     EXPECT_EQ(t.ui.statuses.last(), t.unit.about_line);
-    EXPECT_TRUE(t.ui.statuses.contains(QStringLiteral(" Кодировка файла: ASCII")));
+    EXPECT_TRUE(t.ui.statuses.contains(QString::fromUtf8(" Персон: 1, семей: 0. Кодировка файла: ASCII")));
     EXPECT_EQ(t.ui.messages, QStringList{QString::fromUtf8("Импорт завершён!")});
     EXPECT_EQ(t.ui.window_calls, (QStringList{"off", "on"}));
     EXPECT_FALSE(t.ui.report_view_visible);

@@ -58,6 +58,19 @@ TEST(SettingsFile, ReadAndWrittenBackInItsOwnEncoding) {
     }
 }
 
+// Files the program reads but does not change go back to their very bytes:
+// a second mark after the file's own, a lone byte after UTF-16 text, line
+// ends of every kind, no line end at the end.
+TEST(SettingsFile, UntouchedFilesKeepTheirBytes) {
+    const QByteArray files[] = {
+        "\xEF\xBB\xBF\xEF\xBB\xBF[Main]\nk=v",
+        utf16(QStringLiteral("[Main]\r\nk=в\r"), QStringEncoder::Utf16LE) + "\x41",
+        "[Main]\rk=1\n\r\nx=\xC0\xFF",
+        "",
+    };
+    for (const QByteArray& bytes : files) EXPECT_EQ(IniFile::from_bytes(bytes).to_bytes(), bytes);
+}
+
 // A Windows-1251 file given a path the code page cannot hold: the file turns
 // into UTF-8 (with a BOM) rather than lose the path.
 TEST(SettingsFile, ValueBeyondTheCodePageKeepsTheValue) {
