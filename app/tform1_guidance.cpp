@@ -53,6 +53,9 @@ void TForm1::offer_new_database() {
 // An import replaces every person of the database: asked first, "Нет" by default.
 bool TForm1::confirm_replace(const QString& ged_path) {
     if (!unit_->dm.con1.is_open()) return true;  // the import reports the closed database
+    // A missing file or one that is not a regular file is refused by the
+    // import itself, with its reason, before anything is replaced.
+    if (!QFileInfo(ged_path).isFile()) return true;
     const qint64 persons = unit_->dm.con1.row_count(QStringLiteral("Persons"));
     if (persons == 0) return true;
     const QString text = QStringLiteral("В базе %1 персон. Заменить их персонами из файла «%2»?")

@@ -25,7 +25,8 @@ const char* const kSettings =
 // byte as it was.
 TEST(SettingsFile, ReadAndWrittenBackInItsOwnEncoding) {
     const QString text = QString::fromUtf8(kSettings);
-    const QString after = QString(text).replace(QStringLiteral("persona1=7"), QStringLiteral("persona1=8"));
+    const QString after = QString(text).replace(QStringLiteral("persona1=7\r\n"),
+                                                 QStringLiteral("persona1=8\r\nnado_povtor=0\r\n"));
     struct Case {
         const char* name;
         QByteArray before;
