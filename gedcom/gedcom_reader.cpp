@@ -1,7 +1,7 @@
 #include "gedcom/gedcom_reader.h"
 
 #include "base/errors.h"
-#include "session/form1_unit.h"
+#include "gedcom/import_context.h"
 #include "base/dates.h"
 #include "gedcom/gedcom_input.h"
 #include "gedcom/id_map.h"
@@ -99,7 +99,7 @@ struct OpenGroup {
 
 }  // namespace
 
-GedcomReader::GedcomReader(Form1Unit& unit, GedcomInput& input, const IdMap& ids, RowWriter& writer)
+GedcomReader::GedcomReader(ImportContext& unit, GedcomInput& input, const IdMap& ids, RowWriter& writer)
     : unit_(unit), input_(input), ids_(ids), writer_(writer) {}
 
 bool GedcomReader::read_line() {

@@ -4,7 +4,7 @@
 #include <QStringView>
 #include <vector>
 
-class Form1Unit;
+struct ImportContext;
 class GedcomInput;
 class IdMap;
 class RowWriter;
@@ -26,7 +26,7 @@ class GedcomReader {
 public:
     // `ids` has scanned `input` (numbers and NOTE records); it must stay
     // alive while the reader is used.
-    GedcomReader(Form1Unit& unit, GedcomInput& input, const IdMap& ids, RowWriter& writer);
+    GedcomReader(ImportContext& unit, GedcomInput& input, const IdMap& ids, RowWriter& writer);
 
     // A file whose first line is "0 HEAD" has a header: the next line is
     // skipped, then the header's NAME line is looked for up to the first
@@ -52,7 +52,7 @@ private:
     void read_facts(qsizetype count, PersonRow& row);
     bool add_note(const QString& line);
 
-    Form1Unit& unit_;
+    ImportContext& unit_;
     GedcomInput& input_;
     const IdMap& ids_;
     RowWriter& writer_;

@@ -1,5 +1,5 @@
 #include "base/errors.h"
-#include "session/form1_unit.h"
+#include "gedcom/import_context.h"
 #include "gedcom/gedcom_input.h"
 #include "gedcom/gedcom_reader.h"
 #include "gedcom/id_map.h"
@@ -18,9 +18,9 @@ namespace {
 // closed, the idle status line (after a success the run sets it itself).
 class ImportScope {
 public:
-    explicit ImportScope(Form1Unit& unit) : unit_(unit), was_busy_(unit.busy_) { unit_.busy_ = true; }
+    explicit ImportScope(ImportContext& unit) : unit_(unit), was_busy_(unit.busy) { unit_.busy = true; }
     ~ImportScope() {
-        unit_.busy_ = was_busy_;
+        unit_.busy = was_busy_;
         if (done_) return;
         unit_.dm.tbl1.close();
         unit_.dm.tbl2.close();
@@ -30,7 +30,7 @@ public:
     void done() { done_ = true; }
 
 private:
-    Form1Unit& unit_;
+    ImportContext& unit_;
     bool was_busy_;
     bool done_ = false;
 };
@@ -102,29 +102,29 @@ QString folder_of(const QString& file_path) {
 
 }  // namespace
 
-void Form1Unit::import_gedcom(const QString& file_path, EncodingChoice encoding) {
-    ImportScope scope(*this);
+void run_import(ImportContext& u, const QString& file_path, EncodingChoice encoding) {
+    ImportScope scope(u);
     // A directory, device or pipe is refused before anything changes.
     GedcomInput::check_regular_file(file_path);
-    ui.set_status(gedcom_text::status_loading());
-    document.clear_document();
-    ui.show_report_view(false);
-    ui.show_chooser(false);
-    person_count = 0;
-    ui.process_messages();
-    ui.enable_window(false);
+    u.ui.set_status(gedcom_text::status_loading());
+    u.clear_report();
+    u.ui.show_report_view(false);
+    u.ui.show_chooser(false);
+    u.person_count = 0;
+    u.ui.process_messages();
+    u.ui.enable_window(false);
 
     // One transaction: a failure anywhere leaves the previous content.
-    MemoryMapOff unmapped(dm.con1);
-    Transaction transaction(dm.con1);
-    reopen_tables(dm);
-    IndexesSetAside indexes(dm.con1);
+    MemoryMapOff unmapped(u.dm.con1);
+    Transaction transaction(u.dm.con1);
+    reopen_tables(u.dm);
+    IndexesSetAside indexes(u.dm.con1);
     for (const char* statement : {sql::kDeletePersons, sql::kDeleteFamilys, sql::kDeleteSurnames}) {
-        dm.qry1.set_sql(QString::fromUtf8(statement));
-        dm.qry1.exec_sql();
+        u.dm.qry1.set_sql(QString::fromUtf8(statement));
+        u.dm.qry1.exec_sql();
     }
-    reopen_tables(dm);
-    options.ged_path = folder_of(file_path);
+    reopen_tables(u.dm);
+    u.options.ged_path = folder_of(file_path);
 
     QStringList duplicates;
     QStringList warnings;
@@ -133,8 +133,8 @@ void Form1Unit::import_gedcom(const QString& file_path, EncodingChoice encoding)
         try {
             IdMap ids;
             ids.scan(input);
-            RowWriter writer(dm.con1);
-            GedcomReader reader(*this, input, ids, writer);
+            RowWriter writer(u.dm.con1);
+            GedcomReader reader(u, input, ids, writer);
             reader.read_header();
             reader.read_records();
             duplicates = ids.duplicates();
@@ -143,26 +143,26 @@ void Form1Unit::import_gedcom(const QString& file_path, EncodingChoice encoding)
         } catch (const TarvengaError& e) {
             fail_at(input, e);
         }
-        import_encoding = encoding_name(input.encoding());
+        u.import_encoding = encoding_name(input.encoding());
         warnings = input.warnings();
     }
     indexes.rebuild();
-    const qint64 persons = dm.con1.row_count(QStringLiteral("Persons"));
-    const qint64 families = dm.con1.row_count(QStringLiteral("Familys"));
+    const qint64 persons = u.dm.con1.row_count(QStringLiteral("Persons"));
+    const qint64 families = u.dm.con1.row_count(QStringLiteral("Familys"));
     // A file without persons would leave an empty tree: the old one stays.
     if (persons == 0) throw GedcomError(gedcom_text::no_persons(QDir::toNativeSeparators(file_path)));
     transaction.commit();
 
-    reopen_tables(dm);
-    ui.process_messages();
-    ui.enable_window(true);
-    dm.tbl1.close();
-    dm.tbl2.close();
+    reopen_tables(u.dm);
+    u.ui.process_messages();
+    u.ui.enable_window(true);
+    u.dm.tbl1.close();
+    u.dm.tbl2.close();
     scope.done();
 
-    ui.set_status(gedcom_text::status_done(persons, families, import_encoding));
-    ui.show_message(gedcom_text::import_done());
-    for (const QString& warning : warnings) ui.show_message(warning);
-    if (!duplicates.isEmpty()) ui.show_message(gedcom_text::duplicates_warning(file_path, duplicates));
-    ui.set_status(about_line);
+    u.ui.set_status(gedcom_text::status_done(persons, families, u.import_encoding));
+    u.ui.show_message(gedcom_text::import_done());
+    for (const QString& warning : warnings) u.ui.show_message(warning);
+    if (!duplicates.isEmpty()) u.ui.show_message(gedcom_text::duplicates_warning(file_path, duplicates));
+    u.ui.set_status(u.about_line);
 }

@@ -10,6 +10,7 @@ set(TARVENGA_GEDCOM_SOURCES
   gedcom/gedcom_reader.h
   gedcom/id_map.cpp
   gedcom/id_map.h
+  gedcom/import_context.h
   gedcom/import_run.cpp
   gedcom/messages.h
   gedcom/note_records.cpp

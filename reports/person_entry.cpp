@@ -2,7 +2,7 @@
 
 #include "base/errors.h"
 
-#include "session/form1_unit.h"
+#include "reports/report_context.h"
 #include "base/dates.h"
 #include "base/code_points.h"
 #include "reports/registers/family_links.h"
@@ -177,7 +177,7 @@ QString PersonEntry::clauses() {
 }
 
 void PersonEntry::write_entry(bool with_parents) {
-    Form1Unit& u = u_;
+    ReportContext& u = u_;
     TableDataset& p = u.dm.tbl1;
     u.ui.process_messages();
     // Before an entry nothing is half written; a cancelled report saves nothing.

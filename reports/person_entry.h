@@ -4,7 +4,7 @@
 #include <QVariant>
 
 class FamilyLinks;
-class Form1Unit;
+struct ReportContext;
 class RegisterCodes;
 
 // The entry paragraph of one person: the person at the current row of `tbl1`,
@@ -24,7 +24,7 @@ public:
     // them instead of the database (the same answers, for long walks). In a
     // register the codes are kept in `codes` instead of N2 until the register
     // stores them.
-    explicit PersonEntry(Form1Unit& unit, const FamilyLinks* links = nullptr,
+    explicit PersonEntry(ReportContext& unit, const FamilyLinks* links = nullptr,
                          RegisterCodes* codes = nullptr)
         : u_(unit), links_(links), codes_(codes) {}
 
@@ -42,7 +42,7 @@ private:
     QString parent_name(const QVariant& person_no);
     // A text from the data as the entry writes it: escaped in the wiki form.
     QString data(const QString& text) const;
-    Form1Unit& u_;
+    ReportContext& u_;
     const FamilyLinks* links_;
     RegisterCodes* codes_;
 };

@@ -1,6 +1,6 @@
 #include "reports/report_frame.h"
 
-#include "session/form1_unit.h"
+#include "reports/report_context.h"
 #include "reports/phrases.h"
 
 namespace report_frame {
@@ -40,12 +40,12 @@ QString closing_timestamp(const QDateTime& when, const QLocale& locale) {
 
 QString closing_timestamp(const QDateTime& when) { return closing_timestamp(when, QLocale::system()); }
 
-void write_wiki_opening(Form1Unit& u, const QString& title) {
+void write_wiki_opening(ReportContext& u, const QString& title) {
     u.document.add_paragraph(phrases::kWikiOpening);
     u.document.add_paragraph(phrases::kWikiTitleMark + title);
 }
 
-void write_generation_header(Form1Unit& u, qint32 n) {
+void write_generation_header(ReportContext& u, qint32 n) {
     if (u.options.nado_wiki) {
         u.document.add_paragraph(phrases::kWikiRow);
         u.document.add_paragraph(phrases::kGenerationWiki + QString::number(n));
@@ -54,7 +54,7 @@ void write_generation_header(Form1Unit& u, qint32 n) {
     }
 }
 
-void write_closing(Form1Unit& u) {
+void write_closing(ReportContext& u) {
     const QString count = phrases::kCountLine + QString::number(u.person_count) + u'.';
     const QString date = phrases::kDateLine + closing_timestamp(now()) + u'.';
     ReportDocument& doc = u.document;
@@ -71,7 +71,7 @@ void write_closing(Form1Unit& u) {
     }
 }
 
-void deliver_report(Form1Unit& u, const QString& status_text, const QString& message_text,
+void deliver_report(ReportContext& u, const QString& status_text, const QString& message_text,
                     const std::function<void()>& after_save) {
     const QString path = u.report_path();
     u.document.save_document(path);

@@ -5,23 +5,23 @@
 #include <QString>
 #include <functional>
 
-class Form1Unit;
+struct ReportContext;
 
 // What all reports share: wiki framing, generation headers, closing lines and
 // the delivery of the saved report.
 namespace report_frame {
 
 // `{| class="wikitable" border=1` and the title row "!" + title.
-void write_wiki_opening(Form1Unit& u, const QString& title);
+void write_wiki_opening(ReportContext& u, const QString& title);
 // The header of generation `n` in the form the options ask for (may write nothing).
-void write_generation_header(Form1Unit& u, qint32 n);
+void write_generation_header(ReportContext& u, qint32 n);
 // The closing lines with `person_count` and the current date and time.
-void write_closing(Form1Unit& u);
+void write_closing(ReportContext& u);
 // Saves out.rtf, runs `after_save` (a register commits its codes there), shows
 // the completion status, opens the file or shows the message, then the idle
 // status line. Throws FileError when saving fails; nothing after the save
 // runs then.
-void deliver_report(Form1Unit& u, const QString& status_text, const QString& message_text,
+void deliver_report(ReportContext& u, const QString& status_text, const QString& message_text,
                     const std::function<void()>& after_save = {});
 // Short date, one space, long time, in the user's locale (Russian for C/POSIX).
 QString closing_timestamp(const QDateTime& when);

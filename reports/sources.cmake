@@ -1,6 +1,7 @@
 # The report document, RTF and the reports; registers/ holds the register walks.
 set(TARVENGA_REPORTS_SOURCES
   reports/all_persons.cpp
+  reports/all_persons.h
   reports/person_entry.cpp
   reports/person_entry.h
   reports/phrases.h
@@ -22,6 +23,7 @@ set(TARVENGA_REPORTS_SOURCES
   reports/registers/spouse_line.h
   reports/registers/walk_trail.cpp
   reports/registers/walk_trail.h
+  reports/report_context.h
   reports/report_document.cpp
   reports/report_document.h
   reports/report_frame.cpp

@@ -3,7 +3,9 @@
 #include "session/chooser_search.h"
 #include "base/errors.h"
 #include "session/version.h"
+#include "reports/all_persons.h"
 #include "reports/registers/registers.h"
+#include "reports/surname_listing.h"
 #include "store/statements.h"
 
 #include <QDir>
@@ -43,7 +45,13 @@ constexpr ChooserSetup kChoosers[] = {
 }  // namespace
 
 Form1Unit::Form1Unit(WindowServices& services, QString folder)
-    : ui(services), program_dir(std::move(folder)), about_line(QString::fromUtf8(kAboutLine)) {
+    : ui(services),
+      program_dir(std::move(folder)),
+      about_line(QString::fromUtf8(kAboutLine)),
+      reports_{ui, options, dm, document, about_line, report_path(), report_kind, person_count,
+               cur_code, cur_gen, next_gen, cur_index, generation_no, walk_count},
+      imports_{ui, options, dm, [this] { document.clear_document(); }, about_line, busy_,
+               person_count, cur_line, ged_source, last_individual_number, import_encoding} {
     options.ged_path = program_dir;
 }
 
@@ -170,7 +178,7 @@ void Form1Unit::build_chosen_report() {
         ui.show_message(QStringLiteral("Нет персоны, чьё имя начинается с «%1».").arg(chooser_miss));
         return;
     }
-    Registers registers(*this);
+    Registers registers(reports_);
     switch (report_kind) {
     case 2: registers.rospis(); break;
     case 3: registers.surnames(); break;
@@ -179,3 +187,16 @@ void Form1Unit::build_chosen_report() {
     default: break;
     }
 }
+
+void Form1Unit::import_gedcom(const QString& file_path, EncodingChoice encoding) {
+    run_import(imports_, file_path, encoding);
+}
+
+void Form1Unit::all_persons() {
+    BusyScope busy(busy_);
+    write_all_persons(reports_);
+}
+
+void Form1Unit::surnames_all_main() { list_surnames_main(reports_); }
+
+void Form1Unit::surnames_all_with_maiden() { list_surnames_with_maiden(reports_); }

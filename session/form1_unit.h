@@ -3,6 +3,8 @@
 #include "base/options.h"
 #include "base/window_services.h"
 #include "gedcom/encoding.h"
+#include "gedcom/import_context.h"
+#include "reports/report_context.h"
 #include "reports/report_document.h"
 #include "store/tdm.h"
 
@@ -10,13 +12,6 @@
 #include <QStringList>
 #include <cstdint>
 #include <vector>
-
-// One person of a generation list of the register walks.
-struct gen_entry {
-    qint32 person_no = 0;
-    quint8 sex = 0;
-    qint64 link_no = 0;  // wide: register numbers never overflow here
-};
 
 // The working state of the main window and the commands that act on it. The
 // window (TForm1), the command-line tool and the tests each own one and reach
@@ -26,6 +21,8 @@ struct gen_entry {
 class Form1Unit {
 public:
     Form1Unit(WindowServices& ui, QString program_dir);
+    Form1Unit(const Form1Unit&) = delete;
+    Form1Unit& operator=(const Form1Unit&) = delete;
 
     // Files of the program folder.
     QString database_path() const;  // Gedcom.mdb
@@ -97,4 +94,15 @@ public:
     QString import_encoding;   // name of the character set the last import read
 
     bool busy_ = false;
+
+    // The parts of this state the reports and the import work on. The unit
+    // itself may be handed wherever one of them is asked for.
+    ReportContext& report_context() { return reports_; }
+    ImportContext& import_context() { return imports_; }
+    operator ReportContext&() { return reports_; }
+    operator ImportContext&() { return imports_; }
+
+private:
+    ReportContext reports_;
+    ImportContext imports_;
 };

@@ -1,4 +1,4 @@
-#include "session/form1_unit.h"
+#include "reports/report_context.h"
 #include "reports/phrases.h"
 #include "reports/registers/register_phrases.h"
 #include "reports/registers/register_run.h"

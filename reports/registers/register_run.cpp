@@ -1,6 +1,6 @@
 #include "reports/registers/register_run.h"
 
-#include "session/form1_unit.h"
+#include "reports/report_context.h"
 
 RestOnFailure::~RestOnFailure() {
     if (std::uncaught_exceptions() <= exceptions_) return;

@@ -4,7 +4,7 @@
 #include <QVariant>
 #include <exception>
 
-class Form1Unit;
+struct ReportContext;
 class TableDataset;
 
 // Puts the window back at rest when a register or a register's surname list
@@ -12,14 +12,14 @@ class TableDataset;
 // exception itself goes on to the caller, which shows it.
 class RestOnFailure {
 public:
-    explicit RestOnFailure(Form1Unit& unit)
+    explicit RestOnFailure(ReportContext& unit)
         : u_(unit), exceptions_(std::uncaught_exceptions()) {}
     ~RestOnFailure();
     RestOnFailure(const RestOnFailure&) = delete;
     RestOnFailure& operator=(const RestOnFailure&) = delete;
 
 private:
-    Form1Unit& u_;
+    ReportContext& u_;
     int exceptions_;
 };
 

@@ -1,4 +1,4 @@
-#include "session/form1_unit.h"
+#include "reports/report_context.h"
 #include "reports/phrases.h"
 #include "reports/registers/register_run.h"
 #include "reports/registers/registers.h"
@@ -40,7 +40,7 @@ void Registers::list_collected_surnames() {
 
 // Both register lists: the walk of the register collects instead of writing,
 // then the collection is listed. Nothing is saved or announced.
-static void open_surname_list(Form1Unit& u) {
+static void open_surname_list(ReportContext& u) {
     u.ui.set_status(phrases::kWait);
     u.dm.tbl1.sort_by_fio(u.options.nado_sort);
     u.ui.enable_menus(false);
@@ -56,7 +56,7 @@ static void open_surname_list(Form1Unit& u) {
     u.document.set_title(phrases::document_title(name, u.dm.tbl1.field(QStringLiteral("FIO")).toString()));
 }
 
-static void close_surname_list(Form1Unit& u) {
+static void close_surname_list(ReportContext& u) {
     u.dm.tbl1.close();
     u.dm.tbl2.close();
     u.dm.tbl3.close();

@@ -1,7 +1,7 @@
 #include "reports/registers/registers.h"
 
 #include "base/errors.h"
-#include "session/form1_unit.h"
+#include "reports/report_context.h"
 #include "reports/person_entry.h"
 #include "reports/phrases.h"
 #include "reports/registers/register_phrases.h"

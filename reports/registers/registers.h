@@ -13,7 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
-class Form1Unit;
+struct ReportContext;
 class Transaction;
 
 // The ascending and descending registers and their generation walk; with
@@ -36,7 +36,7 @@ public:
     // Lowered by tests only.
     void set_max_generations(qint32 generations) { max_generations_ = generations; }
 
-    explicit Registers(Form1Unit& unit) : u_(unit) {}
+    explicit Registers(ReportContext& unit) : u_(unit) {}
 
     void rospis();        // ascending register (report kind 2)
     void niz_rospis();    // descending register (report kind 5)
@@ -98,7 +98,7 @@ private:
     void collect_surname(const QString& field);
     void list_collected_surnames();
 
-    Form1Unit& u_;
+    ReportContext& u_;
     qint64 limit_ = kGenerationLimit;
     qint32 max_generations_ = kMaxGenerations;
     bool stopped_ = false;

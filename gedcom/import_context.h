@@ -1,0 +1,34 @@
+#pragma once
+
+#include "base/options.h"
+#include "base/window_services.h"
+#include "gedcom/encoding.h"
+#include "store/tdm.h"
+
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+
+// Everything an import reads and writes of the session: the services, the
+// options, the database and the import state. The session (Form1Unit) owns
+// every object referred to here and hands the context to the import; the
+// context must not outlive it.
+struct ImportContext {
+    WindowServices& ui;
+    Options& options;
+    Tdm& dm;
+    std::function<void()> clear_report;  // empties the report document
+    const QString& about_line;
+    bool& busy;  // true while a command runs
+
+    qint32& person_count;
+    QString& cur_line;                // the line read last
+    int& ged_source;                  // 1 "Agelong Tree", 2 "gwb2ged", else 0
+    QString& last_individual_number;
+    QString& import_encoding;         // the character set the last import read
+};
+
+// The "Импорт из GEDCOM" command after the file dialog: replaces the content
+// of the database by the records of `file_path`, read in `encoding`, in one
+// transaction.
+void run_import(ImportContext& u, const QString& file_path, EncodingChoice encoding = EncodingChoice::Auto);
