@@ -69,7 +69,9 @@ TEST_F(Datasets, PrefixLocateIgnoresCaseAndTakesAlphabeticallyFirst) {
             p.first();
             bool found = p.locate_prefix_ci("FIO", QString::fromUtf8(c.text));
             EXPECT_EQ(found, c.expected_n != 0) << c.text << " sorted=" << sorted;
-            if (found) EXPECT_EQ(p.field("N").toInt(), c.expected_n) << c.text;
+            if (found) {
+                EXPECT_EQ(p.field("N").toInt(), c.expected_n) << c.text;
+            }
         }
     }
 }
