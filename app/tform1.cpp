@@ -222,25 +222,25 @@ void TForm1::N3Click() {
 void TForm1::N4Click() {
     run([this] {
         remember_view_for_chooser();
-        unit_->open_chooser(2);
+        unit_->open_chooser(ReportKind::Ascending);
     });
 }
 void TForm1::N8Click() {
     run([this] {
         remember_view_for_chooser();
-        unit_->open_chooser(5);
+        unit_->open_chooser(ReportKind::Descending);
     });
 }
 void TForm1::mniN10Click() {
     run([this] {
         remember_view_for_chooser();
-        unit_->open_chooser(3);
+        unit_->open_chooser(ReportKind::AscendingSurnames);
     });
 }
 void TForm1::N9Click() {
     run([this] {
         remember_view_for_chooser();
-        unit_->open_chooser(6);
+        unit_->open_chooser(ReportKind::DescendingSurnames);
     });
 }
 void TForm1::mniN11Click() {

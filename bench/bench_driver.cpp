@@ -54,7 +54,7 @@ struct Step {
     QStringList overrides;
 };
 
-void run_register(Form1Unit& unit, BenchServices& ui, int kind, qint32 person, QElapsedTimer& clock) {
+void run_register(Form1Unit& unit, BenchServices& ui, ReportKind kind, qint32 person, QElapsedTimer& clock) {
     unit.options.persona1 = person;
     if (!unit.open_chooser(kind)) throw TarvengaError(QStringLiteral("в базе нет персон"));
     ui.set_chooser_key(person);
@@ -77,7 +77,7 @@ void make_lines_around(Form1Unit& unit) {
 // worst case (nobody matches, every name is looked at) and a number.
 void run_chooser(Form1Unit& unit, BenchServices& ui, qint32 person, QElapsedTimer& clock) {
     unit.options.persona1 = person;
-    if (!unit.open_chooser(2)) throw TarvengaError(QStringLiteral("в базе нет персон"));
+    if (!unit.open_chooser(ReportKind::Ascending)) throw TarvengaError(QStringLiteral("в базе нет персон"));
     make_lines_around(unit);
     std::fprintf(stderr, "  chooser opened: wall %.2f s, cpu %.2f s\n", clock.elapsed() / 1000.0, cpu_s());
     const char* const texts[] = {"Иванов", "петрова (иванова) мария ивановна", "Семёнов", "Ыыыы", "№500000"};
@@ -121,13 +121,13 @@ int run(const Step& s) {
         } else if (!ok) {
             return usage();
         } else if (s.name == QLatin1String("ascending")) {
-            run_register(unit, ui, 2, person, clock);
+            run_register(unit, ui, ReportKind::Ascending, person, clock);
         } else if (s.name == QLatin1String("descending")) {
-            run_register(unit, ui, 5, person, clock);
+            run_register(unit, ui, ReportKind::Descending, person, clock);
         } else if (s.name == QLatin1String("surnames-ascending")) {
-            run_register(unit, ui, 3, person, clock);
+            run_register(unit, ui, ReportKind::AscendingSurnames, person, clock);
         } else if (s.name == QLatin1String("surnames-descending")) {
-            run_register(unit, ui, 6, person, clock);
+            run_register(unit, ui, ReportKind::DescendingSurnames, person, clock);
         } else if (s.name == QLatin1String("chooser")) {
             run_chooser(unit, ui, person, clock);
         } else {

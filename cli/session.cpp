@@ -25,10 +25,10 @@ void print_document(const Form1Unit& unit) {
     for (const Paragraph& p : unit.document.paragraphs()) write_out(p.text + u'\n');
 }
 
-int report_kind_of(const CliArguments& args) {
-    if (args.command == u"ascending") return 2;
-    if (args.command == u"descending") return 5;
-    return args.list == u"ascending" ? 3 : 6;
+ReportKind report_kind_of(const CliArguments& args) {
+    if (args.command == u"ascending") return ReportKind::Ascending;
+    if (args.command == u"descending") return ReportKind::Descending;
+    return args.list == u"ascending" ? ReportKind::AscendingSurnames : ReportKind::DescendingSurnames;
 }
 
 bool is_register_command(const CliArguments& args) {

@@ -61,7 +61,7 @@ private:
 }  // namespace
 
 void write_all_persons(ReportContext& u) {
-    u.report_kind = 1;
+    u.report_kind = ReportKind::AllPersons;
     ReportRest rest(u);
     // Ordering a table that is not open yet costs nothing; doing it first keeps
     // the snapshot from being sorted once for the count and once more below.

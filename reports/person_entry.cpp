@@ -16,9 +16,9 @@
 
 namespace {
 
-constexpr int kAllPersons = 1;
-constexpr int kAscending = 2;
-constexpr int kDescending = 5;
+constexpr ReportKind kAllPersons = ReportKind::AllPersons;
+constexpr ReportKind kAscending = ReportKind::Ascending;
+constexpr ReportKind kDescending = ReportKind::Descending;
 
 // Closes a query dataset however the entry leaves it, so no result set stays
 // open on it across entries.
@@ -138,7 +138,7 @@ void PersonEntry::record_code(const QString& n) {
 
 QString PersonEntry::numbered_name(const QString& name, const QString& n) {
     const Options& o = u_.options;
-    const int kind = u_.report_kind;
+    const ReportKind kind = u_.report_kind;
     QString out = name;
     if (o.nado_kod && (kind == kAscending || kind == kDescending)) {
         record_code(n);

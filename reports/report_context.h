@@ -3,6 +3,7 @@
 #include "base/options.h"
 #include "base/window_services.h"
 #include "reports/report_document.h"
+#include "reports/report_kind.h"
 #include "store/tdm.h"
 
 #include <QString>
@@ -28,7 +29,7 @@ struct ReportContext {
     const QString& about_line;
     QString report_file;  // out.rtf in the program folder
 
-    int& report_kind;
+    ReportKind& report_kind;
     qint32& person_count;
     QString& cur_code;
 

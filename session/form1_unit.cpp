@@ -28,7 +28,7 @@ private:
 };
 
 struct ChooserSetup {
-    int kind;
+    ReportKind kind;
     const char* prompt;
     int height;
     bool maiden_box;
@@ -36,10 +36,10 @@ struct ChooserSetup {
 };
 
 constexpr ChooserSetup kChoosers[] = {
-    {2, " Выберите для кого строить роспись!", 129, false, false},
-    {5, " Выберите для кого строить роспись!", 129, false, false},
-    {3, " Выберите для чьей восходящей росписи формировать список фамилий!", 153, true, true},
-    {6, " Выберите для чьей нисходящей росписи формировать список фамилий!", 153, false, true},
+    {ReportKind::Ascending, " Выберите для кого строить роспись!", 129, false, false},
+    {ReportKind::Descending, " Выберите для кого строить роспись!", 129, false, false},
+    {ReportKind::AscendingSurnames, " Выберите для чьей восходящей росписи формировать список фамилий!", 153, true, true},
+    {ReportKind::DescendingSurnames, " Выберите для чьей нисходящей росписи формировать список фамилий!", 153, false, true},
 };
 
 }  // namespace
@@ -97,7 +97,7 @@ void Form1Unit::clear_database() {
     document.clear_document();
 }
 
-bool Form1Unit::open_chooser(int kind) {
+bool Form1Unit::open_chooser(ReportKind kind) {
     BusyScope busy(busy_);
     const ChooserSetup* setup = nullptr;
     for (const ChooserSetup& s : kChoosers)
@@ -180,10 +180,10 @@ void Form1Unit::build_chosen_report() {
     }
     Registers registers(reports_);
     switch (report_kind) {
-    case 2: registers.rospis(); break;
-    case 3: registers.surnames(); break;
-    case 5: registers.niz_rospis(); break;
-    case 6: registers.surnames2(); break;
+    case ReportKind::Ascending: registers.rospis(); break;
+    case ReportKind::AscendingSurnames: registers.surnames(); break;
+    case ReportKind::Descending: registers.niz_rospis(); break;
+    case ReportKind::DescendingSurnames: registers.surnames2(); break;
     default: break;
     }
 }

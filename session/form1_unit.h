@@ -45,9 +45,9 @@ public:
     // "Импорт из GEDCOM" after the dialog, reading the file in `encoding`.
     void import_gedcom(const QString& file_path, EncodingChoice encoding = EncodingChoice::Auto);
     void all_persons();                            // "Описание всех персон"
-    // Opens the person chooser for report kind 2, 3, 5 or 6; false when
-    // Persons is empty (the panel stays hidden and a message says so).
-    bool open_chooser(int kind);
+    // Opens the person chooser for a register or a register's surname list;
+    // false when Persons is empty (the panel stays hidden and a message says so).
+    bool open_chooser(ReportKind kind);
     // The chooser's search field changed: the first person in name order whose
     // name begins with the text, or the person with the number typed ("12",
     // "№12"), becomes the chooser's choice; when nobody matches, no person is
@@ -73,7 +73,7 @@ public:
     QString about_line;
     QStringList settings_problems;
 
-    int report_kind = 0;
+    ReportKind report_kind = ReportKind::None;
     // The chooser's search text that matched nobody; empty while a person is
     // chosen. The window clears it when the user picks a person in the list.
     QString chooser_miss;

@@ -46,8 +46,8 @@ void Registers::add_parent(qint32 person_no, const RegisterNumber& child_no,
     }
     u_.cur_code = child_no.doubled_plus(sex).to_string() + QLatin1Char('-') + child_no.to_string();
     if (tbl1.is_null(QStringLiteral("FIO"))) return;
-    if (u_.report_kind < 3)
-        write_ascending_entry();
-    else
+    if (u_.report_kind == ReportKind::AscendingSurnames)
         print_fam();
+    else
+        write_ascending_entry();
 }

@@ -62,10 +62,10 @@ void Registers::add_child(qint32 person_no, qint64 from_node, qint64 rowid) {
     }
     u_.cur_code = QLatin1Char('-') + QString::number(u_.walk_count);
     if (tbl1.is_null(QStringLiteral("FIO"))) return;
-    if (u_.report_kind == 5) {
+    if (u_.report_kind == ReportKind::Descending) {
         entry().print_one_1();
         if (u_.options.nado_supr) poisk_supr2(person_no);
-    } else if (u_.report_kind == 6) {
+    } else if (u_.report_kind == ReportKind::DescendingSurnames) {
         print_fam2();
     }
 }
@@ -126,5 +126,5 @@ void Registers::start_links() {
 void Registers::load_links_when_due() {
     if (links_ || u_.walk_count < links_due_) return;
     links_ = std::make_unique<FamilyLinks>();
-    links_->load(u_.dm.con1, u_.report_kind == 5 && u_.options.nado_deti);
+    links_->load(u_.dm.con1, u_.report_kind == ReportKind::Descending && u_.options.nado_deti);
 }

@@ -52,7 +52,7 @@ static void open_surname_list(ReportContext& u) {
     u.dm.tbl3.open();
     u.options.persona1 = u.ui.chooser_key();
     u.dm.tbl1.locate_exact(QStringLiteral("N"), u.options.persona1);
-    const QString& name = u.report_kind == 3 ? phrases::kTitleSurnamesAscending : phrases::kTitleSurnamesDescending;
+    const QString& name = u.report_kind == ReportKind::AscendingSurnames ? phrases::kTitleSurnamesAscending : phrases::kTitleSurnamesDescending;
     u.document.set_title(phrases::document_title(name, u.dm.tbl1.field(QStringLiteral("FIO")).toString()));
 }
 

@@ -17,7 +17,7 @@ struct ReportContext;
 class Transaction;
 
 // The ascending and descending registers and their generation walk; with
-// `report_kind` 3 or 6 the same walks collect surnames instead of writing.
+// `report_kind` AscendingSurnames or DescendingSurnames the same walks collect surnames instead of writing.
 //
 // The drivers expect `tbl1` and `tbl2` open (the chooser opens them; they are
 // opened here too when not) and the main person's number as the chooser's key
@@ -38,10 +38,10 @@ public:
 
     explicit Registers(ReportContext& unit) : u_(unit) {}
 
-    void rospis();        // ascending register (report kind 2)
-    void niz_rospis();    // descending register (report kind 5)
-    void surnames();      // surname list of an ascending register (kind 3)
-    void surnames2();     // surname list of a descending register (kind 6)
+    void rospis();        // ascending register (ReportKind::Ascending)
+    void niz_rospis();    // descending register (ReportKind::Descending)
+    void surnames();      // surname list of an ascending register (AscendingSurnames)
+    void surnames2();     // surname list of a descending register (DescendingSurnames)
 
     void poisk_roditeley(qint32 person_no);
     void poisk_detey2(qint32 person_no);

@@ -92,7 +92,7 @@ void ChooserTest::each_command_sets_up_the_panel() {
     QVERIFY(c.panel->isVisible());
     QCOMPARE(c.panel->geometry(), QRect(0, 0, 345, height));
     QCOMPARE(c.maiden->isVisible(), maiden_box);
-    QCOMPARE(w.unit().report_kind, kind);
+    QCOMPARE(static_cast<int>(w.unit().report_kind), kind);
     if (!prompt.isEmpty()) QCOMPARE(w.status_text(), prompt);
     QVERIFY(w.status_text().startsWith(" Выберите"));
     QVERIFY(!child<QWidget>(&w, "redt1")->isVisible());
@@ -111,7 +111,7 @@ void ChooserTest::empty_tree_leaves_the_panel_hidden() {
     p.form1->N8Click();
     QVERIFY(!Chooser(*p.form1).panel->isVisible());
     QCOMPARE(p.form1->status_text(), QStringLiteral(" Выберите для кого строить роспись!"));
-    QCOMPARE(p.form1->unit().report_kind, 5);
+    QCOMPARE(p.form1->unit().report_kind, ReportKind::Descending);
     QVERIFY(dialogs::recorded().errors.isEmpty());
     QCOMPARE(dialogs::recorded().messages, QStringList{"В базе нет персон."});
 }

@@ -51,7 +51,7 @@ TEST_F(AllPersons, PlainReportInStoredOrder) {
                                      "", " Персон в родословной росписи: 3.",
                                      " Роспись сформирована " + stamp() + "."}));
     EXPECT_EQ(f.paragraphs()[0].second, 16);
-    EXPECT_EQ(f.u.report_kind, 1);
+    EXPECT_EQ(f.u.report_kind, ReportKind::AllPersons);
     EXPECT_EQ(f.t.ui.statuses,
               (QStringList{kWait, kWait + " 1", kWait + " 2", kWait + " 3",
                            " Описание всех персон сформировано!", f.u.about_line}));
@@ -157,7 +157,7 @@ TEST(AllPersonsEmpty, NothingIsWrittenAndTheUserIsTold) {
     EXPECT_EQ(texts(f), QStringList{"прежний отчёт"});
     EXPECT_FALSE(QFileInfo::exists(f.u.report_path()));
     EXPECT_FALSE(f.u.dm.tbl1.is_open());
-    EXPECT_EQ(f.u.report_kind, 1);
+    EXPECT_EQ(f.u.report_kind, ReportKind::AllPersons);
 }
 
 TEST_F(AllPersons, FailedSaveLeavesTheWindowAtRest) {

@@ -35,7 +35,7 @@ TEST(PersonEntry, NumberingTable) {
         EntryFixture f;
         f.person(7, {{"FIO", "Иванов Иван"}, {"DR", "1900"}});
         f.select(7);
-        f.u.report_kind = c.kind;
+        f.u.report_kind = static_cast<ReportKind>(c.kind);
         f.u.options.nado_kod = c.kod;
         f.u.options.nado_skvoz = c.skvoz;
         f.u.person_count = 2;
@@ -56,7 +56,7 @@ TEST(PersonEntry, RepeatedPersonInRegister) {
     EntryFixture f;
     f.person(5, {{"FIO", "Иванов Иван Петрович"}, {"DR", "12 JAN 1900"}, {"PLACE_R", "Москва"}});
     f.select(5);
-    f.u.report_kind = 2;
+    f.u.report_kind = ReportKind::Ascending;
     const struct {
         int count_before;
         const char* code;
@@ -88,7 +88,7 @@ TEST(PersonEntry, DescendingCodes) {
     f.person(1, {{"FIO", "Иванов Иван Петрович"}});
     f.person(2, {{"FIO", "Иванов Пётр"}});
     f.select(1);
-    f.u.report_kind = 5;
+    f.u.report_kind = ReportKind::Descending;
     f.u.cur_code = QString();  // the main person has the empty code
     f.entry.print_one_1();
     f.u.dm.tbl1.locate_exact("N", 2);
@@ -127,7 +127,7 @@ TEST(PersonEntry, NameWrapping) {
         EntryFixture f;
         f.person(1, {{"FIO", "Пётр"}});
         f.select(1);
-        f.u.report_kind = 1;
+        f.u.report_kind = ReportKind::AllPersons;
         f.u.options.nado_wiki = c.wiki;
         f.u.options.fio_do = c.before;
         f.u.options.fio_posle = c.after;
@@ -168,7 +168,7 @@ TEST(PersonEntry, ClausesWithAbsentAndEmptyFields) {
         fields.insert(fields.end(), c.fields.begin(), c.fields.end());
         f.person(1, fields);
         f.select(1);
-        f.u.report_kind = 1;
+        f.u.report_kind = ReportKind::AllPersons;
         f.u.options.nado_m_zh = true;
         f.u.options.nado_occu = true;
         f.u.options.nado_prim = true;
@@ -187,7 +187,7 @@ TEST(PersonEntry, OptionsSwitchClausesOff) {
     f.person(2, {{"FIO", "Сын"}, {"FAMC", 9}});
     f.family(9, 1, 0);
     f.select(1);
-    f.u.report_kind = 1;
+    f.u.report_kind = ReportKind::AllPersons;
     f.u.options.nado_m_zh = false;
     f.u.options.nado_occu = false;
     f.u.options.nado_prim = false;
@@ -216,7 +216,7 @@ TEST(PersonEntry, CleanUpAndBoldLength) {
         EntryFixture f;
         f.person(1, {{"FIO", c.fio}, {"PLACE_R", c.place}});
         f.select(1);
-        f.u.report_kind = 1;
+        f.u.report_kind = ReportKind::AllPersons;
         f.entry.print_one_1();
         EXPECT_EQ(f.paragraphs(), (Paragraphs{{c.text, c.bold}}));
     }
@@ -227,7 +227,7 @@ TEST(PersonEntry, NotesSpanParagraphsAndNextEntryStartsItsOwnBold) {
     f.person(1, {{"FIO", "Пётр"}, {"NOTES", "\r\nпервая строка\r\nвторая строка."}});
     f.person(2, {{"FIO", "Анна"}});
     f.select(1);
-    f.u.report_kind = 1;
+    f.u.report_kind = ReportKind::AllPersons;
     f.u.options.nado_prim = true;
     f.entry.print_one_1();
     f.u.dm.tbl1.next();
@@ -242,7 +242,7 @@ TEST(PersonEntry, WikiNotesStayInTheCell) {
     EntryFixture f;
     f.person(1, {{"FIO", "Пётр"}, {"NOTES", "\r\nстрока"}});
     f.select(1);
-    f.u.report_kind = 1;
+    f.u.report_kind = ReportKind::AllPersons;
     f.u.options.nado_wiki = true;
     f.u.options.nado_prim = true;
     f.entry.print_one_1();
@@ -267,7 +267,7 @@ TEST(PersonEntry, SkipsUnnamedPersonsOnlyWhenAsked) {
         EntryFixture f;
         f.person(1, {{"FIO", c.fio}});
         f.select(1);
-        f.u.report_kind = c.kind;
+        f.u.report_kind = static_cast<ReportKind>(c.kind);
         f.u.options.nado_pust = c.pust;
         f.u.options.nado_kod = false;
         f.entry.print_one_1();
@@ -281,7 +281,7 @@ TEST(PersonEntry, StatusAndMessagesPerEntry) {
     EntryFixture f;
     f.person(1, {{"FIO", "Пётр"}});
     f.select(1);
-    f.u.report_kind = 2;
+    f.u.report_kind = ReportKind::Ascending;
     f.u.person_count = 41;
     f.entry.print_one_1();
     EXPECT_EQ(f.t.ui.statuses, QStringList{" Ждите! Выполняется построение отчёта! 42"});
@@ -347,7 +347,7 @@ TEST(PersonEntry, ChildrenWithoutNamesGiveNoClause) {
     f.person(2, {{"FAMC", 7}});
     f.family(7, 1, 0);
     f.select(1);
-    f.u.report_kind = 1;
+    f.u.report_kind = ReportKind::AllPersons;
     f.u.options.nado_deti = true;
     f.entry.print_one_1();
     EXPECT_EQ(f.paragraphs(), (Paragraphs{{"1. Отец. Дата рождения: ?.", 8}}));
@@ -383,7 +383,7 @@ TEST(PersonEntry, ParentsClause) {
         f.u.document.clear_document();
         f.u.dm.tbl1.close();
         f.select(20);
-        f.u.report_kind = 2;
+        f.u.report_kind = ReportKind::Ascending;
         f.u.options.nado_kod = false;
         f.u.options.nado_skvoz = false;
         f.entry.print_one_2();

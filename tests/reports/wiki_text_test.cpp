@@ -48,7 +48,7 @@ TEST(WikiText, EntryEscapesEveryDataText) {
     f.person(1, {{"FIO", "Иван ||Грозный"}, {"PLACE_R", "{{Москва}}"}, {"OCCU", "царь"},
                  {"NOTES", "\r\nобычная строка.\r\n|} конец <b>."}});
     f.select(1);
-    f.u.report_kind = 1;
+    f.u.report_kind = ReportKind::AllPersons;
     f.u.options.nado_wiki = true;
     f.u.options.nado_prim = true;
     f.entry.print_one_1();

@@ -68,7 +68,7 @@ protected:
                " (4, 'Ёлкин Илья', NULL, NULL),"
                " (12, 'Иванов Иван', NULL, NULL)");
         t.unit.options.persona1 = 1;
-        EXPECT_TRUE(t.unit.open_chooser(2));
+        EXPECT_TRUE(t.unit.open_chooser(ReportKind::Ascending));
     }
     QString line_of(qint32 n) {
         for (const RowRef& r : t.unit.dm.tbl1.rows())
@@ -121,17 +121,17 @@ TEST_F(ChooserUnit, SearchMatchingNobodyBuildsNothing) {
     EXPECT_TRUE(t.unit.chooser_miss.isEmpty());
     // Reopening the chooser chooses the last person again.
     t.unit.search_person("x");
-    EXPECT_TRUE(t.unit.open_chooser(5));
+    EXPECT_TRUE(t.unit.open_chooser(ReportKind::Descending));
     EXPECT_EQ(t.ui.key, 1);
     EXPECT_TRUE(t.unit.chooser_miss.isEmpty());
 }
 
 TEST(ChooserEmpty, EmptyTableSaysSoAndShowsNoPanel) {
     TestUnit t;
-    EXPECT_FALSE(t.unit.open_chooser(5));
+    EXPECT_FALSE(t.unit.open_chooser(ReportKind::Descending));
     EXPECT_EQ(t.ui.messages, QStringList{"В базе нет персон."});
     EXPECT_FALSE(t.ui.chooser_visible);
-    EXPECT_EQ(t.unit.report_kind, 5);
+    EXPECT_EQ(t.unit.report_kind, ReportKind::Descending);
 }
 
 }  // namespace

@@ -114,7 +114,7 @@ TEST(DatabaseErrors, FailedConnectionIsTriedAgain) {
     EXPECT_THROW(t.unit.dm.con1.row_count("Persons"), DatabaseError);   // closed on purpose: stays closed
     t.unit.reopen_database();
     EXPECT_EQ(t.unit.dm.con1.row_count("Persons"), 1);
-    EXPECT_TRUE(t.unit.open_chooser(2));
+    EXPECT_TRUE(t.unit.open_chooser(ReportKind::Ascending));
 }
 
 }  // namespace

@@ -204,7 +204,7 @@ TEST_F(Ascending, NoRowForChosenNumberIsRefusedWithoutChanges) {
     three_generations();
     t.exec("UPDATE Persons SET N2 = 'старый'");
     t.unit.options.persona1 = 100;
-    ASSERT_TRUE(t.unit.open_chooser(2));
+    ASSERT_TRUE(t.unit.open_chooser(ReportKind::Ascending));
     t.ui.key = 999;
     EXPECT_THROW(t.unit.build_chosen_report(), TarvengaError);
     EXPECT_EQ(n2(101), "старый");
@@ -271,7 +271,7 @@ TEST_F(Ascending, DatabaseFailureRollsBackAndRestoresTheWindow) {
     t.exec("CREATE TRIGGER refuse BEFORE UPDATE OF N2 ON Persons WHEN NEW.N2 = '3-1' "
            "BEGIN SELECT RAISE(ABORT, 'отказ'); END");
     t.unit.options.persona1 = 100;
-    ASSERT_TRUE(t.unit.open_chooser(2));
+    ASSERT_TRUE(t.unit.open_chooser(ReportKind::Ascending));
     EXPECT_THROW(t.unit.build_chosen_report(), DatabaseError);
     EXPECT_EQ(t.ui.menu_calls, (QStringList{"off", "on"}));
     EXPECT_EQ(t.ui.status, t.unit.about_line);

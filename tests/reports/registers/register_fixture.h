@@ -55,13 +55,13 @@ protected:
     // Opens the chooser for `kind` on `main_person` and presses the button.
     void build(int kind, qint32 main_person) {
         t.unit.options.persona1 = main_person;
-        ASSERT_TRUE(t.unit.open_chooser(kind));
+        ASSERT_TRUE(t.unit.open_chooser(static_cast<ReportKind>(kind)));
         t.unit.build_chosen_report();
     }
     // The same through a Registers object of the test's own (lowered limits).
     void build_with(Registers& r, int kind, qint32 main_person) {
         t.unit.options.persona1 = main_person;
-        ASSERT_TRUE(t.unit.open_chooser(kind));
+        ASSERT_TRUE(t.unit.open_chooser(static_cast<ReportKind>(kind)));
         switch (kind) {
         case 2: r.rospis(); break;
         case 3: r.surnames(); break;

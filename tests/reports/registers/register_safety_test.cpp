@@ -30,7 +30,7 @@ TEST_F(RegisterSafety, FailedSaveRollsBackTheCodes) {
         SCOPED_TRACE(kind);
         t.ui.menu_calls.clear();
         t.unit.options.persona1 = 1;
-        ASSERT_TRUE(t.unit.open_chooser(kind));
+        ASSERT_TRUE(t.unit.open_chooser(static_cast<ReportKind>(kind)));
         try {
             t.unit.build_chosen_report();
             ADD_FAILURE() << "no error";
