@@ -2,6 +2,7 @@
 set(TARVENGA_BASE_SOURCES
   base/code_points.cpp
   base/code_points.h
+  base/command_guard.h
   base/dates.cpp
   base/dates.h
   base/errors.h

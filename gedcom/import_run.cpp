@@ -1,3 +1,4 @@
+#include "base/command_guard.h"
 #include "base/errors.h"
 #include "gedcom/import_context.h"
 #include "gedcom/gedcom_input.h"
@@ -13,27 +14,6 @@
 #include <vector>
 
 namespace {
-
-// Puts the window back at rest however the import ends: enabled, the tables
-// closed, the idle status line (after a success the run sets it itself).
-class ImportScope {
-public:
-    explicit ImportScope(ImportContext& unit) : unit_(unit), was_busy_(unit.busy) { unit_.busy = true; }
-    ~ImportScope() {
-        unit_.busy = was_busy_;
-        if (done_) return;
-        unit_.dm.tbl1.close();
-        unit_.dm.tbl2.close();
-        unit_.ui.enable_window(true);
-        unit_.ui.set_status(unit_.about_line);
-    }
-    void done() { done_ = true; }
-
-private:
-    ImportContext& unit_;
-    bool was_busy_;
-    bool done_ = false;
-};
 
 // The file grows page by page during an import, which is faster without the
 // memory map; it is back on however the import ends.
@@ -103,7 +83,16 @@ QString folder_of(const QString& file_path) {
 }  // namespace
 
 void run_import(ImportContext& u, const QString& file_path, EncodingChoice encoding) {
-    ImportScope scope(u);
+    // The window goes back at rest however the import ends: enabled, the
+    // tables closed, the idle status line (after a success the run sets it
+    // itself). The busy flag is given back first.
+    CommandGuard rest(CommandGuard::Always, [&u](bool) {
+        u.dm.tbl1.close();
+        u.dm.tbl2.close();
+        u.ui.enable_window(true);
+        u.ui.set_status(u.about_line);
+    });
+    const CommandGuard busy = keep_busy(u.busy);
     // A directory, device or pipe is refused before anything changes.
     GedcomInput::check_regular_file(file_path);
     u.ui.set_status(gedcom_text::status_loading());
@@ -158,7 +147,7 @@ void run_import(ImportContext& u, const QString& file_path, EncodingChoice encod
     u.ui.enable_window(true);
     u.dm.tbl1.close();
     u.dm.tbl2.close();
-    scope.done();
+    rest.dismiss();
 
     u.ui.set_status(gedcom_text::status_done(persons, families, u.import_encoding));
     u.ui.show_message(gedcom_text::import_done());

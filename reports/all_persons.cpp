@@ -1,5 +1,6 @@
 #include "reports/all_persons.h"
 
+#include "base/command_guard.h"
 #include "reports/report_context.h"
 
 #include "reports/person_entry.h"
@@ -7,38 +8,8 @@
 #include "reports/report_frame.h"
 #include "store/database.h"
 
-#include <exception>
 
 namespace {
-
-// Puts the window back at rest when the report ends, normally or by a failure:
-// menus enabled again if they were locked, Persons unsorted, the idle status
-// line, both tables closed. Never throws: it may run while an exception unwinds.
-class ReportRest {
-public:
-    explicit ReportRest(ReportContext& u) : u_(u), exceptions_(std::uncaught_exceptions()) {}
-    ~ReportRest() {
-        const bool failed = std::uncaught_exceptions() > exceptions_;
-        try {
-            if (menus_locked) u_.ui.enable_menus(true);
-            // Closing first spares rebuilding the unsorted snapshot just to drop it.
-            u_.dm.tbl1.close();
-            u_.dm.tbl1.sort_by_fio(false);
-            if (started && failed) u_.ui.set_status(u_.about_line);
-            u_.dm.tbl2.close();
-        } catch (...) {
-        }
-    }
-    ReportRest(const ReportRest&) = delete;
-    ReportRest& operator=(const ReportRest&) = delete;
-
-    bool menus_locked = false;
-    bool started = false;
-
-private:
-    ReportContext& u_;
-    int exceptions_;
-};
 
 // A deferred transaction around reads only: it holds SQLite's shared lock for
 // its length and never blocks on, or blocks, a writer before the first read.
@@ -62,7 +33,21 @@ private:
 
 void write_all_persons(ReportContext& u) {
     u.report_kind = ReportKind::AllPersons;
-    ReportRest rest(u);
+    // The window goes back at rest when the report ends, normally or by a
+    // failure: menus enabled again if they were locked, Persons unsorted, the
+    // idle status line after a failure, both tables closed.
+    struct {
+        bool menus_locked = false;
+        bool started = false;
+    } rest;
+    const CommandGuard to_rest(CommandGuard::Always, [&u, &rest](bool failed) {
+        if (rest.menus_locked) u.ui.enable_menus(true);
+        // Closing first spares rebuilding the unsorted snapshot just to drop it.
+        u.dm.tbl1.close();
+        u.dm.tbl1.sort_by_fio(false);
+        if (rest.started && failed) u.ui.set_status(u.about_line);
+        u.dm.tbl2.close();
+    });
     // Ordering a table that is not open yet costs nothing; doing it first keeps
     // the snapshot from being sorted once for the count and once more below.
     if (!u.dm.tbl1.is_open()) u.dm.tbl1.sort_by_fio(u.options.nado_sort);
@@ -116,5 +101,5 @@ void write_all_persons(ReportContext& u) {
     else
         u.ui.show_message(phrases::kAllPersonsDoneMessage);
     u.ui.set_status(u.about_line);
-    // Persons goes back to its stored order and both tables close in `rest`.
+    // Persons goes back to its stored order and both tables close in `to_rest`.
 }

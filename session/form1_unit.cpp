@@ -1,5 +1,6 @@
 #include "session/form1_unit.h"
 
+#include "base/command_guard.h"
 #include "session/chooser_search.h"
 #include "base/errors.h"
 #include "session/version.h"
@@ -15,17 +16,6 @@ namespace {
 QString in_folder(const QString& dir, const char* name) {
     return QDir(dir).filePath(QString::fromLatin1(name));
 }
-
-// Marks the unit busy for the length of a command, also when it throws.
-class BusyScope {
-public:
-    explicit BusyScope(bool& flag) : flag_(flag), previous_(flag) { flag_ = true; }
-    ~BusyScope() { flag_ = previous_; }
-
-private:
-    bool& flag_;
-    bool previous_;
-};
 
 struct ChooserSetup {
     ReportKind kind;
@@ -71,7 +61,7 @@ bool Form1Unit::save_settings(QString* error) { return save_options(options, ini
 void Form1Unit::connect_database() { dm.con1.open_existing(database_path()); }
 
 void Form1Unit::reopen_database() {
-    BusyScope busy(busy_);
+    const CommandGuard busy = keep_busy(busy_);
     ui.show_chooser(false);
     dm.close_all();
     dm.con1.close();
@@ -82,7 +72,7 @@ void Form1Unit::reopen_database() {
 // Clearing runs as one transaction: either all three tables are emptied or,
 // when the database refuses, none is touched.
 void Form1Unit::clear_database() {
-    BusyScope busy(busy_);
+    const CommandGuard busy = keep_busy(busy_);
     if (!ui.ask_yes_no(QStringLiteral("Вы действительно хотите удалить все данные?"))) return;
     ui.show_chooser(false);
     dm.close_all();
@@ -98,7 +88,7 @@ void Form1Unit::clear_database() {
 }
 
 bool Form1Unit::open_chooser(ReportKind kind) {
-    BusyScope busy(busy_);
+    const CommandGuard busy = keep_busy(busy_);
     const ChooserSetup* setup = nullptr;
     for (const ChooserSetup& s : kChoosers)
         if (s.kind == kind) setup = &s;
@@ -173,7 +163,7 @@ QString Form1Unit::chooser_line_of(const RowRef& r) {
 }
 
 void Form1Unit::build_chosen_report() {
-    BusyScope busy(busy_);
+    const CommandGuard busy = keep_busy(busy_);
     if (!chooser_miss.isEmpty()) {
         ui.show_message(QStringLiteral("Нет персоны, чьё имя начинается с «%1».").arg(chooser_miss));
         return;
@@ -193,7 +183,7 @@ void Form1Unit::import_gedcom(const QString& file_path, EncodingChoice encoding)
 }
 
 void Form1Unit::all_persons() {
-    BusyScope busy(busy_);
+    const CommandGuard busy = keep_busy(busy_);
     write_all_persons(reports_);
 }
 

@@ -2,18 +2,16 @@
 
 #include "reports/report_context.h"
 
-RestOnFailure::~RestOnFailure() {
-    if (std::uncaught_exceptions() <= exceptions_) return;
-    // Nothing here may throw while another exception is on its way out.
-    try {
-        u_.dm.close_all();
-    } catch (...) {
-    }
-    try {
-        u_.ui.enable_menus(true);
-        u_.ui.set_status(u_.about_line);
-    } catch (...) {
-    }
+CommandGuard rest_on_failure(ReportContext& u) {
+    return CommandGuard(CommandGuard::OnFailure, [&u](bool) {
+        // The window is put at rest even when closing a dataset fails.
+        try {
+            u.dm.close_all();
+        } catch (...) {
+        }
+        u.ui.enable_menus(true);
+        u.ui.set_status(u.about_line);
+    });
 }
 
 qint32 int_field(TableDataset& table, const QString& name) {

@@ -72,7 +72,7 @@ void Registers::surnames2() { surname_list(1, &Registers::poisk_detey2); }
 // Collects the surnames of the main person and of everyone the walk reaches,
 // then lists them; all of it in one transaction.
 void Registers::surname_list(qint64 main_link, PerPerson per_person) {
-    RestOnFailure rest(u_);
+    const CommandGuard rest = rest_on_failure(u_);
     check_main_person();
     // The collection writes Surnames only: Persons rows stay as they were.
     const qint64 changes_before = u_.dm.con1.stamp().changes;

@@ -133,7 +133,7 @@ void Registers::close_register() {
 }
 
 void Registers::rospis() {
-    RestOnFailure rest(u_);
+    const CommandGuard rest = rest_on_failure(u_);
     check_main_person();
     {
         WideCache cache(u_.dm.con1);
@@ -151,7 +151,7 @@ void Registers::rospis() {
 }
 
 void Registers::niz_rospis() {
-    RestOnFailure rest(u_);
+    const CommandGuard rest = rest_on_failure(u_);
     check_main_person();
     {
         WideCache cache(u_.dm.con1);
