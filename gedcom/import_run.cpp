@@ -108,10 +108,7 @@ void run_import(ImportContext& u, const QString& file_path, EncodingChoice encod
     Transaction transaction(u.dm.con1);
     reopen_tables(u.dm);
     IndexesSetAside indexes(u.dm.con1);
-    for (const char* statement : {sql::kDeletePersons, sql::kDeleteFamilys, sql::kDeleteSurnames}) {
-        u.dm.qry1.set_sql(QString::fromUtf8(statement));
-        u.dm.qry1.exec_sql();
-    }
+    u.dm.delete_all_rows();
     reopen_tables(u.dm);
     u.options.ged_path = folder_of(file_path);
 

@@ -11,24 +11,6 @@
 
 namespace {
 
-// A deferred transaction around reads only: it holds SQLite's shared lock for
-// its length and never blocks on, or blocks, a writer before the first read.
-class ReadTransaction {
-public:
-    explicit ReadTransaction(Database& db) : db_(db), own_(!db.in_transaction()) {
-        if (own_) db_.exec(QStringLiteral("BEGIN"));
-    }
-    ~ReadTransaction() {
-        if (own_) db_.rollback();
-    }
-    ReadTransaction(const ReadTransaction&) = delete;
-    ReadTransaction& operator=(const ReadTransaction&) = delete;
-
-private:
-    Database& db_;
-    bool own_;
-};
-
 }  // namespace
 
 void write_all_persons(ReportContext& u) {

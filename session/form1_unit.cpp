@@ -78,10 +78,7 @@ void Form1Unit::clear_database() {
     dm.close_all();
     {
         Transaction transaction(dm.con1);
-        for (const char* statement : {sql::kDeletePersons, sql::kDeleteFamilys, sql::kDeleteSurnames}) {
-            dm.qry1.set_sql(QString::fromUtf8(statement));
-            dm.qry1.exec_sql();
-        }
+        dm.delete_all_rows();
         transaction.commit();
     }
     document.clear_document();

@@ -352,6 +352,14 @@ void Transaction::commit() {
     done_ = true;
 }
 
+ReadTransaction::ReadTransaction(Database& db) : db_(db), own_(!db.in_transaction()) {
+    if (own_) db_.exec(QStringLiteral("BEGIN"));
+}
+
+ReadTransaction::~ReadTransaction() {
+    if (own_) db_.rollback();
+}
+
 Database::Stamp Database::stamp() {
     if (!db_) return {};
     Statement& version = cached(QStringLiteral("PRAGMA data_version"));

@@ -120,3 +120,31 @@ private:
     Database& db_;
     bool done_ = false;
 };
+
+// A deferred transaction around reads only: it holds SQLite's shared lock for
+// its length and never blocks on, or blocks, a writer before the first read.
+// Inside a transaction already open on `db` it does nothing.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(Database& db);
+    ~ReadTransaction();
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+private:
+    Database& db_;
+    bool own_;
+};
+
+// Resets `statement` when the scope ends, however it ends, so that no cached
+// statement stays active between uses.
+class ResetOnExit {
+public:
+    explicit ResetOnExit(Statement& statement) : statement_(statement) {}
+    ~ResetOnExit() { statement_.reset(); }
+    ResetOnExit(const ResetOnExit&) = delete;
+    ResetOnExit& operator=(const ResetOnExit&) = delete;
+
+private:
+    Statement& statement_;
+};

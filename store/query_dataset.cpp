@@ -94,10 +94,7 @@ void QueryDataset::open() {
     // Prepared once per statement text and reset after reading, so the
     // statement is never active between uses.
     Statement& stmt = db_.cached(plan.executed);
-    struct ResetOnExit {
-        Statement& s;
-        ~ResetOnExit() { s.reset(); }
-    } reset_on_exit{stmt};
+    const ResetOnExit reset_on_exit(stmt);
     if (has_param1_) stmt.bind(":param1", param1_);
     columns_.clear();
     rows_.clear();
@@ -131,10 +128,7 @@ void QueryDataset::open() {
 void QueryDataset::exec_sql() {
     close();
     Statement& stmt = db_.cached(plan_for(sql_).executed);
-    struct ResetOnExit {
-        Statement& s;
-        ~ResetOnExit() { s.reset(); }
-    } reset_on_exit{stmt};
+    const ResetOnExit reset_on_exit(stmt);
     if (has_param1_) stmt.bind(":param1", param1_);
     stmt.run();
 }

@@ -226,10 +226,7 @@ bool TableDataset::locate_exact(const QString& name, const QVariant& value) {
     // stays active between lookups.
     Statement& stmt =
         db_.cached(QStringLiteral("SELECT rowid FROM %1 WHERE %2 = ?1 ORDER BY rowid").arg(table_, field));
-    struct ResetOnExit {
-        Statement& s;
-        ~ResetOnExit() { s.reset(); }
-    } reset_on_exit{stmt};
+    const ResetOnExit reset_on_exit(stmt);
     stmt.bind(1, value);
     while (stmt.step())
         if (locate_rowid(stmt.column_int64(0))) return true;

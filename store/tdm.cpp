@@ -1,5 +1,7 @@
 #include "store/tdm.h"
 
+#include "store/statements.h"
+
 Tdm::Tdm()
     : tbl1(con1, QStringLiteral("Persons")),
       tbl2(con1, QStringLiteral("Familys")),
@@ -15,4 +17,11 @@ void Tdm::close_all() {
     qry1.close();
     qry2.close();
     qry3.close();
+}
+
+void Tdm::delete_all_rows() {
+    for (const char* statement : {sql::kDeletePersons, sql::kDeleteFamilys, sql::kDeleteSurnames}) {
+        qry1.set_sql(QString::fromUtf8(statement));
+        qry1.exec_sql();
+    }
 }

@@ -21,4 +21,7 @@ public:
 
     // Closes every dataset (the connection stays open).
     void close_all();
+    // Empties Persons, Familys and Surnames through qry1; the caller holds
+    // the transaction.
+    void delete_all_rows();
 };
