@@ -410,9 +410,12 @@ void TForm1::show_chooser(bool visible) {
     lbledt1->setFocus();
 }
 
-void TForm1::setup_chooser(int panel_height, bool maiden_box_visible) {
-    pnl1->resize(345, panel_height);
-    chk1->setVisible(maiden_box_visible);
+// The surname lists' chooser is taller; only the ascending one offers the
+// maiden-name box.
+void TForm1::setup_chooser(ReportKind kind) {
+    const bool surname_list = kind == ReportKind::AscendingSurnames || kind == ReportKind::DescendingSurnames;
+    pnl1->resize(345, surname_list ? 153 : 129);
+    chk1->setVisible(kind == ReportKind::AscendingSurnames);
 }
 
 void TForm1::set_chooser_key(qint32 person_no) {

@@ -55,7 +55,7 @@ public:
     void enable_window(bool on) override;
     void show_report_view(bool visible) override;
     void show_chooser(bool visible) override;
-    void setup_chooser(int panel_height, bool maiden_box_visible) override;
+    void setup_chooser(ReportKind kind) override;
     void set_chooser_key(qint32 person_no) override;
     qint32 chooser_key() const override { return chooser_key_; }
     void clear_chooser_key() override;

@@ -10,11 +10,13 @@ set(TARVENGA_BASE_SOURCES
   base/ini_file.h
   base/options.cpp
   base/options.h
+  base/report_kind.h
   base/russian_order.cpp
   base/russian_order.h
   base/safe_file.cpp
   base/safe_file.h
   base/text_codec.cpp
   base/text_codec.h
+  base/user_services.h
   base/window_services.h
 )

@@ -24,7 +24,7 @@ public:
     void enable_window(bool) override {}
     void show_report_view(bool) override {}
     void show_chooser(bool) override {}
-    void setup_chooser(int, bool) override {}
+    void setup_chooser(ReportKind) override {}
     void set_chooser_key(qint32 n) override { key_ = n; }
     qint32 chooser_key() const override { return key_; }
     void open_with_associated_program(const QString&) override {}

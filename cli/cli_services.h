@@ -26,7 +26,7 @@ public:
     void enable_window(bool) override {}
     void show_report_view(bool) override {}
     void show_chooser(bool) override {}
-    void setup_chooser(int, bool) override {}
+    void setup_chooser(ReportKind) override {}
     void set_chooser_key(qint32 person_no) override { chooser_key_ = person_no; }
     qint32 chooser_key() const override { return chooser_key_; }
     // There is no desktop to open the report with: the file is named instead.

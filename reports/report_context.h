@@ -3,7 +3,7 @@
 #include "base/options.h"
 #include "base/window_services.h"
 #include "reports/report_document.h"
-#include "reports/report_kind.h"
+#include "base/report_kind.h"
 #include "store/tdm.h"
 
 #include <QString>

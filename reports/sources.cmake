@@ -28,7 +28,6 @@ set(TARVENGA_REPORTS_SOURCES
   reports/report_document.h
   reports/report_frame.cpp
   reports/report_frame.h
-  reports/report_kind.h
   reports/rtf_writer.cpp
   reports/rtf_writer.h
   reports/surname_listing.h

@@ -20,16 +20,14 @@ QString in_folder(const QString& dir, const char* name) {
 struct ChooserSetup {
     ReportKind kind;
     const char* prompt;
-    int height;
-    bool maiden_box;
     bool opens_surnames;
 };
 
 constexpr ChooserSetup kChoosers[] = {
-    {ReportKind::Ascending, " Выберите для кого строить роспись!", 129, false, false},
-    {ReportKind::Descending, " Выберите для кого строить роспись!", 129, false, false},
-    {ReportKind::AscendingSurnames, " Выберите для чьей восходящей росписи формировать список фамилий!", 153, true, true},
-    {ReportKind::DescendingSurnames, " Выберите для чьей нисходящей росписи формировать список фамилий!", 153, false, true},
+    {ReportKind::Ascending, " Выберите для кого строить роспись!", false},
+    {ReportKind::Descending, " Выберите для кого строить роспись!", false},
+    {ReportKind::AscendingSurnames, " Выберите для чьей восходящей росписи формировать список фамилий!", true},
+    {ReportKind::DescendingSurnames, " Выберите для чьей нисходящей росписи формировать список фамилий!", true},
 };
 
 }  // namespace
@@ -91,7 +89,7 @@ bool Form1Unit::open_chooser(ReportKind kind) {
         if (s.kind == kind) setup = &s;
     if (!setup) return false;
     ui.set_status(QString::fromUtf8(setup->prompt));
-    ui.setup_chooser(setup->height, setup->maiden_box);
+    ui.setup_chooser(kind);
     report_kind = kind;
     dm.tbl1.open();
     dm.tbl2.open();

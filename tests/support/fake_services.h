@@ -19,10 +19,7 @@ public:
     void enable_window(bool on) override;
     void show_report_view(bool visible) override { report_view_visible = visible; }
     void show_chooser(bool visible) override { chooser_visible = visible; }
-    void setup_chooser(int height, bool box_visible) override {
-        chooser_height = height;
-        maiden_box_visible = box_visible;
-    }
+    void setup_chooser(ReportKind kind) override { chooser_kind = kind; }
     void set_chooser_key(qint32 n) override { key = n; }
     qint32 chooser_key() const override { return key; }
     void open_with_associated_program(const QString& path) override { opened.append(path); }
@@ -39,7 +36,6 @@ public:
     int process_calls = 0;
     bool report_view_visible = false;
     bool chooser_visible = false;
-    int chooser_height = 0;
-    bool maiden_box_visible = false;
+    ReportKind chooser_kind = ReportKind::None;
     qint32 key = 0;
 };
