@@ -1,5 +1,6 @@
 #include "base/ini_file.h"
 
+#include "base/code_points.h"
 #include "base/errors.h"
 #include "base/safe_file.h"
 #include "base/text_codec.h"
@@ -74,12 +75,7 @@ QString raw_value(const QString& line) {
 }
 
 // Cuts `v` after `max` characters, counting a surrogate pair as one.
-QString cut(const QString& v, int max) {
-    qsizetype i = 0;
-    for (int count = 0; i < v.size() && count < max; ++count)
-        i += (v.at(i).isHighSurrogate() && i + 1 < v.size() && v.at(i + 1).isLowSurrogate()) ? 2 : 1;
-    return v.left(i);
-}
+QString cut(const QString& v, int max) { return v.left(code_points::utf16_offset(v, max)); }
 
 // The text stored for `value`: one line, quoted when trimming or the quote rule
 // on reading would change it otherwise.

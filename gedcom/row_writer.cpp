@@ -1,6 +1,7 @@
 #include "gedcom/row_writer.h"
 
 #include "store/database.h"
+#include "store/insert_sql.h"
 
 #include <QStringList>
 
@@ -39,11 +40,7 @@ Statement& RowWriter::statement(const char* table, unsigned mask, const char* co
             fields << QString::fromLatin1(names[i]);
             marks << QStringLiteral("?");
         }
-        const QString sql = fields.isEmpty()
-                                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(QLatin1String(table))
-                                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                      .arg(QLatin1String(table), fields.join(u','), marks.join(u','));
-        slot = db_.prepare(sql);
+        slot = db_.prepare(insert_sql(QLatin1String(table), fields, marks));
     }
     return *slot;
 }

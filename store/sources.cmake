@@ -2,6 +2,7 @@
 set(TARVENGA_STORE_SOURCES
   store/database.cpp
   store/database.h
+  store/insert_sql.h
   store/number_index.h
   store/query_dataset.cpp
   store/query_dataset.h

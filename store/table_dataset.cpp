@@ -3,6 +3,7 @@
 #include "base/errors.h"
 #include "base/russian_order.h"
 #include "store/database.h"
+#include "store/insert_sql.h"
 #include "store/schema.h"
 
 #include <QHash>
@@ -460,11 +461,7 @@ void TableDataset::post() {
     if (mode_ == Mode::Insert) {
         QStringList marks;
         for (int i = 1; i <= names.size(); ++i) marks << QStringLiteral("?%1").arg(i);
-        QString sql = names.isEmpty()
-                          ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table_)
-                          : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                .arg(table_, names.join(','), marks.join(','));
-        Statement& stmt = db_.cached(sql);
+        Statement& stmt = db_.cached(insert_sql(table_, names, marks));
         for (int i = 0; i < names.size(); ++i) stmt.bind(i + 1, pending_[i].second);
         const qint64 changes_before = sqlite3_total_changes64(db_.handle());
         stmt.run();
