@@ -41,7 +41,10 @@ const Kind* kind_of(Format format) {
 QTextCharFormat base_format() {
     QTextCharFormat f;
     // Qt's OpenDocument writer reads the single family, its HTML writer the list.
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
     f.setFontFamily(QStringLiteral("Times New Roman"));
+    QT_WARNING_POP
     f.setFontFamilies({QStringLiteral("Times New Roman")});
     f.setFontPointSize(12);
     return f;

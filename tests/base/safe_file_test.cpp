@@ -90,9 +90,10 @@ TEST(SafeFile, FullDiskAtEveryStepLeavesTheOldFileOrTheNewOneAndNeverReportsSucc
                 SCOPED_TRACE(std::string(target.name) + " room " + std::to_string(room));
                 EXPECT_EQ(failed, !fits);
                 EXPECT_EQ(now, fits ? complete : target.old_bytes);
-                if (failed)
+                if (failed) {
                     EXPECT_EQ(message, QStringLiteral("Не удалось записать файл «%1»: нет места на диске")
                                            .arg(QDir::toNativeSeparators(path)));
+                }
                 EXPECT_EQ(files_in(dir), QStringList{target.name});   // no temporary file left
             }
         }

@@ -93,7 +93,9 @@ TEST(ReaderRows, FilesReadCompletelyGiveTheSameRows) {
             const bool changed = std::find_if(c.changed.begin(), c.changed.end(), [&](const char* name) {
                                      return std::string(name) == kColumns[i];
                                  }) != c.changed.end();
-            if (!changed) EXPECT_EQ(got[i], want[qsizetype(i)].toStdString()) << c.file << ", column " << kColumns[i];
+            if (!changed) {
+                EXPECT_EQ(got[i], want[qsizetype(i)].toStdString()) << c.file << ", column " << kColumns[i];
+            }
         }
     }
 }
