@@ -1,5 +1,7 @@
 #include "app/report_view.h"
 
+#include "base/code_points.h"
+
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
@@ -50,20 +52,12 @@ void ReportView::flush() {
     cursor.endEditBlock();
 }
 
-// Number of UTF-16 units taken by the first `code_points` characters of `text`.
-static int utf16_length(const QString& text, int code_points) {
-    int units = 0;
-    for (int seen = 0; seen < code_points && units < text.size(); ++seen)
-        units += (text.at(units).isHighSurrogate() && units + 1 < text.size()) ? 2 : 1;
-    return units;
-}
-
 void ReportView::append_one(QTextCursor& cursor, const Paragraph& paragraph) {
     QTextCharFormat regular;
     regular.setFontWeight(QFont::Normal);
     // The first paragraph goes into the empty block every text document has.
     if (shown_ > 0) cursor.insertBlock(QTextBlockFormat(), regular);
-    const int bold_units = utf16_length(paragraph.text, std::max(paragraph.bold_length, 0));
+    const int bold_units = code_points::utf16_offset(paragraph.text, paragraph.bold_length);
     if (bold_units > 0) {
         QTextCharFormat bold = regular;
         bold.setFontWeight(QFont::Bold);

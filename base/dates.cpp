@@ -188,3 +188,18 @@ std::optional<QDate> read_sort_date(const QString& sort_text) {
     if (!date.isValid()) return std::nullopt;
     return date;
 }
+
+// Written digit by digit: a formatted print per row costs more than the rest
+// of an imported row's conversions together.
+QString iso_date(const QDate& d) {
+    const int year = d.year();
+    if (year < 0 || year > 9999) return QString::asprintf("%04d-%02d-%02d", year, d.month(), d.day());
+    const int parts[3][2] = {{year, 4}, {d.month(), 2}, {d.day(), 2}};
+    QString out(10, u'-');
+    QChar* p = out.data();
+    for (const auto& [value, width] : parts) {
+        for (int i = width - 1, v = value; i >= 0; --i, v /= 10) p[i] = QChar(u'0' + v % 10);
+        p += width + 1;
+    }
+    return out;
+}

@@ -44,3 +44,7 @@ QString dates2(const QString& value);
 // (proleptic) Gregorian calendar, or nothing: "0.01.1900", "31.02.1900",
 // "CAL1900", "?" and a year 0 all fail. Independent of the machine's locale.
 std::optional<QDate> read_sort_date(const QString& sort_text);
+
+// The stored form of a date: "YYYY-MM-DD" (a year outside 0..9999 keeps its
+// sign and all its digits, "-044-03-15").
+QString iso_date(const QDate& d);

@@ -21,12 +21,6 @@ public:
     void enable_menus(bool on) override {
         if (clock) menu_marks.push_back({on, clock->elapsed() / 1000.0});
     }
-    void enable_window(bool) override {}
-    void show_report_view(bool) override {}
-    void show_chooser(bool) override {}
-    void setup_chooser(ReportKind) override {}
-    void set_chooser_key(qint32 n) override { key_ = n; }
-    qint32 chooser_key() const override { return key_; }
     void open_with_associated_program(const QString&) override {}
 
     QStringList messages;
@@ -39,7 +33,4 @@ public:
         double at_s;
     };
     std::vector<Mark> menu_marks;
-
-private:
-    qint32 key_ = 0;
 };

@@ -22,13 +22,6 @@ public:
     bool ask_yes_no(const QString& text) override;
     void process_messages() override;
     void show_progress(qint64 done, qint64 total) override;
-    void enable_menus(bool) override {}
-    void enable_window(bool) override {}
-    void show_report_view(bool) override {}
-    void show_chooser(bool) override {}
-    void setup_chooser(ReportKind) override {}
-    void set_chooser_key(qint32 person_no) override { chooser_key_ = person_no; }
-    qint32 chooser_key() const override { return chooser_key_; }
     // There is no desktop to open the report with: the file is named instead.
     void open_with_associated_program(const QString& path) override;
 
@@ -62,7 +55,6 @@ private:
     QString plain_phase_;          // the status text last printed as a plain line
     qint64 plain_tenth_ = 0;       // the tenth of the way last printed
     QElapsedTimer since_plain_;
-    qint32 chooser_key_ = 0;
     bool question_refused_ = false;
     bool question_declined_ = false;
     bool error_shown_ = false;

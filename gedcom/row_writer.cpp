@@ -1,5 +1,6 @@
 #include "gedcom/row_writer.h"
 
+#include "base/dates.h"
 #include "store/database.h"
 #include "store/insert_sql.h"
 
@@ -9,21 +10,6 @@ namespace {
 
 constexpr const char* kPersonFields[PersonRow::kFieldCount] = {
     "N", "FIO", "F1", "F2", "SEX", "DR", "DR2", "PLACE_R", "PLACE", "OCCU", "FAMC", "DD", "NOTES"};
-
-// "YYYY-MM-DD", written digit by digit: a formatted print per row costs more
-// than the rest of the row's conversions together.
-QString iso_date(const QDate& d) {
-    const int year = d.year();
-    if (year < 0 || year > 9999) return QString::asprintf("%04d-%02d-%02d", year, d.month(), d.day());
-    const int parts[3][2] = {{year, 4}, {d.month(), 2}, {d.day(), 2}};
-    QString out(10, u'-');
-    QChar* p = out.data();
-    for (const auto& [value, width] : parts) {
-        for (int i = width - 1, v = value; i >= 0; --i, v /= 10) p[i] = QChar(u'0' + v % 10);
-        p += width + 1;
-    }
-    return out;
-}
 
 }  // namespace
 

@@ -14,8 +14,8 @@ set(TARVENGA_REPORTS_SOURCES
   reports/registers/register_number.cpp
   reports/registers/register_number.h
   reports/registers/register_phrases.h
-  reports/registers/register_run.cpp
-  reports/registers/register_run.h
+  reports/registers/register_rest.cpp
+  reports/registers/register_rest.h
   reports/registers/register_surnames.cpp
   reports/registers/registers.cpp
   reports/registers/registers.h
@@ -30,7 +30,7 @@ set(TARVENGA_REPORTS_SOURCES
   reports/report_frame.h
   reports/rtf_writer.cpp
   reports/rtf_writer.h
-  reports/surname_listing.h
+  reports/surname_lists.h
   reports/surname_lists.cpp
   reports/wiki_text.cpp
   reports/wiki_text.h

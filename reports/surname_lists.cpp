@@ -1,4 +1,4 @@
-#include "reports/surname_listing.h"
+#include "reports/surname_lists.h"
 
 #include "reports/phrases.h"
 #include "reports/report_context.h"

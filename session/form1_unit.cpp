@@ -6,7 +6,7 @@
 #include "session/version.h"
 #include "reports/all_persons.h"
 #include "reports/registers/registers.h"
-#include "reports/surname_listing.h"
+#include "reports/surname_lists.h"
 #include "store/statements.h"
 
 #include <QDir>

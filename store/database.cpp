@@ -1,5 +1,6 @@
 #include "store/database.h"
 
+#include "base/dates.h"
 #include "base/errors.h"
 #include "store/schema.h"
 
@@ -123,8 +124,7 @@ void Statement::bind(int index, const QVariant& value) {
             rc = sqlite3_bind_double(stmt_, index, value.toDouble());
             break;
         case QMetaType::QDate: {
-            QDate d = value.toDate();
-            QByteArray iso = QString::asprintf("%04d-%02d-%02d", d.year(), d.month(), d.day()).toUtf8();
+            const QByteArray iso = iso_date(value.toDate()).toUtf8();
             rc = sqlite3_bind_text(stmt_, index, iso.constData(), int(iso.size()), SQLITE_TRANSIENT);
             break;
         }

@@ -2,10 +2,14 @@
 set(TARVENGA_STORE_SOURCES
   store/database.cpp
   store/database.h
+  store/fio_order.cpp
+  store/fio_order.h
   store/insert_sql.h
   store/number_index.h
   store/query_dataset.cpp
   store/query_dataset.h
+  store/read_ahead.h
+  store/row_ref.h
   store/schema.cpp
   store/schema.h
   store/statements.h

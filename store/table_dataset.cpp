@@ -3,6 +3,7 @@
 #include "base/errors.h"
 #include "base/russian_order.h"
 #include "store/database.h"
+#include "store/fio_order.h"
 #include "store/insert_sql.h"
 #include "store/schema.h"
 
@@ -10,7 +11,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <numeric>
 
 TableDataset::TableDataset(Database& db, QString table) : db_(db), table_(std::move(table)) {}
 
@@ -20,9 +20,7 @@ void TableDataset::close() {
     park_snapshot();
     read_fields_.clear();
     read_mask_.clear();
-    read_ahead_.clear();
-    last_loaded_ = -2;
-    walk_run_ = 0;
+    read_ahead_.clear(true);
     open_ = false;
     loaded_ = false;
     rows_.clear();
@@ -81,9 +79,7 @@ void TableDataset::ensure_snapshot() {
     if (!open_) throw DatabaseError(QStringLiteral("Таблица %1 не открыта.").arg(table_));
     if (loaded_) return;
     rows_.clear();
-    read_ahead_.clear();
-    last_loaded_ = -2;
-    walk_run_ = 0;
+    read_ahead_.clear(true);
     position_of_.clear();
     stamp_ = db_.stamp();
     Snapshot& kept = kept_[sorted_ ? 1 : 0];
@@ -113,48 +109,7 @@ void TableDataset::ensure_snapshot() {
             if (!r.fio_null) r.fio = QString::fromUtf8(stmt->column_utf8(2));
             rows_.push_back(std::move(r));
         }
-        // Names repeat (a tree holds many an Иван Иванович Иванов), and a sort
-        // key costs far more than a hash lookup: each distinct name gets one
-        // key, and repeated names share one string.
-        std::vector<quint32> key_of(rows_.size());
-        std::vector<QString> distinct;
-        {
-            QHash<QString, quint32> seen;
-            seen.reserve(qsizetype(rows_.size() / 2));
-            for (size_t i = 0; i < rows_.size(); ++i) {
-                QString& fio = rows_[i].fio;
-                auto it = seen.constFind(fio);
-                if (it == seen.constEnd()) {
-                    it = seen.insert(fio, quint32(distinct.size()));
-                    distinct.push_back(fio);
-                } else {
-                    fio = it.key();
-                }
-                key_of[i] = *it;
-            }
-        }
-        std::vector<std::string> keys = russian_sort_keys(distinct);
-        distinct = {};
-        // The distinct keys are sorted once; names with equal keys share a rank.
-        std::vector<quint32> by_key(keys.size());
-        std::iota(by_key.begin(), by_key.end(), 0u);
-        std::sort(by_key.begin(), by_key.end(), [&](quint32 a, quint32 b) { return keys[a] < keys[b]; });
-        std::vector<quint32> rank(keys.size());
-        for (size_t i = 0; i < by_key.size(); ++i)
-            rank[by_key[i]] = (i > 0 && keys[by_key[i]] == keys[by_key[i - 1]]) ? rank[by_key[i - 1]]
-                                                                               : quint32(i);
-        // Rows then sort on one number each: NULL names first, then by rank,
-        // and the row's index breaks ties, which keeps equal names in stored order.
-        std::vector<quint64> order(rows_.size());
-        for (size_t i = 0; i < rows_.size(); ++i)
-            order[i] = (quint64(rows_[i].fio_null ? 0 : 1) << 63) | (quint64(rank[key_of[i]]) << 32) | i;
-        std::sort(order.begin(), order.end());
-        keys = {};
-        key_of = {};
-        std::vector<RowRef> sorted;
-        sorted.reserve(rows_.size());
-        for (const quint64 e : order) sorted.push_back(std::move(rows_[e & 0xffffffffu]));
-        rows_ = std::move(sorted);
+        order_by_fio(rows_);
     }
     kept = Snapshot();
     loaded_ = true;
@@ -290,14 +245,8 @@ bool TableDataset::locate_prefix_ci(const QString& name, const QString& text) {
     return true;
 }
 
-namespace {
-constexpr qint64 kReadAhead = 256;
-}  // namespace
-
-bool TableDataset::read_ahead_fits() {
-    const qint64 slot = pos_ - read_ahead_first_;
-    return read_ahead_changes_ == sqlite3_total_changes64(db_.handle()) && slot >= 0 &&
-           slot < qint64(read_ahead_.size());
+bool TableDataset::read_ahead_fits() const {
+    return read_ahead_.holds(pos_, sqlite3_total_changes64(db_.handle()));
 }
 
 void TableDataset::ensure_columns() {
@@ -320,7 +269,7 @@ void TableDataset::set_read_fields(const QStringList& fields) {
             if (i >= 0) read_mask_[size_t(i)] = true;
         }
     }
-    read_ahead_.clear();
+    read_ahead_.clear(false);
     row_loaded_ = false;
 }
 
@@ -328,30 +277,22 @@ QString TableDataset::select_list() const {
     return read_fields_.isEmpty() ? QStringLiteral("*") : read_fields_.join(QStringLiteral(", "));
 }
 
-// Reads the next rows of the stored order in one statement, so that a walk
-// over the whole table costs one step per row instead of one lookup.
+// Reads the next rows of the stored order in one statement.
 void TableDataset::read_ahead() {
-    // The batch grows with the run of rows read one after another: a long walk
-    // soon reads kReadAhead rows per step, while a few neighbouring rows (the
-    // siblings a register visits, rereading after each change it writes) cost
-    // no more than a few extra rows.
-    const qint64 batch = std::min(kReadAhead, 2 * walk_run_);
-    read_ahead_.assign(size_t(std::min<qint64>(batch, qint64(rows_.size()) - pos_)), {});
-    read_ahead_first_ = pos_;
-    read_ahead_changes_ = sqlite3_total_changes64(db_.handle());
+    auto& batch = read_ahead_.start(pos_, qint64(rows_.size()), sqlite3_total_changes64(db_.handle()));
+    const qint64 first = pos_;
     Statement& stmt = db_.cached(QStringLiteral("SELECT rowid, %2 FROM %1 WHERE rowid >= ?1 ORDER BY rowid LIMIT ?2")
                                      .arg(table_, select_list()));
     ensure_columns();
     stmt.bind(1, rows_[pos_].rowid);
-    stmt.bind(2, qint64(read_ahead_.size()));
+    stmt.bind(2, qint64(batch.size()));
     qint64 slot = 0;
-    while (slot < qint64(read_ahead_.size()) && stmt.step()) {
+    while (slot < qint64(batch.size()) && stmt.step()) {
         const qint64 rowid = stmt.column_int64(0);
         // The snapshot is in rowid order; rows it holds but the table lost stay empty.
-        while (slot < qint64(read_ahead_.size()) && rows_[read_ahead_first_ + slot].rowid < rowid) ++slot;
-        if (slot >= qint64(read_ahead_.size()) || rows_[read_ahead_first_ + slot].rowid != rowid) continue;
-        auto& values = read_ahead_[size_t(slot++)];
-        read_values(stmt, 1, values);
+        while (slot < qint64(batch.size()) && rows_[first + slot].rowid < rowid) ++slot;
+        if (slot >= qint64(batch.size()) || rows_[first + slot].rowid != rowid) continue;
+        read_values(stmt, 1, batch[size_t(slot++)]);
     }
     stmt.reset();
 }
@@ -377,13 +318,11 @@ void TableDataset::load_current() {
     if (pos_ >= qint64(rows_.size())) return;
     // Rows read ahead serve any later read while the table is unchanged;
     // a walk in stored order reads the next batch when it leaves one.
-    const bool walking = !sorted_ && pos_ == last_loaded_ + 1;
-    walk_run_ = walking ? walk_run_ + 1 : 0;
-    last_loaded_ = pos_;
+    const bool walking = read_ahead_.note_load(pos_, !sorted_);
     if (walking && !read_ahead_fits()) read_ahead();
     row_partial_ = !read_fields_.isEmpty();
     if (read_ahead_fits()) {
-        values_ = read_ahead_[size_t(pos_ - read_ahead_first_)];
+        values_ = read_ahead_.row(pos_);
         row_loaded_ = true;
         return;
     }
@@ -425,6 +364,13 @@ QVariant TableDataset::field(const QString& name) {
     if (value.typeId() == QMetaType::QByteArray) value = QString::fromUtf8(value.toByteArray());
     return value;
 }
+
+qint32 TableDataset::int_field(const QString& name) {
+    const QVariant v = field(name);
+    return v.isNull() ? 0 : v.toInt();
+}
+
+QString TableDataset::text_field(const QString& name) { return field(name).toString(); }
 
 bool TableDataset::is_null(const QString& name) {
     QVariant v = field(name);

@@ -2,6 +2,8 @@
 
 #include "store/database.h"
 #include "store/number_index.h"
+#include "store/read_ahead.h"
+#include "store/row_ref.h"
 
 #include <QHash>
 #include <QString>
@@ -9,15 +11,6 @@
 #include <QVariant>
 #include <unordered_map>
 #include <vector>
-
-// One row of a table in the dataset's current order. `n` and `fio` are filled
-// only while the dataset is sorted by FIO (the chooser's list reads them).
-struct RowRef {
-    qint64 rowid = 0;
-    qint32 n = 0;
-    QString fio;
-    bool fio_null = true;
-};
 
 // A table dataset (`tbl1` Persons, `tbl2` Familys, `tbl3` Surnames): a snapshot
 // of the table's rows taken when it is first read after open(), walked in the
@@ -70,6 +63,10 @@ public:
     void set_read_fields(const QStringList& fields);
 
     QVariant field(const QString& name);       // null QVariant for NULL
+    // The field as a whole number (NULL, and anything not a number, give 0)
+    // and as a text (NULL gives an empty text).
+    qint32 int_field(const QString& name);
+    QString text_field(const QString& name);
     bool is_null(const QString& name);
 
     void append();                              // starts a new row
@@ -130,16 +127,10 @@ private:
     std::vector<bool> read_mask_;       // by column: read by a partial read
     bool row_partial_ = false;          // values_ holds only the read fields
 
-    // Rows read ahead while the stored order is walked row by row: the rows
-    // at positions read_ahead_first_.. in rows_, valid while no statement of
-    // the connection has changed the database since they were read.
-    bool read_ahead_fits();
+    // Rows read ahead while the stored order is walked row by row.
+    bool read_ahead_fits() const;
     void read_ahead();
-    std::vector<std::vector<QVariant>> read_ahead_;   // empty slot: row gone
-    qint64 read_ahead_first_ = 0;
-    qint64 read_ahead_changes_ = -1;
-    qint64 last_loaded_ = -2;
-    qint64 walk_run_ = 0;   // rows loaded in stored order one after another, up to now
+    ReadAhead read_ahead_;
 
     enum class Mode { Browse, Edit, Insert } mode_ = Mode::Browse;
     std::vector<std::pair<QString, QVariant>> pending_;

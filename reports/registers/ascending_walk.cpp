@@ -1,7 +1,6 @@
 #include "reports/report_context.h"
 #include "reports/phrases.h"
 #include "reports/registers/register_phrases.h"
-#include "reports/registers/register_run.h"
 #include "reports/registers/registers.h"
 
 namespace ph = register_phrases;
@@ -13,12 +12,12 @@ void Registers::poisk_roditeley(qint32 person_no) {
     Tdm& dm = u_.dm;
     if (!dm.tbl1.locate_exact(QStringLiteral("N"), person_no)) return;
     u_.ui.set_status(phrases::progress(u_.person_count));
-    const qint32 famc = int_field(dm.tbl1, QStringLiteral("FAMC"));
+    const qint32 famc = dm.tbl1.int_field(QStringLiteral("FAMC"));
     if (famc <= 0 || !dm.tbl2.locate_exact(QStringLiteral("N"), famc)) return;
     if (generation_full(ph::ascending_too_large())) return;
     // Read both partners first: writing the father's entry moves Familys.
-    const qint32 husb = int_field(dm.tbl2, QStringLiteral("HUSB"));
-    const qint32 wife = int_field(dm.tbl2, QStringLiteral("WIFE"));
+    const qint32 husb = dm.tbl2.int_field(QStringLiteral("HUSB"));
+    const qint32 wife = dm.tbl2.int_field(QStringLiteral("WIFE"));
     const size_t at = static_cast<size_t>(u_.cur_index - 1);
     const gen_entry child = u_.cur_gen[at];
     const WalkItem item = cur_items_[at];
@@ -39,7 +38,7 @@ void Registers::add_parent(qint32 person_no, const RegisterNumber& child_no,
         report_cycle(person_no, true);
         return;
     }
-    const quint8 sex = int_field(tbl1, QStringLiteral("SEX")) == 1 ? 1 : 0;
+    const quint8 sex = tbl1.int_field(QStringLiteral("SEX")) == 1 ? 1 : 0;
     if (!u_.options.nado_povtor || !trail_.collected(person_no)) {
         u_.next_gen.push_back(gen_entry{person_no, sex, child_no.to_int64_or_minus1()});
         next_items_.push_back(WalkItem{trail_.add(person_no, from_node), child_no});

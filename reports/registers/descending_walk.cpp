@@ -1,7 +1,6 @@
 #include "reports/report_context.h"
 #include "reports/person_entry.h"
 #include "reports/registers/register_phrases.h"
-#include "reports/registers/register_run.h"
 #include "reports/registers/registers.h"
 #include "reports/registers/spouse_line.h"
 #include "reports/wiki_text.h"
@@ -48,7 +47,7 @@ void Registers::add_child(qint32 person_no, qint64 from_node, qint64 rowid) {
     if (rowid > 0) {
         // N is unique: the child's row is the one its number would find.
         if (!tbl1.locate_rowid(rowid)) return;
-        person_no = int_field(tbl1, QStringLiteral("N"));
+        person_no = tbl1.int_field(QStringLiteral("N"));
     } else if (!tbl1.locate_exact(QStringLiteral("N"), person_no)) {
         return;
     }

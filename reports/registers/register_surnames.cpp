@@ -1,8 +1,8 @@
 #include "reports/report_context.h"
 #include "reports/phrases.h"
-#include "reports/registers/register_run.h"
+#include "reports/registers/register_rest.h"
 #include "reports/registers/registers.h"
-#include "reports/surname_listing.h"
+#include "reports/surname_lists.h"
 #include "store/statements.h"
 
 
@@ -16,7 +16,7 @@ void Registers::print_fam() {
 void Registers::print_fam2() { print_fam(); }
 
 void Registers::collect_surname(const QString& field) {
-    const QString surname = text_field(u_.dm.tbl1, field);
+    const QString surname = u_.dm.tbl1.text_field(field);
     if (surname.isEmpty()) return;
     // Surnames was emptied at the start, so what this run added is all it
     // holds: a surname met again (most are) needs no lookup in the table.

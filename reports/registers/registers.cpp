@@ -5,7 +5,7 @@
 #include "reports/person_entry.h"
 #include "reports/phrases.h"
 #include "reports/registers/register_phrases.h"
-#include "reports/registers/register_run.h"
+#include "reports/registers/register_rest.h"
 #include "reports/report_frame.h"
 #include "store/database.h"
 #include "store/statements.h"
@@ -83,7 +83,7 @@ void Registers::open_register(const QString& title) {
     u_.ui.show_chooser(false);
     u_.options.persona1 = u_.ui.chooser_key();
     dm.tbl1.locate_exact(QStringLiteral("N"), u_.options.persona1);
-    u_.document.set_title(phrases::document_title(title, text_field(dm.tbl1, QStringLiteral("FIO"))));
+    u_.document.set_title(phrases::document_title(title, dm.tbl1.text_field(QStringLiteral("FIO"))));
     u_.generation_no = 1;
     if (u_.options.nado_wiki) report_frame::write_wiki_opening(u_, title);
     report_frame::write_generation_header(u_, 1);
@@ -213,7 +213,7 @@ bool Registers::generation_full(const QString& message) {
 void Registers::report_cycle(qint32 person_no, bool ascending) {
     if (!cycles_reported_.insert(person_no).second) return;
     TableDataset& tbl1 = u_.dm.tbl1;
-    const QString fio = text_field(tbl1, QStringLiteral("FIO"));
+    const QString fio = tbl1.text_field(QStringLiteral("FIO"));
     const QString who = fio.isEmpty() ? ph::person_unnamed(person_no)
                                       : ph::person_named(fio, person_no);
     u_.ui.show_message(ascending ? ph::ascending_cycle(who) : ph::descending_cycle(who));
@@ -226,7 +226,7 @@ void Registers::report_too_deep() {
     const qint32 person_no = u_.cur_gen.front().person_no;
     QString who = ph::person_unnamed(person_no);
     if (tbl1.locate_exact(QStringLiteral("N"), person_no)) {
-        const QString fio = text_field(tbl1, QStringLiteral("FIO"));
+        const QString fio = tbl1.text_field(QStringLiteral("FIO"));
         if (!fio.isEmpty()) who = fio;
     }
     u_.ui.show_message(ph::too_many_generations(max_generations_, who));

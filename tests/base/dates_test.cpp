@@ -124,6 +124,23 @@ TEST(Dates, ReadSortDate) {
     }
 }
 
+// The stored form of DR2: the digit-by-digit writer must agree with a plain
+// formatted print for every year a date can hold.
+TEST(Dates, IsoDate) {
+    const struct {
+        QDate date;
+        const char* iso;
+    } cases[] = {
+        {QDate(1900, 1, 5), "1900-01-05"},
+        {QDate(99, 12, 31), "0099-12-31"},
+        {QDate(1, 2, 3), "0001-02-03"},
+        {QDate(9999, 12, 31), "9999-12-31"},
+        {QDate(10000, 1, 1), "10000-01-01"},
+        {QDate(-44, 3, 15), "-044-03-15"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(iso_date(c.date), QString::fromLatin1(c.iso)) << c.iso;
+}
+
 TEST(Dates, SortTextReadsAsTheFirstDayMeant) {
     // A one-day date must survive the whole way: value -> sort text -> date.
     EXPECT_EQ(read_sort_date(dates2(QStringLiteral("abt jan 1900"))), QDate(1900, 1, 1));

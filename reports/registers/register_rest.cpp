@@ -1,4 +1,4 @@
-#include "reports/registers/register_run.h"
+#include "reports/registers/register_rest.h"
 
 #include "reports/report_context.h"
 
@@ -12,13 +12,4 @@ CommandGuard rest_on_failure(ReportContext& u) {
         u.ui.enable_menus(true);
         u.ui.set_status(u.about_line);
     });
-}
-
-qint32 int_field(TableDataset& table, const QString& name) {
-    const QVariant v = table.field(name);
-    return v.isNull() ? 0 : v.toInt();
-}
-
-QString text_field(TableDataset& table, const QString& name) {
-    return table.field(name).toString();
 }
