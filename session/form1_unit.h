@@ -67,7 +67,6 @@ public:
     // --- what the window, the command-line tool and the tests read ---
     const QString& program_dir() const { return program_dir_; }
     Options& options() { return options_; }
-    const Options& options() const { return options_; }
     Tdm& dm() { return dm_; }
     ReportDocument& document() { return document_; }
     const ReportDocument& document() const { return document_; }
