@@ -10,7 +10,7 @@ int main(int argc, char* argv[]) {
     install_russian_translations();
     // The program folder is where the program was started, not where it lives.
     TForm1 form1(QDir::currentPath());
-    TForm2 form2(form1.unit().options, &form1);
+    TForm2 form2(form1.unit().options(), &form1);
     form1.set_settings_dialog(&form2);
     form1.show();
     return app.exec();

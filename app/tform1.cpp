@@ -48,7 +48,7 @@ TForm1::TForm1(const QString& program_dir) {
     };
     hooks.to_rest = [this] {
         enable_menus(true);
-        set_status(unit_->about_line);
+        set_status(unit_->about_line());
     };
     hooks.show_error = [this](const QString& text) { show_error(text); };
     hooks.show_message = [this](const QString& text) { show_message(text); };
@@ -65,7 +65,7 @@ TForm1::TForm1(const QString& program_dir) {
     new KeyPreview(this, [this](QKeyEvent* e) { return FormKeyDown(e); });
 
     // FormCreate: the idle status line, then the options of the settings file.
-    set_status(unit_->about_line);
+    set_status(unit_->about_line());
     run([this] { unit_->load_settings(); });
     apply_stored_place();
 }
@@ -134,7 +134,7 @@ void TForm1::create_client_area() {
     auto* layout = new QVBoxLayout(client);
     layout->setContentsMargins(0, 0, 0, 0);
     redt1 = new ReportView(client);
-    redt1->attach(&unit_->document);
+    redt1->attach(&unit_->document());
     redt1->hide();
     layout->addWidget(redt1);
     start_page_ = new StartPage(client);
@@ -206,7 +206,7 @@ void TForm1::N6Click() {
 void TForm1::N7Click() {
     run([this] {
         EncodingChoice encoding = EncodingChoice::Auto;
-        const QString path = dialogs::open_gedcom_file(this, unit_->options.ged_path,
+        const QString path = dialogs::open_gedcom_file(this, unit_->options().ged_path,
                                                        QStringLiteral("GED (*.ged)"), &encoding);
         if (!path.isEmpty() && confirm_replace(path)) unit_->import_gedcom(path, encoding);
     });
@@ -254,7 +254,7 @@ void TForm1::N14Click() {
     run([this] {
         std::unique_ptr<TForm2> own;
         TForm2* dialog = form2_;
-        if (!dialog) dialog = (own = std::make_unique<TForm2>(unit_->options, this)).get();
+        if (!dialog) dialog = (own = std::make_unique<TForm2>(unit_->options(), this)).get();
         dialog->open_settings();
     });
 }
@@ -268,7 +268,7 @@ void TForm1::lbledt1Change(const QString& text) {
     run([this, text] { unit_->search_person(text); });
 }
 
-void TForm1::chk1Click(bool checked) { unit_->options.nado_dev = checked; }
+void TForm1::chk1Click(bool checked) { unit_->options().nado_dev = checked; }
 
 void TForm1::btn1Click() {
     run([this] { unit_->build_chosen_report(); });
@@ -281,12 +281,12 @@ void TForm1::FormActivate() {
     // Cleared first, so that a failed connection is not retried by later activations.
     first_activation_ = false;
     // A settings value not understood stays on the status line until the next command.
-    if (unit_->settings_problems.isEmpty()) set_status(unit_->about_line);
+    if (unit_->settings_problems().isEmpty()) set_status(unit_->about_line());
     run([this] {
         offer_new_database();
         unit_->connect_database();
     });
-    chk1->setChecked(unit_->options.nado_dev);
+    chk1->setChecked(unit_->options().nado_dev);
 }
 
 bool TForm1::event(QEvent* event) {
@@ -330,8 +330,8 @@ void TForm1::FormClose() {
     } else if (!store_place(&reason)) {
         show_error(reason);
     }
-    unit_->dm.tbl1.close();
-    unit_->dm.tbl2.close();
+    unit_->dm().tbl1.close();
+    unit_->dm().tbl2.close();
 }
 
 // Esc closes the chooser when it is shown and otherwise the window, as
@@ -403,7 +403,7 @@ void TForm1::show_chooser(bool visible) {
         update_start_page();
         return;
     }
-    if (unit_->dm.tbl1.is_open() && unit_->dm.tbl1.sorted_by_fio()) chooser_list_changed();
+    if (unit_->dm().tbl1.is_open() && unit_->dm().tbl1.sorted_by_fio()) chooser_list_changed();
     pnl1->show();
     pnl1->raise();
     update_start_page();
@@ -434,7 +434,7 @@ void TForm1::clear_chooser_key() {
 
 void TForm1::chooser_list_changed() {
     setting_key_ = true;
-    chooser_model_->show_rows(&unit_->dm.tbl1.rows());
+    chooser_model_->show_rows(&unit_->dm().tbl1.rows());
     setting_key_ = false;
     show_key_in_list();
 }
@@ -442,7 +442,7 @@ void TForm1::chooser_list_changed() {
 // The list shows the person of the key, or an empty text when nobody has it;
 // the key itself stays either way.
 void TForm1::show_key_in_list() {
-    const int row = chooser_model_->row_of(chooser_key_, unit_->dm.tbl1.position());
+    const int row = chooser_model_->row_of(chooser_key_, unit_->dm().tbl1.position());
     setting_key_ = true;
     dblkcbb1->setCurrentIndex(row);
     setting_key_ = false;
@@ -451,7 +451,7 @@ void TForm1::show_key_in_list() {
 void TForm1::chooser_index_changed(int row) {
     if (setting_key_ || row < 0) return;
     chooser_key_ = chooser_model_->person_at(row);
-    unit_->chooser_miss.clear();
+    unit_->clear_chooser_miss();
 }
 
 // A file that cannot be opened is named in a message with the reason; the

@@ -26,15 +26,15 @@ void TForm1::update_start_page() {
     update_save_as();
     if (!empty_area || unit_->busy()) return;
     qint64 persons = -1;
-    if (unit_->dm.con1.is_open()) {
+    if (unit_->dm().con1.is_open()) {
         try {
-            persons = unit_->dm.con1.row_count(QStringLiteral("Persons"));
+            persons = unit_->dm().con1.row_count(QStringLiteral("Persons"));
         } catch (...) {
             persons = -1;
         }
     }
     const QString sample = QString::fromLatin1(kSampleTree);
-    const bool has_sample = QFileInfo(QDir(unit_->program_dir).filePath(sample)).isFile();
+    const bool has_sample = QFileInfo(QDir(unit_->program_dir()).filePath(sample)).isFile();
     start_page_->show_state(persons, has_sample ? sample : QString());
 }
 
@@ -46,17 +46,17 @@ void TForm1::offer_new_database() {
     if (QFileInfo::exists(path)) return;
     if (!dialogs::question(this, QStringLiteral("В папке нет базы Gedcom.mdb. Создать пустую базу?"), true))
         return;
-    unit_->dm.con1.create_new(path);
-    unit_->dm.con1.close();
+    unit_->dm().con1.create_new(path);
+    unit_->dm().con1.close();
 }
 
 // An import replaces every person of the database: asked first, "Нет" by default.
 bool TForm1::confirm_replace(const QString& ged_path) {
-    if (!unit_->dm.con1.is_open()) return true;  // the import reports the closed database
+    if (!unit_->dm().con1.is_open()) return true;  // the import reports the closed database
     // A missing file or one that is not a regular file is refused by the
     // import itself, with its reason, before anything is replaced.
     if (!QFileInfo(ged_path).isFile()) return true;
-    const qint64 persons = unit_->dm.con1.row_count(QStringLiteral("Persons"));
+    const qint64 persons = unit_->dm().con1.row_count(QStringLiteral("Persons"));
     if (persons == 0) return true;
     const QString text = QStringLiteral("В базе %1 персон. Заменить их персонами из файла «%2»?")
                              .arg(persons)
@@ -68,8 +68,8 @@ bool TForm1::confirm_replace(const QString& ged_path) {
 // chooser opened over another chooser keeps what was shown before the first.
 void TForm1::remember_view_for_chooser() {
     if (pnl1->isVisibleTo(this)) return;
-    before_chooser_.paragraphs = unit_->document.paragraphs();
-    before_chooser_.title = unit_->document.title();
+    before_chooser_.paragraphs = unit_->document().paragraphs();
+    before_chooser_.title = unit_->document().title();
     before_chooser_.report_shown = redt1->isVisibleTo(this);
 }
 
@@ -77,15 +77,15 @@ void TForm1::remember_view_for_chooser() {
 // was shown before it (or the start page) comes back.
 void TForm1::escape_chooser() {
     pnl1->hide();
-    unit_->dm.tbl1.close();
-    unit_->dm.tbl2.close();
-    unit_->dm.tbl3.close();
-    ReportDocument& doc = unit_->document;
+    unit_->dm().tbl1.close();
+    unit_->dm().tbl2.close();
+    unit_->dm().tbl3.close();
+    ReportDocument& doc = unit_->document();
     doc.clear_document();
     for (const Paragraph& p : before_chooser_.paragraphs) doc.add_bold_paragraph(p.text, p.bold_length);
     doc.set_title(before_chooser_.title);
     redt1->setVisible(before_chooser_.report_shown);
     before_chooser_ = ViewBeforeChooser{};
-    set_status(unit_->about_line);
+    set_status(unit_->about_line());
     update_start_page();
 }

@@ -11,19 +11,19 @@
 
 void TForm1::save_as_click() {
     run([this] {
-        if (unit_->document.paragraphs().empty()) return;
-        const QString folder = save_folder_.isEmpty() ? unit_->program_dir : save_folder_;
+        if (unit_->document().paragraphs().empty()) return;
+        const QString folder = save_folder_.isEmpty() ? unit_->program_dir() : save_folder_;
         QString path = dialogs::save_file(this, folder, document_export::dialog_filters(),
                                           &document_export::extension_of_filter);
         if (path.isEmpty()) return;
         if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".rtf");
         save_folder_ = QFileInfo(path).absolutePath();
-        document_export::save_as(unit_->document, path);
+        document_export::save_as(unit_->document(), path);
     });
 }
 
 // Only a shown report or list can be saved.
 void TForm1::update_save_as() {
     if (save_as_)
-        save_as_->setEnabled(redt1->isVisibleTo(this) && !unit_->document.paragraphs().empty());
+        save_as_->setEnabled(redt1->isVisibleTo(this) && !unit_->document().paragraphs().empty());
 }

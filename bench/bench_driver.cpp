@@ -55,7 +55,7 @@ struct Step {
 };
 
 void run_register(Form1Unit& unit, BenchServices& ui, ReportKind kind, qint32 person, QElapsedTimer& clock) {
-    unit.options.persona1 = person;
+    unit.options().persona1 = person;
     if (!unit.open_chooser(kind)) throw TarvengaError(QStringLiteral("в базе нет персон"));
     ui.set_chooser_key(person);
     std::fprintf(stderr, "  chooser opened: wall %.2f s, cpu %.2f s\n", clock.elapsed() / 1000.0, cpu_s());
@@ -64,8 +64,8 @@ void run_register(Form1Unit& unit, BenchServices& ui, ReportKind kind, qint32 pe
 
 // The lines a dropped-down list shows around the chosen row.
 void make_lines_around(Form1Unit& unit) {
-    const std::vector<RowRef>& rows = unit.dm.tbl1.rows();
-    const qint64 at = unit.dm.tbl1.position();
+    const std::vector<RowRef>& rows = unit.dm().tbl1.rows();
+    const qint64 at = unit.dm().tbl1.position();
     qint64 chars = 0;
     for (qint64 i = std::max<qint64>(0, at - 5); i < std::min<qint64>(qint64(rows.size()), at + 5); ++i)
         chars += unit.chooser_line_of(rows[size_t(i)]).size();
@@ -76,7 +76,7 @@ void make_lines_around(Form1Unit& unit) {
 // person, then times searches as typed: a name, a longer name, ё for е, the
 // worst case (nobody matches, every name is looked at) and a number.
 void run_chooser(Form1Unit& unit, BenchServices& ui, qint32 person, QElapsedTimer& clock) {
-    unit.options.persona1 = person;
+    unit.options().persona1 = person;
     if (!unit.open_chooser(ReportKind::Ascending)) throw TarvengaError(QStringLiteral("в базе нет персон"));
     make_lines_around(unit);
     std::fprintf(stderr, "  chooser opened: wall %.2f s, cpu %.2f s\n", clock.elapsed() / 1000.0, cpu_s());
@@ -87,7 +87,7 @@ void run_chooser(Form1Unit& unit, BenchServices& ui, qint32 person, QElapsedTime
         unit.search_person(QString::fromUtf8(text));
         make_lines_around(unit);
         std::fprintf(stderr, "  search \"%s\": %.3f s, %s\n", text, one.nsecsElapsed() / 1e9,
-                     unit.chooser_miss.isEmpty() ? qPrintable(QStringLiteral("№ %1").arg(ui.chooser_key()))
+                     unit.chooser_miss().isEmpty() ? qPrintable(QStringLiteral("№ %1").arg(ui.chooser_key()))
                                                  : "nobody");
     }
 }
@@ -95,10 +95,10 @@ void run_chooser(Form1Unit& unit, BenchServices& ui, qint32 person, QElapsedTime
 int run(const Step& s) {
     BenchServices ui;
     Form1Unit unit(ui, s.dir);
-    bench_options(unit.options);
+    bench_options(unit.options());
     for (const QString& kv : s.overrides) {
         const qsizetype eq = kv.indexOf(u'=');
-        if (eq < 0 || !set_option(unit.options, kv.left(eq), kv.mid(eq + 1))) {
+        if (eq < 0 || !set_option(unit.options(), kv.left(eq), kv.mid(eq + 1))) {
             std::fprintf(stderr, "unknown option: %s\n", qPrintable(kv));
             return 2;
         }
@@ -108,8 +108,8 @@ int run(const Step& s) {
     ui.clock = &clock;
     if (s.name == QLatin1String("import")) {
         QFile::remove(unit.database_path());
-        unit.dm.con1.create_new(unit.database_path());  // as `tarvenga-cli init`
-        unit.dm.con1.close();
+        unit.dm().con1.create_new(unit.database_path());  // as `tarvenga-cli init`
+        unit.dm().con1.close();
         unit.connect_database();
         unit.import_gedcom(QFileInfo(s.arg).absoluteFilePath());
     } else {
@@ -139,11 +139,11 @@ int run(const Step& s) {
     // CPU time beside wall time: the cores may be shared with other work.
     std::printf("step=%s wall_s=%.2f cpu_s=%.2f peak_mb=%.0f", qPrintable(s.name), seconds, cpu_s(), peak);
     if (s.name == QLatin1String("import")) {
-        std::printf(" persons=%lld families=%lld", static_cast<long long>(unit.dm.con1.row_count(QStringLiteral("Persons"))),
-                    static_cast<long long>(unit.dm.con1.row_count(QStringLiteral("Familys"))));
+        std::printf(" persons=%lld families=%lld", static_cast<long long>(unit.dm().con1.row_count(QStringLiteral("Persons"))),
+                    static_cast<long long>(unit.dm().con1.row_count(QStringLiteral("Familys"))));
     } else {
         const QFileInfo out(unit.report_path());
-        std::printf(" entries=%d paragraphs=%zu", unit.person_count, unit.document.paragraphs().size());
+        std::printf(" entries=%d paragraphs=%zu", unit.person_count(), unit.document().paragraphs().size());
         if (s.name.startsWith(QLatin1String("surnames"))) std::printf(" (view only)");
         else if (s.name == QLatin1String("chooser")) std::printf(" (no report)");
         else std::printf(" out_rtf_mb=%.1f", out.exists() ? out.size() / 1048576.0 : 0.0);

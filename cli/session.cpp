@@ -22,7 +22,7 @@ struct Session {
 };
 
 void print_document(const Form1Unit& unit) {
-    for (const Paragraph& p : unit.document.paragraphs()) write_out(p.text + u'\n');
+    for (const Paragraph& p : unit.document().paragraphs()) write_out(p.text + u'\n');
 }
 
 ReportKind report_kind_of(const CliArguments& args) {
@@ -40,8 +40,8 @@ void create_database(Session& s) {
     const QString path = s.unit.database_path();
     if (QFileInfo::exists(path))
         throw DatabaseError(cli_text::database_exists().arg(QDir::toNativeSeparators(path)));
-    s.unit.dm.con1.create_new(path);
-    s.unit.dm.con1.close();
+    s.unit.dm().con1.create_new(path);
+    s.unit.dm().con1.close();
     write_err(cli_text::database_created().arg(QDir::toNativeSeparators(path)) + u'\n');
 }
 
@@ -50,10 +50,10 @@ void import_file(Session& s) {
     // A directory, device or pipe is refused by the import itself, as in the window.
     if (!file.exists())
         throw FileError(cli_text::file_missing().arg(QDir::toNativeSeparators(file.absoluteFilePath())));
-    const QString folder_before = s.unit.options.ged_path;
+    const QString folder_before = s.unit.options().ged_path;
     s.unit.import_gedcom(file.absoluteFilePath(), s.args.encoding);
     // The window remembers the folder of the chosen file for its next dialog.
-    if (s.unit.options.ged_path == folder_before) s.unit.options.ged_path = file.absolutePath();
+    if (s.unit.options().ged_path == folder_before) s.unit.options().ged_path = file.absolutePath();
     s.ui.end_progress();
     const QString last = s.ui.last_busy_status().trimmed();
     if (!last.isEmpty() && !last.startsWith(QStringLiteral("Ждите"))) write_out(last + u'\n');
@@ -64,7 +64,7 @@ void import_file(Session& s) {
 void chosen_report(Session& s) {
     if (!s.unit.open_chooser(report_kind_of(s.args)))
         throw DatabaseError(cli_text::no_persons().arg(QDir::toNativeSeparators(s.unit.database_path())));
-    const auto& rows = s.unit.dm.tbl1.rows();
+    const auto& rows = s.unit.dm().tbl1.rows();
     const qint32 n = s.args.person;
     if (std::none_of(rows.begin(), rows.end(), [n](const RowRef& r) { return r.n == n; }))
         throw DatabaseError(cli_text::person_missing().arg(n).arg(QDir::toNativeSeparators(s.unit.database_path())));
@@ -76,9 +76,9 @@ void chosen_report(Session& s) {
 // A command that wrote nothing (no persons) leaves no file behind either.
 void save_out(Session& s) {
     const QString path = QFileInfo(s.args.out).absoluteFilePath();
-    if (s.unit.document.paragraphs().empty())
+    if (s.unit.document().paragraphs().empty())
         throw FileError(cli_text::nothing_to_save().arg(QDir::toNativeSeparators(path)));
-    document_export::save_as(s.unit.document, path);
+    document_export::save_as(s.unit.document(), path);
     write_err(cli_text::report_saved().arg(QDir::toNativeSeparators(path)) + u'\n');
 }
 
@@ -139,9 +139,9 @@ bool command_sets(const CliArguments& args, const QString& key) {
 
 void drop_overrides(Session& s, const Options& loaded, const Options& overridden, bool succeeded) {
     for (const auto& [key, value] : s.args.sets) {
-        const bool changed_by_command = option_value(s.unit.options, key) != option_value(overridden, key);
+        const bool changed_by_command = option_value(s.unit.options(), key) != option_value(overridden, key);
         if (changed_by_command || (succeeded && command_sets(s.args, key))) continue;
-        set_option(s.unit.options, key, *option_value(loaded, key));
+        set_option(s.unit.options(), key, *option_value(loaded, key));
     }
 }
 
@@ -150,10 +150,10 @@ int run_session(const CliArguments& args, const QString& dir) {
     Form1Unit unit(ui, dir);
     Session s{args, ui, unit};
     unit.load_settings();
-    for (const QString& problem : unit.settings_problems) write_err(cli_text::prefix() + problem + u'\n');
-    const Options loaded = unit.options;
-    for (const auto& [key, value] : args.sets) set_option(unit.options, key, value);
-    const Options overridden = unit.options;
+    for (const QString& problem : unit.settings_problems()) write_err(cli_text::prefix() + problem + u'\n');
+    const Options loaded = unit.options();
+    for (const auto& [key, value] : args.sets) set_option(unit.options(), key, value);
+    const Options overridden = unit.options();
 
     int status = run_guarded(s);
     drop_overrides(s, loaded, overridden, status == kExitOk);

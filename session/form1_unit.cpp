@@ -33,53 +33,53 @@ constexpr ChooserSetup kChoosers[] = {
 }  // namespace
 
 Form1Unit::Form1Unit(WindowServices& services, QString folder)
-    : ui(services),
-      program_dir(std::move(folder)),
-      about_line(QString::fromUtf8(kAboutLine)),
-      reports_{ui, options, dm, document, about_line, report_path(), report_kind, person_count,
-               cur_code, cur_gen, next_gen, cur_index, generation_no, walk_count},
-      imports_{ui, options, dm, [this] { document.clear_document(); }, about_line, busy_,
-               person_count, cur_line, ged_source, last_individual_number, import_encoding} {
-    options.ged_path = program_dir;
+    : ui_(services),
+      program_dir_(std::move(folder)),
+      about_line_(QString::fromUtf8(kAboutLine)),
+      reports_{ui_, options_, dm_, document_, about_line_, report_path(), report_kind_, person_count_,
+               cur_code_, cur_gen_, next_gen_, cur_index_, generation_no_, walk_count_},
+      imports_{ui_, options_, dm_, [this] { document_.clear_document(); }, about_line_, busy_,
+               person_count_, cur_line_, ged_source_, last_individual_number_, import_encoding_} {
+    options_.ged_path = program_dir_;
 }
 
-QString Form1Unit::database_path() const { return in_folder(program_dir, "Gedcom.mdb"); }
-QString Form1Unit::ini_path() const { return in_folder(program_dir, "Morvesk.ini"); }
-QString Form1Unit::report_path() const { return in_folder(program_dir, "out.rtf"); }
-QString Form1Unit::help_path() const { return in_folder(program_dir, "Tavrelin.rtf"); }
+QString Form1Unit::database_path() const { return in_folder(program_dir_, "Gedcom.mdb"); }
+QString Form1Unit::ini_path() const { return in_folder(program_dir_, "Morvesk.ini"); }
+QString Form1Unit::report_path() const { return in_folder(program_dir_, "out.rtf"); }
+QString Form1Unit::help_path() const { return in_folder(program_dir_, "Tavrelin.rtf"); }
 
 void Form1Unit::load_settings() {
-    settings_problems.clear();
-    options = load_options(ini_path(), program_dir, &settings_problems);
-    if (!settings_problems.isEmpty()) ui.set_status(u' ' + settings_problems.join(u' '));
+    settings_problems_.clear();
+    options_ = load_options(ini_path(), program_dir_, &settings_problems_);
+    if (!settings_problems_.isEmpty()) ui_.set_status(u' ' + settings_problems_.join(u' '));
 }
 
-bool Form1Unit::save_settings(QString* error) { return save_options(options, ini_path(), error); }
+bool Form1Unit::save_settings(QString* error) { return save_options(options_, ini_path(), error); }
 
-void Form1Unit::connect_database() { dm.con1.open_existing(database_path()); }
+void Form1Unit::connect_database() { dm_.con1.open_existing(database_path()); }
 
 void Form1Unit::reopen_database() {
     const CommandGuard busy = keep_busy(busy_);
-    ui.show_chooser(false);
-    dm.close_all();
-    dm.con1.close();
+    ui_.show_chooser(false);
+    dm_.close_all();
+    dm_.con1.close();
     connect_database();
-    ui.set_status(about_line);
+    ui_.set_status(about_line_);
 }
 
 // Clearing runs as one transaction: either all three tables are emptied or,
 // when the database refuses, none is touched.
 void Form1Unit::clear_database() {
     const CommandGuard busy = keep_busy(busy_);
-    if (!ui.ask_yes_no(QStringLiteral("Вы действительно хотите удалить все данные?"))) return;
-    ui.show_chooser(false);
-    dm.close_all();
+    if (!ui_.ask_yes_no(QStringLiteral("Вы действительно хотите удалить все данные?"))) return;
+    ui_.show_chooser(false);
+    dm_.close_all();
     {
-        Transaction transaction(dm.con1);
-        dm.delete_all_rows();
+        Transaction transaction(dm_.con1);
+        dm_.delete_all_rows();
         transaction.commit();
     }
-    document.clear_document();
+    document_.clear_document();
 }
 
 bool Form1Unit::open_chooser(ReportKind kind) {
@@ -88,31 +88,31 @@ bool Form1Unit::open_chooser(ReportKind kind) {
     for (const ChooserSetup& s : kChoosers)
         if (s.kind == kind) setup = &s;
     if (!setup) return false;
-    ui.set_status(QString::fromUtf8(setup->prompt));
-    ui.setup_chooser(kind);
-    report_kind = kind;
-    dm.tbl1.open();
-    dm.tbl2.open();
-    if (setup->opens_surnames) dm.tbl3.open();
-    if (dm.tbl1.record_count() == 0) {
-        ui.show_message(QStringLiteral("В базе нет персон."));
+    ui_.set_status(QString::fromUtf8(setup->prompt));
+    ui_.setup_chooser(kind);
+    report_kind_ = kind;
+    dm_.tbl1.open();
+    dm_.tbl2.open();
+    if (setup->opens_surnames) dm_.tbl3.open();
+    if (dm_.tbl1.record_count() == 0) {
+        ui_.show_message(QStringLiteral("В базе нет персон."));
         return false;
     }
-    dm.tbl1.sort_by_fio(true);
-    ui.chooser_list_changed();
-    chooser_miss.clear();
-    ui.set_chooser_key(options.persona1);
-    if (!dm.tbl1.locate_exact(QStringLiteral("N"), options.persona1)) dm.tbl1.first();
-    person_count = 0;
-    ui.show_report_view(false);
-    document.clear_document();
-    ui.show_chooser(true);
+    dm_.tbl1.sort_by_fio(true);
+    ui_.chooser_list_changed();
+    chooser_miss_.clear();
+    ui_.set_chooser_key(options_.persona1);
+    if (!dm_.tbl1.locate_exact(QStringLiteral("N"), options_.persona1)) dm_.tbl1.first();
+    person_count_ = 0;
+    ui_.show_report_view(false);
+    document_.clear_document();
+    ui_.show_chooser(true);
     return true;
 }
 
 void Form1Unit::search_person(const QString& text) {
-    if (text.isEmpty() || !dm.tbl1.is_open()) return;
-    TableDataset& persons = dm.tbl1;
+    if (text.isEmpty() || !dm_.tbl1.is_open()) return;
+    TableDataset& persons = dm_.tbl1;
     bool found = false;
     if (const auto n = typed_person_number(text)) found = persons.locate_exact(QStringLiteral("N"), *n);
     if (!found && persons.sorted_by_fio()) {
@@ -127,12 +127,12 @@ void Form1Unit::search_person(const QString& text) {
         found = persons.locate_prefix_ci(QStringLiteral("FIO"), text);
     }
     if (!found) {
-        chooser_miss = text;
-        ui.clear_chooser_key();
+        chooser_miss_ = text;
+        ui_.clear_chooser_key();
         return;
     }
-    chooser_miss.clear();
-    ui.set_chooser_key(persons.field(QStringLiteral("N")).toInt());
+    chooser_miss_.clear();
+    ui_.set_chooser_key(persons.field(QStringLiteral("N")).toInt());
 }
 
 QString Form1Unit::chooser_line_of(const RowRef& r) {
@@ -142,8 +142,8 @@ QString Form1Unit::chooser_line_of(const RowRef& r) {
     // chooser put it. The list asks while it paints, where a failure has nobody
     // to go to: the line is then shown without dates.
     try {
-        if (dm.con1.is_open()) {
-            Statement& stmt = dm.con1.cached(QStringLiteral("SELECT DR, DD FROM Persons WHERE rowid = ?1"));
+        if (dm_.con1.is_open()) {
+            Statement& stmt = dm_.con1.cached(QStringLiteral("SELECT DR, DD FROM Persons WHERE rowid = ?1"));
             stmt.bind_int64(1, r.rowid);
             if (stmt.step()) {
                 birth = stmt.column(0);
@@ -159,12 +159,12 @@ QString Form1Unit::chooser_line_of(const RowRef& r) {
 
 void Form1Unit::build_chosen_report() {
     const CommandGuard busy = keep_busy(busy_);
-    if (!chooser_miss.isEmpty()) {
-        ui.show_message(QStringLiteral("Нет персоны, чьё имя начинается с «%1».").arg(chooser_miss));
+    if (!chooser_miss_.isEmpty()) {
+        ui_.show_message(QStringLiteral("Нет персоны, чьё имя начинается с «%1».").arg(chooser_miss_));
         return;
     }
     Registers registers(reports_);
-    switch (report_kind) {
+    switch (report_kind_) {
     case ReportKind::Ascending: registers.rospis(); break;
     case ReportKind::AscendingSurnames: registers.surnames(); break;
     case ReportKind::Descending: registers.niz_rospis(); break;

@@ -64,36 +64,24 @@ public:
     // True while a command runs; the window defers closing until it is false.
     bool busy() const { return busy_; }
 
-    // --- working state shared by the routines ---
-    WindowServices& ui;
-    const QString program_dir;
-    Options options;
-    Tdm dm;
-    ReportDocument document;
-    QString about_line;
-    QStringList settings_problems;
-
-    ReportKind report_kind = ReportKind::None;
+    // --- what the window, the command-line tool and the tests read ---
+    const QString& program_dir() const { return program_dir_; }
+    Options& options() { return options_; }
+    Tdm& dm() { return dm_; }
+    ReportDocument& document() { return document_; }
+    const ReportDocument& document() const { return document_; }
+    const QString& about_line() const { return about_line_; }
+    // Values of Morvesk.ini that load_settings() did not understand.
+    const QStringList& settings_problems() const { return settings_problems_; }
+    ReportKind report_kind() const { return report_kind_; }
     // The chooser's search text that matched nobody; empty while a person is
     // chosen. The window clears it when the user picks a person in the list.
-    QString chooser_miss;
-    qint32 person_count = 0;
-    QString cur_code;
-
-    // Generation walk.
-    std::vector<gen_entry> cur_gen;   // grows as needed
-    std::vector<gen_entry> next_gen;
-    qint64 cur_index = 0;
-    qint32 generation_no = 0;
-    qint64 walk_count = 0;
-
-    // Import.
-    QString cur_line;
-    int ged_source = 0;
-    QString last_individual_number;
-    QString import_encoding;   // name of the character set the last import read
-
-    bool busy_ = false;
+    const QString& chooser_miss() const { return chooser_miss_; }
+    void clear_chooser_miss() { chooser_miss_.clear(); }
+    qint32 person_count() const { return person_count_; }
+    int ged_source() const { return ged_source_; }
+    const QString& last_individual_number() const { return last_individual_number_; }
+    const QString& import_encoding() const { return import_encoding_; }
 
     // The parts of this state the reports and the import work on. The unit
     // itself may be handed wherever one of them is asked for.
@@ -103,6 +91,35 @@ public:
     operator ImportContext&() { return imports_; }
 
 private:
+    // --- working state shared by the routines ---
+    WindowServices& ui_;
+    const QString program_dir_;
+    Options options_;
+    Tdm dm_;
+    ReportDocument document_;
+    QString about_line_;
+    QStringList settings_problems_;
+
+    ReportKind report_kind_ = ReportKind::None;
+    QString chooser_miss_;
+    qint32 person_count_ = 0;
+    QString cur_code_;
+
+    // Generation walk.
+    std::vector<gen_entry> cur_gen_;   // grows as needed
+    std::vector<gen_entry> next_gen_;
+    qint64 cur_index_ = 0;
+    qint32 generation_no_ = 0;
+    qint64 walk_count_ = 0;
+
+    // Import.
+    QString cur_line_;
+    int ged_source_ = 0;
+    QString last_individual_number_;
+    QString import_encoding_;   // name of the character set the last import read
+
+    bool busy_ = false;
+
     ReportContext reports_;
     ImportContext imports_;
 };

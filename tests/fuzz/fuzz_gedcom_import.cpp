@@ -28,13 +28,13 @@ struct World {
         creator.close();
         unit->connect_database();
         // Speed only: no disk syncs between the many short imports.
-        unit->dm.con1.exec(QStringLiteral("PRAGMA synchronous=OFF"));
-        unit->dm.con1.exec(QStringLiteral("PRAGMA journal_mode=MEMORY"));
+        unit->dm().con1.exec(QStringLiteral("PRAGMA synchronous=OFF"));
+        unit->dm().con1.exec(QStringLiteral("PRAGMA journal_mode=MEMORY"));
     }
 };
 
 qint64 rows(Form1Unit& unit) {
-    auto stmt = unit.dm.con1.prepare(QStringLiteral("SELECT (SELECT count(*) FROM Persons) + (SELECT count(*) FROM Familys)"));
+    auto stmt = unit.dm().con1.prepare(QStringLiteral("SELECT (SELECT count(*) FROM Persons) + (SELECT count(*) FROM Familys)"));
     return stmt->step() ? stmt->column_int64(0) : -1;
 }
 
@@ -55,6 +55,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const TarvengaError&) {
         if (rows(*world.unit) != before) abort();
     }
-    if (world.unit->busy() || world.unit->dm.con1.in_transaction()) abort();
+    if (world.unit->busy() || world.unit->dm().con1.in_transaction()) abort();
     return 0;
 }

@@ -7,7 +7,7 @@
 namespace {
 
 QStringList rows(TestUnit& t, const QString& sql) {
-    auto stmt = t.unit.dm.con1.prepare(sql);
+    auto stmt = t.unit.dm().con1.prepare(sql);
     QStringList out;
     while (stmt->step()) {
         QStringList fields;

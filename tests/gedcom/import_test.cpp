@@ -15,7 +15,7 @@ namespace {
 
 QStringList numbers(TestUnit& t, const char* sql) {
     QStringList out;
-    auto stmt = t.unit.dm.con1.prepare(QString::fromUtf8(sql));
+    auto stmt = t.unit.dm().con1.prepare(QString::fromUtf8(sql));
     while (stmt->step()) {
         QStringList f;
         for (int i = 0; i < stmt->column_count(); ++i) f << stmt->column(i).toString();
@@ -95,7 +95,7 @@ TEST(ImportIds, RepeatedHeadersAreKeptAndReported) {
     EXPECT_EQ(t.ui.messages[0], QString::fromUtf8("Импорт завершён!"));
     EXPECT_TRUE(t.ui.messages[1].contains(QString::fromUtf8("@I1@ — строки 3, 7"))) << t.ui.messages[1].toStdString();
     EXPECT_TRUE(t.ui.messages[1].contains(QString::fromUtf8("@F1@ — строки 9, 11")));
-    EXPECT_EQ(t.ui.statuses.last(), t.unit.about_line);
+    EXPECT_EQ(t.ui.statuses.last(), t.unit.about_line());
 }
 
 class ImportAtomicity : public ::testing::Test {
@@ -110,9 +110,9 @@ protected:
         EXPECT_EQ(persons(t) + familys(t) + indexes(t), before_);
         EXPECT_EQ(t.value(QStringLiteral("SELECT count(*) FROM Surnames")).toInt(), 1);
         EXPECT_EQ(t.ui.window_calls.value(t.ui.window_calls.size() - 1, QStringLiteral("on")), QStringLiteral("on"));
-        EXPECT_EQ(t.ui.status, t.unit.about_line);
-        EXPECT_FALSE(t.unit.dm.tbl1.is_open());
-        EXPECT_FALSE(t.unit.dm.con1.in_transaction());
+        EXPECT_EQ(t.ui.status, t.unit.about_line());
+        EXPECT_FALSE(t.unit.dm().tbl1.is_open());
+        EXPECT_FALSE(t.unit.dm().con1.in_transaction());
         EXPECT_FALSE(t.unit.busy());
     }
     TestUnit t;
@@ -211,7 +211,7 @@ TEST(ImportWarnings, TheImportGoesOnAndSaysWhatItWrote) {
     EXPECT_TRUE(t.ui.messages[2].endsWith(QString::fromUtf8("Строки: 66."))) << t.ui.messages[2].toStdString();
     EXPECT_TRUE(t.ui.statuses.contains(QString::fromUtf8(" Персон: 2, семей: 1. Кодировка файла: UTF-8")))
         << t.ui.statuses.join(u'\n').toStdString();
-    EXPECT_EQ(t.ui.status, t.unit.about_line);
+    EXPECT_EQ(t.ui.status, t.unit.about_line());
 }
 
 namespace {
@@ -256,7 +256,7 @@ QByteArray to_ansel(const QString& text) {
 QStringList rows_of(const QByteArray& bytes, QString* encoding) {
     TestUnit t;
     import_bytes(t, bytes);
-    *encoding = t.unit.import_encoding;
+    *encoding = t.unit.import_encoding();
     return persons(t) + familys(t);
 }
 
@@ -313,7 +313,7 @@ TEST(ImportEncodings, ChosenEncodingIsRead) {
     for (const Case& c : cases) {
         TestUnit t;
         t.unit.import_gedcom(t.folder.write("chosen.ged", bytes), c.choice);
-        EXPECT_EQ(t.unit.import_encoding, QString::fromUtf8(c.encoding));
+        EXPECT_EQ(t.unit.import_encoding(), QString::fromUtf8(c.encoding));
         EXPECT_EQ(t.value(QStringLiteral("SELECT FIO FROM Persons")).toString(), QString::fromUtf8(c.fio));
     }
 }

@@ -95,7 +95,7 @@ GedcomFile parse(GedcomInput& input) {
 using Row = std::vector<QVariant>;
 
 std::vector<Row> table(TestUnit& t, const char* sql) {
-    auto stmt = t.unit.dm.con1.prepare(QString::fromLatin1(sql));
+    auto stmt = t.unit.dm().con1.prepare(QString::fromLatin1(sql));
     std::vector<Row> out;
     while (stmt->step()) {
         Row row;

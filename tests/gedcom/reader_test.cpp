@@ -95,10 +95,10 @@ TEST(Reader, SpouseReferencesCountedAndShown) {
     TestUnit t;
     import_bytes(t, QByteArray(kHeader) +
                         "0 @I1@ INDI\n0 @I2@ INDI\n0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n0 @F2@ FAM\n1 HUSB @I1@\n0 TRLR\n");
-    EXPECT_EQ(t.unit.person_count, 3);
+    EXPECT_EQ(t.unit.person_count(), 3);
     EXPECT_TRUE(t.ui.statuses.contains(QString::fromUtf8(" Ждите! Формируется список семей! 3")));
     EXPECT_TRUE(t.ui.statuses.contains(QString::fromUtf8(" Ждите! Выполняется загрузка данных!  1")));
-    EXPECT_EQ(t.unit.last_individual_number, QStringLiteral("2"));
+    EXPECT_EQ(t.unit.last_individual_number(), QStringLiteral("2"));
 }
 
 TEST(Reader, SourceProgramFromTheHeader) {
@@ -119,7 +119,7 @@ TEST(Reader, SourceProgramFromTheHeader) {
         const char* record = c.source == 1 ? "0 @I1@ INDI\n1 _UID x\n1 NAME Иван /Иванов/\n0 TRLR\n"
                                            : "0 @I1@ INDI\n1 NAME Иван \"Ваня\" /Иванов/\n0 TRLR\n";
         import_bytes(t, QByteArray(c.header) + record);
-        EXPECT_EQ(t.unit.ged_source, c.source) << c.header;
+        EXPECT_EQ(t.unit.ged_source(), c.source) << c.header;
         EXPECT_EQ(t.value(QStringLiteral("SELECT FIO FROM Persons")).toString(), QString::fromUtf8(c.fio)) << c.header;
     }
 }
@@ -137,25 +137,25 @@ TEST(Reader, HeaderWithoutNameLosesNoPerson) {
         TestUnit t;
         import_bytes(t, file);
         EXPECT_EQ(persons(t).size(), 2) << file;
-        EXPECT_EQ(t.unit.ged_source, 0);
+        EXPECT_EQ(t.unit.ged_source(), 0);
     }
 }
 
 TEST(Reader, RunLeavesTheWindowAtRest) {
     TestUnit t;
-    t.unit.document.add_paragraph(QStringLiteral("old"));
+    t.unit.document().add_paragraph(QStringLiteral("old"));
     t.ui.report_view_visible = true;
     t.ui.chooser_visible = true;
     const QString path = import_bytes(t, QByteArray(kHeader) + "0 @I1@ INDI\n0 TRLR\r\n");
     EXPECT_EQ(t.ui.statuses.first(), QString::fromUtf8(" Ждите! Выполняется загрузка данных!"));
-    EXPECT_EQ(t.ui.statuses.last(), t.unit.about_line);
+    EXPECT_EQ(t.ui.statuses.last(), t.unit.about_line());
     EXPECT_TRUE(t.ui.statuses.contains(QString::fromUtf8(" Персон: 1, семей: 0. Кодировка файла: ASCII")));
     EXPECT_EQ(t.ui.messages, QStringList{QString::fromUtf8("Импорт завершён!")});
     EXPECT_EQ(t.ui.window_calls, (QStringList{"off", "on"}));
     EXPECT_FALSE(t.ui.report_view_visible);
     EXPECT_FALSE(t.ui.chooser_visible);
-    EXPECT_FALSE(t.unit.dm.tbl1.is_open());
-    EXPECT_FALSE(t.unit.dm.tbl2.is_open());
-    EXPECT_EQ(t.unit.options.ged_path, QDir::toNativeSeparators(t.folder.path()));
+    EXPECT_FALSE(t.unit.dm().tbl1.is_open());
+    EXPECT_FALSE(t.unit.dm().tbl2.is_open());
+    EXPECT_EQ(t.unit.options().ged_path, QDir::toNativeSeparators(t.folder.path()));
     EXPECT_FALSE(t.unit.busy());
 }

@@ -18,7 +18,7 @@ TEST(RealFiles, EveryFileImportsOrIsRefusedClearly) {
         const QString path = dir.filePath(file);
         try {
             t.unit.import_gedcom(path);
-            std::cout << "  " << file.toStdString() << ": " << t.unit.import_encoding.toStdString() << ", "
+            std::cout << "  " << file.toStdString() << ": " << t.unit.import_encoding().toStdString() << ", "
                       << t.value(QStringLiteral("SELECT count(*) FROM Persons")).toInt() << " persons, "
                       << t.value(QStringLiteral("SELECT count(*) FROM Familys")).toInt() << " families"
                       << (t.ui.messages.size() > 1 ? ", warned" : "") << "\n";
@@ -27,7 +27,7 @@ TEST(RealFiles, EveryFileImportsOrIsRefusedClearly) {
             std::cout << "  " << file.toStdString() << ": refused: " << e.what() << "\n";
             EXPECT_TRUE(e.message().contains(path)) << e.what();
         }
-        EXPECT_EQ(t.ui.status, t.unit.about_line) << file.toStdString();
+        EXPECT_EQ(t.ui.status, t.unit.about_line()) << file.toStdString();
     }
 }
 

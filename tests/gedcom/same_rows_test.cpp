@@ -61,7 +61,7 @@ std::vector<std::string> column_digests(TestUnit& t) {
     std::vector<std::string> out;
     const auto add = [&](const char* table, int columns) {
         for (int c = 0; c < columns; ++c) {
-            auto stmt = t.unit.dm.con1.prepare(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QLatin1String(table)));
+            auto stmt = t.unit.dm().con1.prepare(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QLatin1String(table)));
             QCryptographicHash hash(QCryptographicHash::Sha1);
             while (stmt->step())
                 hash.addData((stmt->column_is_null(c) ? QStringLiteral("~") : stmt->column(c).toString()).toUtf8() + '\n');

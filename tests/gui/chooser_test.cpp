@@ -92,7 +92,7 @@ void ChooserTest::each_command_sets_up_the_panel() {
     QVERIFY(c.panel->isVisible());
     QCOMPARE(c.panel->geometry(), QRect(0, 0, 345, height));
     QCOMPARE(c.maiden->isVisible(), maiden_box);
-    QCOMPARE(static_cast<int>(w.unit().report_kind), kind);
+    QCOMPARE(static_cast<int>(w.unit().report_kind()), kind);
     if (!prompt.isEmpty()) QCOMPARE(w.status_text(), prompt);
     QVERIFY(w.status_text().startsWith(" Выберите"));
     QVERIFY(!child<QWidget>(&w, "redt1")->isVisible());
@@ -111,7 +111,7 @@ void ChooserTest::empty_tree_leaves_the_panel_hidden() {
     p.form1->N8Click();
     QVERIFY(!Chooser(*p.form1).panel->isVisible());
     QCOMPARE(p.form1->status_text(), QStringLiteral(" Выберите для кого строить роспись!"));
-    QCOMPARE(p.form1->unit().report_kind, ReportKind::Descending);
+    QCOMPARE(p.form1->unit().report_kind(), ReportKind::Descending);
     QVERIFY(dialogs::recorded().errors.isEmpty());
     QCOMPARE(dialogs::recorded().messages, QStringList{"В базе нет персон."});
 }
@@ -120,7 +120,7 @@ void ChooserTest::unknown_last_person_shows_empty_text_and_keeps_key() {
     ProgramFolder folder;
     add_persons(folder);
     auto p = folder.start();
-    p.form1->unit().options.persona1 = 99;
+    p.form1->unit().options().persona1 = 99;
     p.form1->N4Click();
     Chooser c(*p.form1);
     QCOMPARE(c.list->currentText(), QString());
@@ -151,7 +151,7 @@ void ChooserTest::search_finds_names_ignoring_case() {
     // Picking a person in the list chooses again.
     c.list->setCurrentIndex(1);
     QCOMPARE(p.form1->chooser_key(), 3);
-    QVERIFY(p.form1->unit().chooser_miss.isEmpty());
+    QVERIFY(p.form1->unit().chooser_miss().isEmpty());
     // ё and е alike; a number typed with or without the sign.
     type_text(c.search, "ел");
     QCOMPARE(p.form1->chooser_key(), 5);
@@ -177,7 +177,7 @@ void ChooserTest::maiden_box_changes_the_option_at_once() {
     QVERIFY(c.maiden->isChecked());  // from nado_dev at the first activation
     QTest::mouseClick(c.maiden, Qt::LeftButton, {}, QPoint(5, 8));
     QVERIFY(!c.maiden->isChecked());
-    QVERIFY(!p.form1->unit().options.nado_dev);
+    QVERIFY(!p.form1->unit().options().nado_dev);
     REQUIRE_SETTINGS_WRITER();
     p.form1->close();
     QCOMPARE(ini_value(folder.file("Morvesk.ini"), "nado_dev"), QStringLiteral("0"));
@@ -196,7 +196,7 @@ void ChooserTest::enter_in_search_field_builds_the_report() {
     if (errors.size() == 1 && errors[0].contains("ещё не готов"))
         QSKIP("the registers are not built yet; Enter reached them");
     QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
-    QCOMPARE(w.unit().options.persona1, 3);
+    QCOMPARE(w.unit().options().persona1, 3);
     QVERIFY(!c.panel->isVisible());
     QVERIFY(child<QWidget>(&w, "redt1")->isVisible());
     QVERIFY(QFile::exists(folder.file("out.rtf")));
@@ -217,7 +217,7 @@ void ChooserTest::enter_after_failed_search_builds_nothing() {
     QVERIFY(c.panel->isVisible());
     QVERIFY(!child<QWidget>(&w, "redt1")->isVisible());
     QVERIFY(!QFile::exists(folder.file("out.rtf")));
-    QCOMPARE(w.unit().options.persona1, 1);
+    QCOMPARE(w.unit().options().persona1, 1);
 }
 
 // The whole path of a user: import the sample tree through the file dialog,
@@ -243,7 +243,7 @@ void ChooserTest::imported_tree_is_chosen_from() {
     QVERIFY2(dialogs::recorded().errors.isEmpty(), qPrintable(dialogs::recorded().errors.join('\n')));
     QCOMPARE(dialogs::recorded().messages, QStringList{"Импорт завершён!"});
     QVERIFY(w.isEnabled());
-    QCOMPARE(w.status_text(), w.unit().about_line);
+    QCOMPARE(w.status_text(), w.unit().about_line());
     const int persons = folder.value("SELECT COUNT(*) FROM Persons").toInt();
     QVERIFY(persons > 40);
 
@@ -264,16 +264,16 @@ void ChooserTest::imported_tree_is_chosen_from() {
     if (errors.size() == 1 && errors[0].contains("ещё не готов"))
         QSKIP("the registers are not built yet; Enter reached them");
     QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
-    QCOMPARE(w.unit().options.persona1, chosen);
+    QCOMPARE(w.unit().options().persona1, chosen);
     QVERIFY(!c.panel->isVisible());
     auto* view = child<ReportView>(&w, "redt1");
     QVERIFY(view->isVisible());
     QVERIFY(!view->toPlainText().trimmed().isEmpty());
-    QCOMPARE(view->shown_paragraphs(), int(w.unit().document.paragraphs().size()));
+    QCOMPARE(view->shown_paragraphs(), int(w.unit().document().paragraphs().size()));
     QCOMPARE(QFile::exists(folder.file("out.rtf")), saved);
     QCOMPARE(dialogs::recorded().messages,
              saved ? QStringList{"Роспись сформирована!"} : QStringList());
-    QCOMPARE(w.status_text(), w.unit().about_line);
+    QCOMPARE(w.status_text(), w.unit().about_line());
     QVERIFY(child<QMenu>(&w, "N2")->menuAction()->isEnabled());
 }
 

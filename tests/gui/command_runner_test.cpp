@@ -7,6 +7,23 @@
 #include "support/fake_services.h"
 
 #include <QTest>
+#include <functional>
+
+namespace {
+
+// Services whose question box runs `while_asking` before it answers: code
+// placed there runs in the middle of a unit's command, as events processed
+// by a modal box do in the window.
+class AskingServices : public FakeServices {
+public:
+    bool ask_yes_no(const QString& text) override {
+        if (while_asking) while_asking();
+        return FakeServices::ask_yes_no(text);
+    }
+    std::function<void()> while_asking;
+};
+
+}  // namespace
 
 class CommandRunnerTest : public QObject {
     Q_OBJECT
@@ -18,7 +35,7 @@ private slots:
     void close_waits_for_the_running_command();
 
 private:
-    std::unique_ptr<FakeServices> ui_;
+    std::unique_ptr<AskingServices> ui_;
     std::unique_ptr<Form1Unit> unit_;
     std::unique_ptr<CommandRunner> runner_;
     QStringList log_;
@@ -26,7 +43,7 @@ private:
 
 void CommandRunnerTest::init() {
     log_.clear();
-    ui_ = std::make_unique<FakeServices>();
+    ui_ = std::make_unique<AskingServices>();
     unit_ = std::make_unique<Form1Unit>(*ui_, QStringLiteral("."));
     CommandRunner::Hooks hooks;
     hooks.enable_window = [this] { log_ << "enable window"; };
@@ -62,10 +79,19 @@ void CommandRunnerTest::a_second_command_is_ignored_while_one_runs() {
     runner_->run([&] { accepted = runner_->run([&] { ++inner_runs; }); });
     QVERIFY(!accepted);
     QCOMPARE(inner_runs, 0);
-    // A command of the unit marked busy (started elsewhere) blocks as well.
-    unit_->busy_ = true;
-    QVERIFY(!runner_->run([&] { ++inner_runs; }));
-    unit_->busy_ = false;
+    // A command of the unit started elsewhere (not through this runner)
+    // blocks as well: "Очистить базу" is busy while it asks, and answered
+    // "No" it touches nothing.
+    bool accepted_while_unit_busy = true;
+    ui_->answers = {false};
+    ui_->while_asking = [&] {
+        QVERIFY(unit_->busy());
+        accepted_while_unit_busy = runner_->run([&] { ++inner_runs; });
+    };
+    unit_->clear_database();
+    ui_->while_asking = nullptr;
+    QVERIFY(!accepted_while_unit_busy);
+    QVERIFY(!unit_->busy());
     QVERIFY(runner_->run([&] { ++inner_runs; }));
     QCOMPARE(inner_runs, 1);
 }

@@ -59,7 +59,7 @@ public:
     Program start() const {
         Program p;
         p.form1 = std::make_unique<TForm1>();
-        p.form2 = std::make_unique<TForm2>(p.form1->unit().options, p.form1.get());
+        p.form2 = std::make_unique<TForm2>(p.form1->unit().options(), p.form1.get());
         p.form1->set_settings_dialog(p.form2.get());
         p.form1->show();
         p.form1->activateWindow();

@@ -77,7 +77,7 @@ void GuidanceTest::missing_database_is_offered_and_created() {
              QStringList{"В папке нет базы Gedcom.mdb. Создать пустую базу?"});
     QCOMPARE(dialogs::recorded().question_defaults, QList<bool>{true});
     QVERIFY2(dialogs::recorded().errors.isEmpty(), qPrintable(dialogs::recorded().errors.join('\n')));
-    QVERIFY(p.form1->unit().dm.con1.is_open());
+    QVERIFY(p.form1->unit().dm().con1.is_open());
     QCOMPARE(folder.value("SELECT COUNT(*) FROM Persons").toInt(), 0);
     // The import now works at once.
     dialogs::set_next_file(test_data("sample/semya.ged"));
@@ -96,7 +96,7 @@ void GuidanceTest::import_over_persons_asks_with_no_as_default() {
              QStringList{"В базе 2 персон. Заменить их персонами из файла «semya.ged»?"});
     QCOMPARE(dialogs::recorded().question_defaults, QList<bool>{false});
     QCOMPARE(folder.value("SELECT COUNT(*) FROM Persons").toInt(), 2);
-    QCOMPARE(p.form1->status_text(), p.form1->unit().about_line);
+    QCOMPARE(p.form1->status_text(), p.form1->unit().about_line());
 
     dialogs::set_next_file(test_data("sample/semya.ged"));
     dialogs::set_next_answer(true);
@@ -119,25 +119,25 @@ void GuidanceTest::escape_in_the_chooser_returns_to_the_report() {
     dialogs::set_next_file(test_data("sample/semya.ged"));
     w.N7Click();
     w.N3Click();
-    const auto before = w.unit().document.paragraphs();
+    const auto before = w.unit().document().paragraphs();
     QVERIFY(before.size() > 10);
     w.N8Click();
     auto* search = child<QLineEdit>(&w, "lbledt1");
     QVERIFY(search->isVisible());
-    QVERIFY(w.unit().document.paragraphs().empty());
+    QVERIFY(w.unit().document().paragraphs().empty());
 
     QTest::keyClick(search, Qt::Key_Escape);
     QVERIFY(w.isVisible());
     QVERIFY(!child<QWidget>(&w, "pnl1")->isVisible());
-    QVERIFY(!w.unit().dm.tbl1.is_open());
-    QCOMPARE(w.status_text(), w.unit().about_line);
+    QVERIFY(!w.unit().dm().tbl1.is_open());
+    QCOMPARE(w.status_text(), w.unit().about_line());
     auto* view = child<ReportView>(&w, "redt1");
     QVERIFY(view->isVisible());
-    const auto& after = w.unit().document.paragraphs();
+    const auto& after = w.unit().document().paragraphs();
     QCOMPARE(after.size(), before.size());
     QCOMPARE(after.front().text, before.front().text);
     QCOMPARE(after.front().bold_length, before.front().bold_length);
-    QCOMPARE(w.unit().document.title(), QStringLiteral("Родословная роспись всех персон."));
+    QCOMPARE(w.unit().document().title(), QStringLiteral("Родословная роспись всех персон."));
 
     // Without the chooser Esc leaves the program, as before.
     QTest::keyClick(view, Qt::Key_Escape);
@@ -161,7 +161,7 @@ void GuidanceTest::unopenable_files_are_named_with_the_reason() {
     // A report delivered to the desktop says the same, after it was saved.
     dialogs::recorded().messages.clear();
     folder.exec("INSERT INTO Persons (N, FIO) VALUES (1, 'Иванов Иван')");
-    w.unit().options.nado_vnesh = true;
+    w.unit().options().nado_vnesh = true;
     w.N3Click();
     const QString report = QDir::toNativeSeparators(folder.file("out.rtf"));
     QCOMPARE(dialogs::recorded().messages,

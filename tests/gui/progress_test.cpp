@@ -107,7 +107,7 @@ void ProgressTest::cancel_leaves_the_database_as_it_was() {
     QCOMPARE(folder.value("SELECT COUNT(*) FROM Persons").toInt(), 1);
     QCOMPARE(folder.value("SELECT FIO FROM Persons").toString(), QStringLiteral("Иванов Иван"));
     QVERIFY(w.isEnabled() && w.menuBar()->isEnabled());
-    QCOMPARE(w.status_text(), w.unit().about_line);
+    QCOMPARE(w.status_text(), w.unit().about_line());
 }
 
 void ProgressTest::cancel_of_a_report_keeps_the_previous_out_rtf() {
@@ -127,7 +127,7 @@ void ProgressTest::cancel_of_a_report_keeps_the_previous_out_rtf() {
              QStringLiteral("Построение отчёта отменено: ничего не сохранено."));
     QCOMPARE(folder.folder().read("out.rtf"), QByteArray("прежний отчёт"));
     QVERIFY(child<QMenu>(&w, "N1")->menuAction()->isEnabled());
-    QCOMPARE(w.status_text(), w.unit().about_line);
+    QCOMPARE(w.status_text(), w.unit().about_line());
     QVERIFY(!child<QWidget>(&w, "progress_panel")->isVisible());
 }
 

@@ -33,7 +33,7 @@ void ReportsWindowTest::description_of_all_persons_fills_the_view() {
     auto* view = child<ReportView>(&w, "redt1");
     QVERIFY(view->isVisible());
     QVERIFY(!child<QWidget>(&w, "pnl1")->isVisible());
-    const auto& paragraphs = w.unit().document.paragraphs();
+    const auto& paragraphs = w.unit().document().paragraphs();
     QVERIFY(paragraphs.size() > 40);
     QCOMPARE(view->document()->blockCount(), int(paragraphs.size()));
     QCOMPARE(view->document()->lastBlock().text(), paragraphs.back().text);
@@ -44,7 +44,7 @@ void ReportsWindowTest::description_of_all_persons_fills_the_view() {
 
     QVERIFY(child<QMenu>(&w, "N1")->menuAction()->isEnabled());
     QVERIFY(child<QAction>(&w, "N5")->isEnabled());
-    QCOMPARE(w.status_text(), w.unit().about_line);
+    QCOMPARE(w.status_text(), w.unit().about_line());
 }
 
 void ReportsWindowTest::surname_lists_of_all_persons_are_only_shown_data() {
@@ -67,7 +67,7 @@ void ReportsWindowTest::surname_lists_of_all_persons_are_only_shown() {
     auto* view = child<ReportView>(&w, "redt1");
     QVERIFY(view->isVisible());
     QVERIFY(view->toPlainText().contains("Иванов"));
-    QCOMPARE(view->shown_paragraphs(), int(w.unit().document.paragraphs().size()));
+    QCOMPARE(view->shown_paragraphs(), int(w.unit().document().paragraphs().size()));
     QVERIFY(!QFile::exists(folder.file("out.rtf")));
     QVERIFY(dialogs::recorded().messages.isEmpty());
 }

@@ -90,12 +90,12 @@ void SaveAsTest::register_is_saved_in_each_format() {
     TForm1& w = *p.form1;
     dialogs::set_next_file(test_data("sample/semya.ged"));
     w.N7Click();
-    w.unit().options.persona1 = 1;
+    w.unit().options().persona1 = 1;
     w.N4Click();
     child<QPushButton>(&w, "btn1")->click();
     const QByteArray out_rtf = folder.folder().read("out.rtf");
     QVERIFY(!out_rtf.isEmpty());
-    const auto& paragraphs = w.unit().document.paragraphs();
+    const auto& paragraphs = w.unit().document().paragraphs();
     QVERIFY(paragraphs.size() > 5);
 
     auto* save_as = child<QAction>(&w, "save_as");
@@ -115,7 +115,7 @@ void SaveAsTest::register_is_saved_in_each_format() {
     } else if (format == "html") {
         QTextDocument html;
         html.setHtml(text_of(path));
-        QCOMPARE(html.metaInformation(QTextDocument::DocumentTitle), w.unit().document.title());
+        QCOMPARE(html.metaInformation(QTextDocument::DocumentTitle), w.unit().document().title());
         QCOMPARE(html.blockCount(), int(paragraphs.size()));
         QCOMPARE(html.firstBlock().text(), paragraphs.front().text);
         const QString html_text = text_of(path);
@@ -133,7 +133,7 @@ void SaveAsTest::register_is_saved_in_each_format() {
         if (!rtf_reader_available()) QSKIP("pandoc is not installed");
         QCOMPARE(read_document(path, format), expected_reading(paragraphs));
     }
-    QVERIFY(w.unit().document.title().startsWith("Восходящая родословная роспись. "));
+    QVERIFY(w.unit().document().title().startsWith("Восходящая родословная роспись. "));
 }
 
 void SaveAsTest::surname_list_can_be_saved_and_only_a_shown_document() {
@@ -149,7 +149,7 @@ void SaveAsTest::surname_list_can_be_saved_and_only_a_shown_document() {
     dialogs::set_next_file(folder.file("фамилии.txt"));
     save_as->trigger();
     QStringList lines;
-    for (const Paragraph& para : w.unit().document.paragraphs()) lines << para.text;
+    for (const Paragraph& para : w.unit().document().paragraphs()) lines << para.text;
     QCOMPARE(text_of(folder.file("фамилии.txt")), lines.join('\n'));
     QVERIFY(!QFile::exists(folder.file("out.rtf")));
     // The chooser empties the view: nothing to save.

@@ -56,8 +56,8 @@ void TForm1Test::start_up_shows_the_idle_window() {
     QVERIFY(!child<QWidget>(&w, "redt1")->isVisible());
     QVERIFY(!child<QWidget>(&w, "pnl1")->isVisible());
     QVERIFY(dialogs::recorded().errors.isEmpty());
-    QVERIFY(w.unit().dm.con1.is_open());
-    QCOMPARE(w.unit().program_dir, folder.folder().path());
+    QVERIFY(w.unit().dm().con1.is_open());
+    QCOMPARE(w.unit().program_dir(), folder.folder().path());
 }
 
 void TForm1Test::menu_has_every_caption_in_place() {
@@ -117,7 +117,7 @@ void TForm1Test::escape_closes_from_any_control_and_writes_settings() {
     ProgramFolder folder;
     folder.exec("INSERT INTO Persons (N, FIO) VALUES (1, 'Иванов Иван')");
     auto p = folder.start();
-    p.form1->unit().options.nado_wiki = true;
+    p.form1->unit().options().nado_wiki = true;
     p.form1->N4Click();
     auto* search = child<QLineEdit>(p.form1.get(), "lbledt1");
     QVERIFY(search->isVisible());
@@ -128,7 +128,7 @@ void TForm1Test::escape_closes_from_any_control_and_writes_settings() {
     QVERIFY(!search->isVisible());
     QTest::keyClick(p.form1.get(), Qt::Key_Escape, Qt::KeyboardModifiers(modifiers));
     QVERIFY(!p.form1->isVisible());
-    QVERIFY(!p.form1->unit().dm.tbl1.is_open());
+    QVERIFY(!p.form1->unit().dm().tbl1.is_open());
     REQUIRE_SETTINGS_WRITER();
     QCOMPARE(ini_value(folder.file("Morvesk.ini"), "nado_wiki"), QStringLiteral("1"));
 }
@@ -149,7 +149,7 @@ void TForm1Test::missing_database_is_reported_once_and_window_stays() {
     creator.close();
     child<QAction>(p.form1.get(), "mniReopen")->trigger();
     QCOMPARE(dialogs::recorded().errors.size(), 1);
-    QVERIFY(p.form1->unit().dm.con1.is_open());
+    QVERIFY(p.form1->unit().dm().con1.is_open());
 }
 
 void TForm1Test::failing_command_puts_window_back_at_rest() {
@@ -177,7 +177,7 @@ void TForm1Test::close_during_command_waits_for_its_end() {
     bool open_while_asked = false;
     dialogs::set_question_hook([&](const QString&) {
         w.close();  // Esc or the close box while the command is still running
-        open_while_asked = w.isVisible() && w.unit().dm.con1.is_open();
+        open_while_asked = w.isVisible() && w.unit().dm().con1.is_open();
     });
     dialogs::set_next_answer(true);
     w.N6Click();
@@ -197,7 +197,7 @@ void TForm1Test::unwritable_settings_are_reported_and_program_ends() {
     QCOMPARE(dialogs::recorded().errors.size(), 1);
     QVERIFY2(dialogs::recorded().errors[0].contains(QDir::toNativeSeparators(folder.file("Morvesk.ini"))),
              qPrintable(dialogs::recorded().errors[0]));
-    QVERIFY(!p.form1->unit().dm.tbl1.is_open());
+    QVERIFY(!p.form1->unit().dm().tbl1.is_open());
 }
 
 void TForm1Test::clear_database_asks_first() {
@@ -262,7 +262,7 @@ void TForm1Test::import_dialog_reads_the_chosen_encoding() {
     dialogs::set_next_file(path, EncodingChoice::Cp1250);
     p.form1->N7Click();
     QCOMPARE(dialogs::recorded().messages.value(0), QStringLiteral("Импорт завершён!"));
-    QCOMPARE(p.form1->unit().import_encoding, QStringLiteral("Windows-1250"));
+    QCOMPARE(p.form1->unit().import_encoding(), QStringLiteral("Windows-1250"));
     QCOMPARE(folder.value("SELECT FIO FROM Persons").toString(), QStringLiteral("Nowak Stanisław"));
     dialogs::set_next_file(folder.folder().path());
     p.form1->N7Click();

@@ -97,7 +97,7 @@ void TForm2Test::leaving_the_dialog() {
     QFETCH(bool, copied);
     ProgramFolder folder;
     auto p = folder.start();
-    Options& o = p.form1->unit().options;
+    Options& o = p.form1->unit().options();
     o.nado_dev = false;
     TForm2& d = *p.form2;
     bool main_disabled = false;
@@ -138,7 +138,7 @@ void TForm2Test::saved_options_reach_the_file_only_at_close() {
         QTest::mouseClick(button(*p.form2, "Button1"), Qt::LeftButton);
     });
     p.form1->N14Click();
-    QVERIFY(p.form1->unit().options.nado_vnesh);
+    QVERIFY(p.form1->unit().options().nado_vnesh);
     QVERIFY(!QFile::exists(folder.file("Morvesk.ini")));
     p.form1->close();
     QCOMPARE(ini_value(folder.file("Morvesk.ini"), "nado_vnesh"), QStringLiteral("1"));

@@ -47,7 +47,7 @@ void WindowPlaceTest::a_place_off_every_screen_is_not_used() {
     const QRect area = p.form1->screen()->availableGeometry();
     QVERIFY(area.intersects(p.form1->frameGeometry()));
     QCOMPARE(p.form1->size(), QSize(900, 650).boundedTo(area.size()).expandedTo(QSize(600, 400)));
-    QVERIFY(p.form1->unit().options.nado_wiki);
+    QVERIFY(p.form1->unit().options().nado_wiki);
 }
 
 void WindowPlaceTest::standard_dialogs_speak_russian() {

@@ -37,7 +37,7 @@ struct AllPersons : ::testing::Test {
         EXPECT_FALSE(f.u.dm.tbl1.is_open());
         EXPECT_FALSE(f.u.dm.tbl2.is_open());
         EXPECT_FALSE(f.u.dm.tbl1.sorted_by_fio());
-        EXPECT_FALSE(f.u.busy());
+        EXPECT_FALSE(f.t.unit.busy());
     }
     const QVariant kNull;
     FixedClock clock{kWhen};
@@ -45,7 +45,7 @@ struct AllPersons : ::testing::Test {
 };
 
 TEST_F(AllPersons, PlainReportInStoredOrder) {
-    f.u.all_persons();
+    f.t.unit.all_persons();
     EXPECT_EQ(texts(f), (QStringList{"1. Яковлев Яков. Дата рождения: 05.01.1900.",
                                      "2. ёлкина Анна. Дата рождения: ?.", "3. Ежов Иван. Дата рождения: ?.",
                                      "", " Персон в родословной росписи: 3.",
@@ -68,7 +68,7 @@ TEST_F(AllPersons, PlainReportInStoredOrder) {
 TEST_F(AllPersons, SortedByNameInRussianOrder) {
     f.u.options.nado_sort = true;
     f.u.options.nado_skvoz = false;
-    f.u.all_persons();
+    f.t.unit.all_persons();
     EXPECT_EQ(texts(f).mid(0, 3), (QStringList{"Ежов Иван. Дата рождения: ?.",
                                                "ёлкина Анна. Дата рождения: ?.",
                                                "Яковлев Яков. Дата рождения: 05.01.1900."}));
@@ -77,7 +77,7 @@ TEST_F(AllPersons, SortedByNameInRussianOrder) {
 
 TEST_F(AllPersons, UnnamedPersonsWrittenWhenAsked) {
     f.u.options.nado_pust = false;
-    f.u.all_persons();
+    f.t.unit.all_persons();
     EXPECT_EQ(texts(f).mid(1, 1), QStringList{"2.  Дата рождения: ?."});
     EXPECT_EQ(texts(f).at(5), " Персон в родословной росписи: 4.");
 }
@@ -85,7 +85,7 @@ TEST_F(AllPersons, UnnamedPersonsWrittenWhenAsked) {
 TEST_F(AllPersons, WikiReportAndShellDelivery) {
     f.u.options.nado_wiki = true;
     f.u.options.nado_vnesh = true;
-    f.u.all_persons();
+    f.t.unit.all_persons();
     EXPECT_EQ(texts(f), (QStringList{"{| class=\"wikitable\" border=1",
                                      "!Родословная роспись всех персон.", "|-",
                                      "|'''1. Яковлев Яков.''' Дата рождения: 05.01.1900.", "|-",
@@ -93,7 +93,7 @@ TEST_F(AllPersons, WikiReportAndShellDelivery) {
                                      "|'''3. Ежов Иван.''' Дата рождения: ?.", "|-",
                                      "|Персон в родословной росписи: 3.", "|-",
                                      "|Роспись сформирована " + stamp() + ".", "|}"}));
-    EXPECT_EQ(f.t.ui.opened, QStringList{f.u.report_path()});
+    EXPECT_EQ(f.t.ui.opened, QStringList{f.t.unit.report_path()});
     EXPECT_TRUE(f.t.ui.messages.isEmpty());
     expect_at_rest();
 }
@@ -105,8 +105,8 @@ TEST_F(AllPersons, SavedFileReadsBackAsTheDocument) {
     for (bool wiki : {false, true}) {
         SCOPED_TRACE(wiki);
         f.u.options.nado_wiki = wiki;
-        f.u.all_persons();
-        const QStringList read = read_rtf(f.u.report_path());
+        f.t.unit.all_persons();
+        const QStringList read = read_rtf(f.t.unit.report_path());
         EXPECT_EQ(read, expected_reading(f.u.document.paragraphs()));
         EXPECT_TRUE(read.contains(wiki ? "⟦|'''3. Ежов Иван.'''⟧ Дата рождения: ?."
                                        : "⟦3. Ежов Иван.⟧ Дата рождения: ?."))
@@ -119,27 +119,27 @@ TEST_F(AllPersons, SavedFileReadsBackAsTheDocument) {
 
 TEST_F(AllPersons, OnlyUnnamedPersonsGiveOnlyTheClosing) {
     f.t.exec("UPDATE Persons SET FIO = NULL");
-    f.u.all_persons();
+    f.t.unit.all_persons();
     EXPECT_EQ(texts(f), (QStringList{"", " Персон в родословной росписи: 0.",
                                      " Роспись сформирована " + stamp() + "."}));
     // Saved all the same, but announced as holding nobody, even with the
     // desktop delivery: there is nothing to open.
-    EXPECT_TRUE(QFileInfo::exists(f.u.report_path()));
+    EXPECT_TRUE(QFileInfo::exists(f.t.unit.report_path()));
     EXPECT_EQ(f.t.ui.messages, QStringList{"В росписи нет ни одной персоны."});
     EXPECT_FALSE(f.t.ui.statuses.contains(" Описание всех персон сформировано!"));
     f.t.ui.messages.clear();
     f.t.ui.menu_calls.clear();
     f.u.options.nado_vnesh = true;
-    f.u.all_persons();
+    f.t.unit.all_persons();
     EXPECT_EQ(f.t.ui.messages, QStringList{"В росписи нет ни одной персоны."});
     EXPECT_TRUE(f.t.ui.opened.isEmpty());
     expect_at_rest();
 }
 
 TEST_F(AllPersons, RunTwiceStartsAfresh) {
-    f.u.all_persons();
+    f.t.unit.all_persons();
     f.t.exec("DELETE FROM Persons WHERE N = 3");
-    f.u.all_persons();
+    f.t.unit.all_persons();
     EXPECT_EQ(texts(f).at(0), "1. ёлкина Анна. Дата рождения: ?.");
     EXPECT_EQ(texts(f).size(), 5);
     EXPECT_EQ(f.u.document.title(), "Родословная роспись всех персон.");
@@ -150,12 +150,12 @@ TEST(AllPersonsEmpty, NothingIsWrittenAndTheUserIsTold) {
     EntryFixture f;
     f.t.ui.set_status(" прежний текст");
     f.u.document.add_paragraph("прежний отчёт");
-    f.u.all_persons();
+    f.t.unit.all_persons();
     EXPECT_EQ(f.t.ui.statuses, QStringList{" прежний текст"});
     EXPECT_TRUE(f.t.ui.menu_calls.isEmpty());
     EXPECT_EQ(f.t.ui.messages, QStringList{"В базе нет персон."});
     EXPECT_EQ(texts(f), QStringList{"прежний отчёт"});
-    EXPECT_FALSE(QFileInfo::exists(f.u.report_path()));
+    EXPECT_FALSE(QFileInfo::exists(f.t.unit.report_path()));
     EXPECT_FALSE(f.u.dm.tbl1.is_open());
     EXPECT_EQ(f.u.report_kind, ReportKind::AllPersons);
 }
@@ -163,7 +163,7 @@ TEST(AllPersonsEmpty, NothingIsWrittenAndTheUserIsTold) {
 TEST_F(AllPersons, FailedSaveLeavesTheWindowAtRest) {
     QDir(f.t.folder.path()).mkpath("out.rtf/held");
     f.u.options.nado_sort = true;
-    EXPECT_THROW(f.u.all_persons(), FileError);
+    EXPECT_THROW(f.t.unit.all_persons(), FileError);
     expect_at_rest();
     EXPECT_TRUE(f.t.ui.messages.isEmpty());
     EXPECT_FALSE(f.t.ui.statuses.contains(" Описание всех персон сформировано!"));
@@ -173,9 +173,9 @@ TEST_F(AllPersons, FailedSaveLeavesTheWindowAtRest) {
 TEST_F(AllPersons, DatabaseFailureMidwayLeavesTheWindowAtRest) {
     f.t.exec("DROP TABLE Familys");
     f.u.options.nado_deti = true;
-    EXPECT_THROW(f.u.all_persons(), DatabaseError);
+    EXPECT_THROW(f.t.unit.all_persons(), DatabaseError);
     expect_at_rest();
-    EXPECT_FALSE(QFileInfo::exists(f.u.report_path()));
+    EXPECT_FALSE(QFileInfo::exists(f.t.unit.report_path()));
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 
 // A unit with a small tree: persons and families added field by field, the
 // tables open, and the paragraphs the report wrote as (text, bold length).
+// `u` is the state as the reports see it (their context); the unit's commands
+// are reached through `t.unit`.
 struct EntryFixture {
     using Fields = std::vector<std::pair<const char*, QVariant>>;
     using Paragraphs = std::vector<std::pair<QString, int>>;
@@ -23,6 +25,6 @@ struct EntryFixture {
     QVariant n2(qint32 n);
 
     TestUnit t;
-    Form1Unit& u = t.unit;
+    ReportContext& u = t.unit.report_context();
     PersonEntry entry{t.unit};
 };

@@ -68,9 +68,9 @@ TEST(Golden, SampleTreeDescriptionOfAllPersons) {
         TestUnit t;
         FixedClock clock(kWhen);
         t.unit.import_gedcom(test_data(QStringLiteral("sample/semya.ged")));
-        c.set(t.unit.options);
+        c.set(t.unit.options());
         t.unit.all_persons();
-        const QStringList got = marked(t.unit.document.paragraphs());
+        const QStringList got = marked(t.unit.document().paragraphs());
         const QStringList want = golden(QString::fromLatin1(c.file));
         ASSERT_EQ(got.size(), want.size());
         for (qsizetype i = 0; i < want.size(); ++i) EXPECT_EQ(got[i], want[i]) << "paragraph " << i + 1;

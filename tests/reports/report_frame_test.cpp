@@ -44,18 +44,18 @@ TEST(ReportFrame, ClosingLinesPlainAndWiki) {
     FixedClock clock(kWhen);
     const QString date = report_frame::closing_timestamp(kWhen);
     TestUnit t;
-    t.unit.person_count = 7;
+    t.unit.report_context().person_count = 7;
     report_frame::write_closing(t.unit);
-    EXPECT_EQ(texts(t.unit.document),
+    EXPECT_EQ(texts(t.unit.document()),
               (QStringList{"", " Персон в родословной росписи: 7.",
                            " Роспись сформирована " + date + "."}));
 
-    t.unit.document.clear_document();
-    t.unit.options.nado_wiki = true;
-    t.unit.person_count = 0;
+    t.unit.document().clear_document();
+    t.unit.options().nado_wiki = true;
+    t.unit.report_context().person_count = 0;
     report_frame::write_wiki_opening(t.unit, "Восходящая родословная роспись.");
     report_frame::write_closing(t.unit);
-    EXPECT_EQ(texts(t.unit.document),
+    EXPECT_EQ(texts(t.unit.document()),
               (QStringList{"{| class=\"wikitable\" border=1", "!Восходящая родословная роспись.", "|-",
                            "|Персон в родословной росписи: 0.", "|-",
                            "|Роспись сформирована " + date + ".", "|}"}));
@@ -74,11 +74,11 @@ TEST(ReportFrame, GenerationHeaders) {
     TestUnit t;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "wiki " << c.wiki << " kol " << c.kol);
-        t.unit.document.clear_document();
-        t.unit.options.nado_wiki = c.wiki;
-        t.unit.options.nado_kol = c.kol;
+        t.unit.document().clear_document();
+        t.unit.options().nado_wiki = c.wiki;
+        t.unit.options().nado_kol = c.kol;
         report_frame::write_generation_header(t.unit, 3);
-        EXPECT_EQ(texts(t.unit.document), c.expected);
+        EXPECT_EQ(texts(t.unit.document()), c.expected);
     }
 }
 
@@ -86,12 +86,12 @@ TEST(ReportFrame, DeliverySavesThenAnnouncesOrOpens) {
     for (bool vnesh : {false, true}) {
         SCOPED_TRACE(vnesh);
         TestUnit t;
-        t.unit.options.nado_vnesh = vnesh;
-        t.unit.document.add_bold_paragraph("Иванов.", 7);
-        t.unit.person_count = 1;
+        t.unit.options().nado_vnesh = vnesh;
+        t.unit.document().add_bold_paragraph("Иванов.", 7);
+        t.unit.report_context().person_count = 1;
         report_frame::deliver_report(t.unit, " Роспись сформирована!", "Роспись сформирована!");
         EXPECT_TRUE(t.folder.read("out.rtf").startsWith("{\\rtf1"));
-        EXPECT_EQ(t.ui.statuses, (QStringList{" Роспись сформирована!", t.unit.about_line}));
+        EXPECT_EQ(t.ui.statuses, (QStringList{" Роспись сформирована!", t.unit.about_line()}));
         EXPECT_EQ(t.ui.messages, vnesh ? QStringList{} : QStringList{"Роспись сформирована!"});
         EXPECT_EQ(t.ui.opened, vnesh ? QStringList{t.unit.report_path()} : QStringList{});
     }
@@ -103,13 +103,13 @@ TEST(ReportFrame, ReportOfNobodyIsSavedAndSaidSo) {
     for (bool vnesh : {false, true}) {
         SCOPED_TRACE(vnesh);
         TestUnit t;
-        t.unit.options.nado_vnesh = vnesh;
-        t.unit.document.add_paragraph(" Персон в родословной росписи: 0.");
+        t.unit.options().nado_vnesh = vnesh;
+        t.unit.document().add_paragraph(" Персон в родословной росписи: 0.");
         report_frame::deliver_report(t.unit, " Роспись сформирована!", "Роспись сформирована!");
         EXPECT_TRUE(t.folder.read("out.rtf").startsWith("{\\rtf1"));
         EXPECT_EQ(t.ui.messages, QStringList{"В росписи нет ни одной персоны."});
         EXPECT_TRUE(t.ui.opened.isEmpty());
-        EXPECT_EQ(t.ui.statuses, QStringList{t.unit.about_line});
+        EXPECT_EQ(t.ui.statuses, QStringList{t.unit.about_line()});
     }
 }
 

@@ -35,18 +35,18 @@ TEST_F(SurnameLists, AscendingListCollectsEachSurnameOnceInRussianOrder) {
     };
     ancestors();
     for (const Case& c : cases) {
-        t.unit.options.nado_dev = c.maiden;
-        t.unit.options.nado_skvoz = c.numbered;
+        t.unit.options().nado_dev = c.maiden;
+        t.unit.options().nado_skvoz = c.numbered;
         build(3, 100);
         EXPECT_EQ(texts(), c.lines);
     }
-    EXPECT_EQ(t.unit.person_count, 5);
+    EXPECT_EQ(t.unit.person_count(), 5);
     EXPECT_FALSE(QFile::exists(t.unit.report_path()));
     EXPECT_TRUE(t.ui.messages.isEmpty());
     EXPECT_EQ(t.ui.statuses.mid(t.ui.statuses.size() - 2),
-              (QStringList{" Отчёт сформирован!", t.unit.about_line}));
+              (QStringList{" Отчёт сформирован!", t.unit.about_line()}));
     EXPECT_EQ(t.ui.menu_calls.mid(t.ui.menu_calls.size() - 2), (QStringList{"off", "on"}));
-    EXPECT_FALSE(t.unit.dm.tbl3.is_open());
+    EXPECT_FALSE(t.unit.dm().tbl3.is_open());
     EXPECT_EQ(t.value("SELECT count(*) FROM Surnames").toInt(), 5);   // left filled
 }
 
@@ -93,7 +93,7 @@ TEST_F(SurnameLists, AllPersonsListsSkipEmptyAndMergeMaidenNames) {
     t.unit.surnames_all_main();
     EXPECT_EQ(texts(), (QStringList{"1. Абрамова", "2. Яковлев", "3. Яковлева"}));
 
-    t.unit.options.nado_skvoz = false;
+    t.unit.options().nado_skvoz = false;
     t.unit.surnames_all_with_maiden();
     EXPECT_EQ(texts(), (QStringList{"Абрамова", "Яковлев", "Яковлева"}));
     EXPECT_TRUE(t.ui.report_view_visible);

@@ -94,7 +94,7 @@ TEST(WikiText, MediaWikiReaderFindsOneTableWithTheDataAsText) {
     }
     f.u.options.nado_wiki = true;
     f.u.options.nado_prim = true;
-    f.u.all_persons();
+    f.t.unit.all_persons();
     QStringList lines;
     for (const Paragraph& p : f.u.document.paragraphs()) lines << p.text;
 

@@ -67,11 +67,11 @@ protected:
                " (3, 'Kennedy John Fitzgerald', '25 NOV 1960', '16 JUL 1999'),"
                " (4, 'Ёлкин Илья', NULL, NULL),"
                " (12, 'Иванов Иван', NULL, NULL)");
-        t.unit.options.persona1 = 1;
+        t.unit.options().persona1 = 1;
         EXPECT_TRUE(t.unit.open_chooser(ReportKind::Ascending));
     }
     QString line_of(qint32 n) {
-        for (const RowRef& r : t.unit.dm.tbl1.rows())
+        for (const RowRef& r : t.unit.dm().tbl1.rows())
             if (r.n == n) return t.unit.chooser_line_of(r);
         return {};
     }
@@ -88,7 +88,7 @@ TEST_F(ChooserUnit, SearchByNameOrNumber) {
     for (const auto& c : cases) {
         t.unit.search_person(QString::fromUtf8(c.text));
         EXPECT_EQ(t.ui.key, c.key) << c.text;
-        EXPECT_TRUE(t.unit.chooser_miss.isEmpty()) << c.text;
+        EXPECT_TRUE(t.unit.chooser_miss().isEmpty()) << c.text;
     }
 }
 
@@ -105,25 +105,25 @@ TEST_F(ChooserUnit, SearchMatchingNobodyBuildsNothing) {
     t.unit.search_person("меншиков");
     t.unit.search_person("меншиков х");
     EXPECT_EQ(t.ui.key, 0);
-    EXPECT_EQ(t.unit.chooser_miss, "меншиков х");
+    EXPECT_EQ(t.unit.chooser_miss(), "меншиков х");
     t.unit.build_chosen_report();
     EXPECT_EQ(t.ui.messages, QStringList{"Нет персоны, чьё имя начинается с «меншиков х»."});
-    EXPECT_TRUE(t.unit.document.paragraphs().empty());
+    EXPECT_TRUE(t.unit.document().paragraphs().empty());
     EXPECT_FALSE(QFile::exists(t.unit.report_path()));
     EXPECT_TRUE(t.ui.menu_calls.isEmpty());
     // Emptying the field changes nothing; a number nobody has is a miss too.
     t.unit.search_person("");
-    EXPECT_EQ(t.unit.chooser_miss, "меншиков х");
+    EXPECT_EQ(t.unit.chooser_miss(), "меншиков х");
     t.unit.search_person("№777");
-    EXPECT_EQ(t.unit.chooser_miss, "№777");
+    EXPECT_EQ(t.unit.chooser_miss(), "№777");
     t.unit.search_person("ив");
     EXPECT_EQ(t.ui.key, 12);
-    EXPECT_TRUE(t.unit.chooser_miss.isEmpty());
+    EXPECT_TRUE(t.unit.chooser_miss().isEmpty());
     // Reopening the chooser chooses the last person again.
     t.unit.search_person("x");
     EXPECT_TRUE(t.unit.open_chooser(ReportKind::Descending));
     EXPECT_EQ(t.ui.key, 1);
-    EXPECT_TRUE(t.unit.chooser_miss.isEmpty());
+    EXPECT_TRUE(t.unit.chooser_miss().isEmpty());
 }
 
 TEST(ChooserEmpty, EmptyTableSaysSoAndShowsNoPanel) {
@@ -131,7 +131,7 @@ TEST(ChooserEmpty, EmptyTableSaysSoAndShowsNoPanel) {
     EXPECT_FALSE(t.unit.open_chooser(ReportKind::Descending));
     EXPECT_EQ(t.ui.messages, QStringList{"В базе нет персон."});
     EXPECT_FALSE(t.ui.chooser_visible);
-    EXPECT_EQ(t.unit.report_kind, ReportKind::Descending);
+    EXPECT_EQ(t.unit.report_kind(), ReportKind::Descending);
 }
 
 }  // namespace

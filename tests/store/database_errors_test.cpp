@@ -26,7 +26,7 @@ TEST(DatabaseErrors, CommonFailuresInRussianWithTheDetailsBelow) {
              sqlite3* other = nullptr;
              sqlite3_open(t.unit.database_path().toUtf8().constData(), &other);
              sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
-             sqlite3_busy_timeout(t.unit.dm.con1.handle(), 20);
+             sqlite3_busy_timeout(t.unit.dm().con1.handle(), 20);
              try {
                  t.exec("INSERT INTO Persons (N) VALUES (1)");
              } catch (...) {
@@ -103,17 +103,17 @@ TEST(DatabaseErrors, FailedConnectionIsTriedAgain) {
     TestUnit t;
     t.exec("INSERT INTO Persons (N, FIO) VALUES (1, 'Иванов')");
     const QString path = t.unit.database_path();
-    t.unit.dm.con1.close();
+    t.unit.dm().con1.close();
     ASSERT_TRUE(QFile::rename(path, path + ".away"));
     EXPECT_THROW(t.unit.connect_database(), DatabaseError);
-    EXPECT_THROW(t.unit.dm.con1.row_count("Persons"), DatabaseError);   // still away: tried, refused
+    EXPECT_THROW(t.unit.dm().con1.row_count("Persons"), DatabaseError);   // still away: tried, refused
     ASSERT_TRUE(QFile::rename(path + ".away", path));
-    EXPECT_EQ(t.unit.dm.con1.row_count("Persons"), 1);                 // the next use connects
+    EXPECT_EQ(t.unit.dm().con1.row_count("Persons"), 1);                 // the next use connects
 
-    t.unit.dm.con1.close();
-    EXPECT_THROW(t.unit.dm.con1.row_count("Persons"), DatabaseError);   // closed on purpose: stays closed
+    t.unit.dm().con1.close();
+    EXPECT_THROW(t.unit.dm().con1.row_count("Persons"), DatabaseError);   // closed on purpose: stays closed
     t.unit.reopen_database();
-    EXPECT_EQ(t.unit.dm.con1.row_count("Persons"), 1);
+    EXPECT_EQ(t.unit.dm().con1.row_count("Persons"), 1);
     EXPECT_TRUE(t.unit.open_chooser(ReportKind::Ascending));
 }
 

@@ -79,7 +79,7 @@ TEST(Database, LockedByAnotherProgramIsReportedAndNothingChanges) {
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(t.unit.database_path().toUtf8().constData(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_busy_timeout(t.unit.dm.con1.handle(), 50);
+    sqlite3_busy_timeout(t.unit.dm().con1.handle(), 50);
     t.ui.answers = {true};
     try {
         t.unit.clear_database();
@@ -96,7 +96,7 @@ TEST(ClearDatabase, YesEmptiesAllTablesNoChangesNothing) {
     TestUnit t;
     t.exec("INSERT INTO Persons (N) VALUES (1); INSERT INTO Familys (N) VALUES (1);"
            "INSERT INTO Surnames (F) VALUES ('Иванов')");
-    t.unit.document.add_paragraph("отчёт");
+    t.unit.document().add_paragraph("отчёт");
     t.ui.answers = {false};
     t.unit.clear_database();
     EXPECT_EQ(t.value("SELECT (SELECT COUNT(*) FROM Persons) + (SELECT COUNT(*) FROM Familys)"

@@ -25,7 +25,7 @@ protected:
 };
 
 TEST_F(Datasets, StoredOrderIsInsertOrder) {
-    auto& p = t.unit.dm.tbl1;
+    auto& p = t.unit.dm().tbl1;
     p.open();
     EXPECT_EQ(p.record_count(), 7);
     p.first();
@@ -33,7 +33,7 @@ TEST_F(Datasets, StoredOrderIsInsertOrder) {
 }
 
 TEST_F(Datasets, SortByFioFollowsRussianOrderNullFirstTiesStored) {
-    auto& p = t.unit.dm.tbl1;
+    auto& p = t.unit.dm().tbl1;
     p.open();
     p.sort_by_fio(true);
     EXPECT_EQ(names_in_order(p), (QStringList{"", "Елисеев Иван", "ёлкин Пётр", "Иванов Иван",
@@ -46,7 +46,7 @@ TEST_F(Datasets, SortByFioFollowsRussianOrderNullFirstTiesStored) {
 }
 
 TEST_F(Datasets, LocateExactFindsByNumberAndKeepsRowWhenMissing) {
-    auto& p = t.unit.dm.tbl1;
+    auto& p = t.unit.dm().tbl1;
     p.open();
     ASSERT_TRUE(p.locate_exact("N", 15));
     EXPECT_EQ(p.field("FIO").toString(), "иванова Мария");
@@ -61,7 +61,7 @@ TEST_F(Datasets, PrefixLocateIgnoresCaseAndTakesAlphabeticallyFirst) {
         int expected_n;  // 0: not found
     } cases[] = {{"ив", 13}, {"ИВАНОВА", 15}, {"я", 10}, {"Ё", 11}, {"Щ", 0}};
     for (bool sorted : {true, false}) {
-        auto& p = t.unit.dm.tbl1;
+        auto& p = t.unit.dm().tbl1;
         p.close();
         p.open();
         p.sort_by_fio(sorted);
@@ -77,7 +77,7 @@ TEST_F(Datasets, PrefixLocateIgnoresCaseAndTakesAlphabeticallyFirst) {
 }
 
 TEST_F(Datasets, AppendKeepsIntegerDefaultsAndEditPosts) {
-    auto& p = t.unit.dm.tbl1;
+    auto& p = t.unit.dm().tbl1;
     p.open();
     p.append();
     p.set_field("N", 20);
@@ -91,7 +91,7 @@ TEST_F(Datasets, AppendKeepsIntegerDefaultsAndEditPosts) {
     p.set_field("N2", "1, 6-3");
     p.post();
     EXPECT_EQ(t.value("SELECT N2 FROM Persons WHERE N=20").toString(), "1, 6-3");
-    auto& f = t.unit.dm.tbl2;
+    auto& f = t.unit.dm().tbl2;
     f.open();
     f.append();
     f.set_field("N", 1);
@@ -100,7 +100,7 @@ TEST_F(Datasets, AppendKeepsIntegerDefaultsAndEditPosts) {
 }
 
 TEST_F(Datasets, UnknownFieldIsAnError) {
-    auto& p = t.unit.dm.tbl1;
+    auto& p = t.unit.dm().tbl1;
     p.open();
     p.first();
     EXPECT_THROW(p.field("N; DROP TABLE Persons"), DatabaseError);
@@ -111,7 +111,7 @@ TEST(Statements, ChildrenComeUndatedFirstThenByDateTiesStored) {
     t.exec("INSERT INTO Persons (N, FIO, FAMC, DR2) VALUES (1, 'Б', 7, '1901-01-01'),"
            " (2, 'А', 7, NULL), (3, 'В', 7, '1900-05-05'), (4, 'Г', 7, '1901-01-01'),"
            " (5, 'Д', 8, NULL), (6, 'Е', 7, NULL)");
-    auto& q = t.unit.dm.qry3;
+    auto& q = t.unit.dm().qry3;
     q.set_sql(sql::kChildrenFio);
     q.set_param1(7);
     q.open();
@@ -123,7 +123,7 @@ TEST(Statements, ChildrenComeUndatedFirstThenByDateTiesStored) {
 TEST(Statements, TextParameterIsBoundNotSpliced) {
     TestUnit t;
     t.exec("INSERT INTO Persons (N, FIO) VALUES (12, 'Иванов')");
-    auto& q = t.unit.dm.qry1;
+    auto& q = t.unit.dm().qry1;
     q.set_sql(sql::kPersonByN);
     q.set_param1(QStringLiteral("12"));
     q.open();
@@ -139,7 +139,7 @@ TEST(Statements, SurnameListsComeInRussianOrder) {
     TestUnit t;
     t.exec("INSERT INTO Persons (N, F1, F2) VALUES (1, 'Яковлев', NULL), (2, 'ёлкин', 'Агеева'),"
            " (3, 'Елисеев', 'Яковлев'), (4, 'Агеева', NULL)");
-    auto& q = t.unit.dm.qry2;
+    auto& q = t.unit.dm().qry2;
     q.clear_sql();
     q.add_line(sql::kUnionLine1);
     q.add_line(sql::kUnionLine2);

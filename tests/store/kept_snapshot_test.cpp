@@ -32,7 +32,7 @@ public:
         p.sort_by_fio(true);
     }
     TestUnit t;
-    TableDataset& p = t.unit.dm.tbl1;
+    TableDataset& p = t.unit.dm().tbl1;
     const RowRef* first_row = nullptr;
 };
 
@@ -46,7 +46,7 @@ TEST_F(KeptSnapshot, TakenUpAgainWhileOnlyOtherFieldsChanged) {
             f.p.post();
         },
         [](KeptSnapshot& f) {  // codes cleared by a statement the caller vouches for
-            const qint64 before = f.t.unit.dm.con1.stamp().changes;
+            const qint64 before = f.t.unit.dm().con1.stamp().changes;
             f.t.exec("UPDATE Persons SET N2 = NULL");
             f.p.note_changes_kept_rows(before);
         },
@@ -87,7 +87,7 @@ TEST_F(KeptSnapshot, FreshAfterRowsOrNamesChanged) {
         {"name changed, then codes cleared under the caller's word",
          [](KeptSnapshot& f) {
              f.t.exec("UPDATE Persons SET FIO = NULL WHERE N = 3");
-             const qint64 before = f.t.unit.dm.con1.stamp().changes;
+             const qint64 before = f.t.unit.dm().con1.stamp().changes;
              f.t.exec("UPDATE Persons SET N2 = NULL");
              f.p.note_changes_kept_rows(before);
          },
@@ -95,13 +95,13 @@ TEST_F(KeptSnapshot, FreshAfterRowsOrNamesChanged) {
         {"rows replaced by another connection",
          [](KeptSnapshot& f) {
              Database other;
-             other.open_existing(f.t.unit.dm.con1.path());
+             other.open_existing(f.t.unit.dm().con1.path());
              other.exec("DELETE FROM Persons; INSERT INTO Persons (N, FIO) VALUES (7, 'Орлов')");
          },
          {"Орлов"}},
         {"connection opened again on a file with as many rows",
          [](KeptSnapshot& f) {
-             Database& db = f.t.unit.dm.con1;
+             Database& db = f.t.unit.dm().con1;
              const QString path = db.path();
              db.exec("DELETE FROM Persons;"
                      "INSERT INTO Persons (rowid, N, FIO) VALUES (1, 5, 'Жуков'), (2, 6, 'Зуев'), (3, 7, 'Ершов')");

@@ -17,7 +17,7 @@ protected:
 };
 
 TEST_F(ReadAhead, WalkSeesEveryRowInOrder) {
-    auto& p = t.unit.dm.tbl1;
+    auto& p = t.unit.dm().tbl1;
     p.open();
     int expected = 1;
     for (p.first(); !p.eof(); p.next(), ++expected) {
@@ -28,7 +28,7 @@ TEST_F(ReadAhead, WalkSeesEveryRowInOrder) {
 }
 
 TEST_F(ReadAhead, ChangesMadeDuringTheWalkAreSeen) {
-    auto& p = t.unit.dm.tbl1;
+    auto& p = t.unit.dm().tbl1;
     p.open();
     p.first();
     for (int n = 1; n < 300; ++n, p.next()) ASSERT_EQ(p.field("N").toInt(), n);
@@ -45,7 +45,7 @@ TEST_F(ReadAhead, ChangesMadeDuringTheWalkAreSeen) {
 }
 
 TEST_F(ReadAhead, RowDeletedDuringTheWalkReadsAsEmpty) {
-    auto& p = t.unit.dm.tbl1;
+    auto& p = t.unit.dm().tbl1;
     p.open();
     p.first();
     p.field("N");
@@ -59,7 +59,7 @@ TEST_F(ReadAhead, RowDeletedDuringTheWalkReadsAsEmpty) {
 }
 
 TEST_F(ReadAhead, LookupsBetweenStepsDoNotDisturbTheWalk) {
-    auto& p = t.unit.dm.tbl1;
+    auto& p = t.unit.dm().tbl1;
     p.open();
     p.first();
     p.field("N");
@@ -74,7 +74,7 @@ TEST_F(ReadAhead, LookupsBetweenStepsDoNotDisturbTheWalk) {
 // the whole row, read again, whether the row came alone or in a batch.
 TEST_F(ReadAhead, PartialReadsServeOtherFieldsFromTheWholeRow) {
     t.exec("UPDATE Persons SET NOTES = 'Заметка ' || N, SEX = N % 2");
-    auto& p = t.unit.dm.tbl1;
+    auto& p = t.unit.dm().tbl1;
     p.open();
     p.set_read_fields({"n", "FIO"});
     int n = 1;

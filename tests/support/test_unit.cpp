@@ -9,9 +9,9 @@ TestUnit::TestUnit() : unit(ui, folder.path()) {
     unit.connect_database();
 }
 
-void TestUnit::exec(const QString& sql) { unit.dm.con1.exec(sql); }
+void TestUnit::exec(const QString& sql) { unit.dm().con1.exec(sql); }
 
 QVariant TestUnit::value(const QString& sql) {
-    auto stmt = unit.dm.con1.prepare(sql);
+    auto stmt = unit.dm().con1.prepare(sql);
     return stmt->step() ? stmt->column(0) : QVariant();
 }

@@ -57,21 +57,21 @@ TEST_F(Ascending, NumbersCodesAndGenerationsOfACompleteTree) {
                          e("6) 6-3. Дед2."), e("7) 7-3. Бабка2.")};
     expected << plain_closing(7);
     EXPECT_EQ(texts(), expected);
-    EXPECT_EQ(t.unit.document.paragraphs()[6].bold_length, QString("4) 4-2. Дед.").size());
+    EXPECT_EQ(t.unit.document().paragraphs()[6].bold_length, QString("4) 4-2. Дед.").size());
     EXPECT_EQ(t.ui.messages, QStringList{"Роспись сформирована!"});
     EXPECT_EQ(t.ui.menu_calls, (QStringList{"off", "on"}));
-    EXPECT_EQ(t.ui.status, t.unit.about_line);
-    EXPECT_EQ(t.unit.options.persona1, 100);
-    EXPECT_FALSE(t.unit.dm.tbl1.is_open());
-    EXPECT_FALSE(t.unit.dm.tbl2.is_open());
+    EXPECT_EQ(t.ui.status, t.unit.about_line());
+    EXPECT_EQ(t.unit.options().persona1, 100);
+    EXPECT_FALSE(t.unit.dm().tbl1.is_open());
+    EXPECT_FALSE(t.unit.dm().tbl2.is_open());
     EXPECT_TRUE(QFile::exists(t.unit.report_path()));
     EXPECT_EQ(n2(106), "7-3");
 }
 
 TEST_F(Ascending, WithoutCodesOrNumbersOnlyNamesRemain) {
     three_generations();
-    t.unit.options.nado_kod = false;
-    t.unit.options.nado_kol = false;
+    t.unit.options().nado_kod = false;
+    t.unit.options().nado_kol = false;
     build(2, 100);
     EXPECT_EQ(texts().mid(0, 3), (QStringList{e("1) Внук."), e("2) Отец."), e("3) Мать.")}));
     EXPECT_EQ(texts().size(), 7 + 3);   // no headers, nothing removed
@@ -112,7 +112,7 @@ TEST_F(Ascending, PersonReachedTwiceAndThriceIsWrittenOncePerLine) {
 // but his father comes once, from the first of them.
 TEST_F(Ascending, RepeatedBranchesLeftOutOnRequest) {
     pedigree_collapse();
-    t.unit.options.nado_povtor = true;
+    t.unit.options().nado_povtor = true;
     build(2, 100);
     const QStringList got = texts();
     const int g4 = static_cast<int>(got.indexOf("    Поколение 4"));
@@ -141,8 +141,8 @@ TEST_F(Ascending, UnnamedAncestorReachedAgainIsNotWalkedAgain) {
     person(103, "Прадед", 0);
     for (const bool povtor : {false, true}) {
         SCOPED_TRACE(povtor);
-        t.unit.options.nado_povtor = povtor;
-        t.unit.document.clear_document();
+        t.unit.options().nado_povtor = povtor;
+        t.unit.document().clear_document();
         build(2, 100);
         int written = 0;
         for (const QString& p : texts()) written += p.contains(QStringLiteral("Прадед")) ? 1 : 0;
@@ -178,7 +178,7 @@ TEST_F(Ascending, WikiFramingWithAndWithoutGenerationCount) {
     person(100, "Сын", 0, 10);
     family(10, 101, 0);
     person(101, "Отец", 0);
-    t.unit.options.nado_wiki = true;
+    t.unit.options().nado_wiki = true;
     const QStringList head{"{| class=\"wikitable\" border=1", "!Восходящая родословная роспись.",
                            "|-", "|Поколение 1", "|-", "|'''1) 1. Сын.'''" + born_unknown(),
                            "|-", "|Поколение 2", "|-", "|'''2) 2-1. Отец.'''" + born_unknown(),
@@ -188,14 +188,14 @@ TEST_F(Ascending, WikiFramingWithAndWithoutGenerationCount) {
     build(2, 100);
     EXPECT_EQ(texts(), head + tail);   // the empty generation lost its line, kept its "|-"
 
-    t.unit.options.nado_kol = false;
+    t.unit.options().nado_kol = false;
     build(2, 100);
     EXPECT_EQ(texts(), head + QStringList{"|Поколение 3"} + tail);
 }
 
 TEST_F(Ascending, ParentsClauseWhenAsked) {
     three_generations();
-    t.unit.options.nado_parents = true;
+    t.unit.options().nado_parents = true;
     build(2, 100);
     EXPECT_EQ(texts()[1], e("1) 1. Внук.") + " Родители: Отец, Мать.");
 }
@@ -203,14 +203,14 @@ TEST_F(Ascending, ParentsClauseWhenAsked) {
 TEST_F(Ascending, NoRowForChosenNumberIsRefusedWithoutChanges) {
     three_generations();
     t.exec("UPDATE Persons SET N2 = 'старый'");
-    t.unit.options.persona1 = 100;
+    t.unit.options().persona1 = 100;
     ASSERT_TRUE(t.unit.open_chooser(ReportKind::Ascending));
     t.ui.key = 999;
     EXPECT_THROW(t.unit.build_chosen_report(), TarvengaError);
     EXPECT_EQ(n2(101), "старый");
-    EXPECT_TRUE(t.unit.document.paragraphs().empty());
-    EXPECT_EQ(t.unit.options.persona1, 100);
-    EXPECT_EQ(t.ui.status, t.unit.about_line);
+    EXPECT_TRUE(t.unit.document().paragraphs().empty());
+    EXPECT_EQ(t.unit.options().persona1, 100);
+    EXPECT_EQ(t.ui.status, t.unit.about_line());
 }
 
 // Generation 3 is full after the first family: the size message, and the
@@ -256,7 +256,7 @@ TEST_F(Ascending, NumbersStayExactBeyondSixtyFourBits) {
         family(2000 + i, 1000 + i + 1, 0);
     }
     person(1070, "Последний", 0);
-    t.unit.options.nado_skvoz = false;
+    t.unit.options().nado_skvoz = false;
     build(2, 1000);
     const QStringList got = texts();
     EXPECT_TRUE(got.contains(e("1180591620717411303424-590295810358705651712. Последний.")))
@@ -270,13 +270,13 @@ TEST_F(Ascending, DatabaseFailureRollsBackAndRestoresTheWindow) {
     t.exec("UPDATE Persons SET N2 = 'прежний'");
     t.exec("CREATE TRIGGER refuse BEFORE UPDATE OF N2 ON Persons WHEN NEW.N2 = '3-1' "
            "BEGIN SELECT RAISE(ABORT, 'отказ'); END");
-    t.unit.options.persona1 = 100;
+    t.unit.options().persona1 = 100;
     ASSERT_TRUE(t.unit.open_chooser(ReportKind::Ascending));
     EXPECT_THROW(t.unit.build_chosen_report(), DatabaseError);
     EXPECT_EQ(t.ui.menu_calls, (QStringList{"off", "on"}));
-    EXPECT_EQ(t.ui.status, t.unit.about_line);
-    EXPECT_FALSE(t.unit.dm.tbl1.is_open());
-    EXPECT_FALSE(t.unit.dm.con1.in_transaction());
+    EXPECT_EQ(t.ui.status, t.unit.about_line());
+    EXPECT_FALSE(t.unit.dm().tbl1.is_open());
+    EXPECT_FALSE(t.unit.dm().con1.in_transaction());
     EXPECT_EQ(n2(100), "прежний");
     EXPECT_EQ(n2(101), "прежний");
     EXPECT_FALSE(QFile::exists(t.unit.report_path()));

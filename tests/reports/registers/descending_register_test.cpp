@@ -43,7 +43,7 @@ TEST_F(Descending, CodesSpousesAndChildrenOfEveryMarriage) {
     EXPECT_EQ(n2(109), "6-2");
     EXPECT_EQ(t.ui.messages, QStringList{"Роспись сформирована!"});
     EXPECT_EQ(t.ui.menu_calls, (QStringList{"off", "on"}));
-    EXPECT_FALSE(t.unit.dm.tbl1.is_open());
+    EXPECT_FALSE(t.unit.dm().tbl1.is_open());
 }
 
 // An earlier register's codes go: every N2 ends as this register's codes of
@@ -53,7 +53,7 @@ TEST_F(Descending, CodesReplaceThoseOfAnEarlierRegister) {
     t.exec("UPDATE Persons SET N2 = 'старый'");
     build(5, 104);
     QStringList codes;
-    auto stmt = t.unit.dm.con1.prepare("SELECT N, ifnull(N2, 'NULL') FROM Persons ORDER BY N");
+    auto stmt = t.unit.dm().con1.prepare("SELECT N, ifnull(N2, 'NULL') FROM Persons ORDER BY N");
     while (stmt->step()) codes << stmt->column(0).toString() + '=' + stmt->column(1).toString();
     EXPECT_EQ(codes, (QStringList{"100=NULL", "101=NULL", "102=NULL", "103=NULL", "104=1", "105=NULL",
                                   "106=NULL", "108=NULL", "109=2-1"}));
@@ -61,8 +61,8 @@ TEST_F(Descending, CodesReplaceThoseOfAnEarlierRegister) {
 
 TEST_F(Descending, WithoutSpouseOptionOnlyTheMainPersonsSpouses) {
     founder_with_two_wives();
-    t.unit.options.nado_supr = false;
-    t.unit.options.nado_kod = false;
+    t.unit.options().nado_supr = false;
+    t.unit.options().nado_kod = false;
     build(5, 100);
     EXPECT_EQ(texts().mid(0, 7),
               (QStringList{"    Поколение 1", e("1) Основатель."), e("Жена Первая."), e("Жена Вторая."),
@@ -85,7 +85,7 @@ TEST_F(Descending, SpouseLinesOverAllFamiliesOfTheMainPerson) {
     EXPECT_EQ(marked().mid(1, 3),
               (QStringList{"**1. Мать.**" + born_unknown(), "**Муж.** (05.01.1890-1950).",
                            "**Муж.** (05.01.1890-1950)."}));
-    EXPECT_EQ(t.unit.document.paragraphs().size(), 4u + 3u);   // header, entry, two lines, closing
+    EXPECT_EQ(t.unit.document().paragraphs().size(), 4u + 3u);   // header, entry, two lines, closing
 }
 
 // 101 and 102 are both children of 100 and parents of 103: 103 is found
@@ -101,7 +101,7 @@ TEST_F(Descending, ChildOfTwoDescendantsIsWrittenUnderEach) {
     person(103, "Внук", 0, 20);
     family(30, 103, 0);
     person(104, "Правнук", 0, 30);
-    t.unit.options.nado_supr = false;
+    t.unit.options().nado_supr = false;
     const QStringList common{"    Поколение 1", e("1. Предок."), "    Поколение 2", e("2-1. Сын."),
                              e("3-1. Дочь."), "    Поколение 3", e("4-2. Внук."), e("5-3 (4-2). Внук."),
                              "    Поколение 4", e("6-4. Правнук.")};
@@ -116,8 +116,8 @@ TEST_F(Descending, ChildOfTwoDescendantsIsWrittenUnderEach) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.povtor);
-        t.unit.options.nado_povtor = c.povtor;
-        t.unit.document.clear_document();
+        t.unit.options().nado_povtor = c.povtor;
+        t.unit.document().clear_document();
         build(5, 100);
         EXPECT_EQ(texts(), common + c.tail);
         EXPECT_EQ(n2(103), c.codes_103);
@@ -138,13 +138,13 @@ TEST_F(Descending, ChildrenOfEveryFamilyOfAWife) {
     person(103, "Дочь первого", 1, 10);
     person(104, "Сын второго", 0, 11);
     person(105, "Дитя записи-двойника", 0, 12);
-    t.unit.options.nado_supr = false;
+    t.unit.options().nado_supr = false;
     build(5, 100);
     const QStringList got = texts();
     EXPECT_EQ(got.mid(got.indexOf("    Поколение 2"), 4),
               (QStringList{"    Поколение 2", e("2-1. Дитя записи-двойника."), e("3-1. Дочь первого."),
                            e("4-1. Сын второго.")}));
-    EXPECT_EQ(t.unit.person_count, 4);
+    EXPECT_EQ(t.unit.person_count(), 4);
 }
 
 // The unnamed child gets walk position 2 without an entry; from then on the
@@ -158,7 +158,7 @@ TEST_F(Descending, UnnamedChildIsWalkedUnderItsWalkPosition) {
     person(103, "Внук", 0, 20);
     family(30, 0, 102);
     person(104, "Внучка", 1, 30);
-    t.unit.options.nado_supr = false;
+    t.unit.options().nado_supr = false;
     build(5, 100);
     EXPECT_EQ(texts().mid(2, 5), (QStringList{"    Поколение 2", e("2-1. Дочь."), "    Поколение 3",
                                               e("3-2. Внук."), e("4-3. Внучка.")}));
@@ -166,9 +166,9 @@ TEST_F(Descending, UnnamedChildIsWalkedUnderItsWalkPosition) {
 
 TEST_F(Descending, WikiKeepsSpouseLinesBareInsideTheTable) {
     founder_with_two_wives();
-    t.unit.options.nado_wiki = true;
-    t.unit.options.nado_skvoz = false;
-    t.unit.options.nado_kod = false;
+    t.unit.options().nado_wiki = true;
+    t.unit.options().nado_skvoz = false;
+    t.unit.options().nado_kod = false;
     build(5, 100);
     EXPECT_EQ(texts().mid(0, 9),
               (QStringList{"{| class=\"wikitable\" border=1", "!Нисходящая родословная роспись.", "|-",
@@ -198,7 +198,7 @@ TEST_F(Descending, CycleStopsItsLineAndNamesThePerson) {
     family(20, 101, 0);
     person(102, "Внук", 0, 20);
     family(30, 102, 0);
-    t.unit.options.nado_supr = false;
+    t.unit.options().nado_supr = false;
     build(5, 100);
     QStringList expected{"    Поколение 1", e("1. Петля."), "    Поколение 2", e("2-1. Сын."),
                          "    Поколение 3", e("3-2. Внук.")};

@@ -11,7 +11,7 @@ class FamilyLinksWalk : public RegisterTest {
 protected:
     // Stored order differs from number order everywhere it could matter.
     void tree() {
-        Options& o = t.unit.options;
+        Options& o = t.unit.options();
         o.nado_deti = true;
         o.nado_supr = true;
         person(1, "Основатель /Корнев/", 1, 70, "Корнев");
@@ -66,13 +66,13 @@ protected:
     Outcome run(int kind, qint64 links_after) {
         // The closing line's time must not tick between the runs compared.
         FixedClock clock(QDateTime(QDate(2026, 12, 17), QTime(9, 5, 7)));
-        t.unit.document.clear_document();
+        t.unit.document().clear_document();
         t.ui.messages.clear();
         Registers r(t.unit);
         r.set_links_after(links_after);
         build_with(r, kind, 1);
         Outcome out{marked(), {}, t.ui.messages};
-        auto stmt = t.unit.dm.con1.prepare("SELECT N, N2 FROM Persons ORDER BY N");
+        auto stmt = t.unit.dm().con1.prepare("SELECT N, N2 FROM Persons ORDER BY N");
         while (stmt->step()) out.codes << stmt->column(0).toString() + '=' + stmt->column(1).toString();
         return out;
     }
@@ -89,8 +89,8 @@ TEST_F(FamilyLinksWalk, SameOutcomeWheneverTheLinksAreRead) {
         SCOPED_TRACE(kind);
         SCOPED_TRACE(children_clause);
         SCOPED_TRACE(povtor);
-        t.unit.options.nado_deti = children_clause;
-        t.unit.options.nado_povtor = povtor;
+        t.unit.options().nado_deti = children_clause;
+        t.unit.options().nado_povtor = povtor;
         const Outcome statements = run(kind, std::numeric_limits<qint64>::max());
         // The tree exercises what it should: spouses, the children clause, the
         // person reached twice, the cycle.

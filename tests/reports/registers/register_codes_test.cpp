@@ -25,9 +25,9 @@ TEST(RegisterCodes, StoreLeavesEachRowWithItsCodesOrNull) {
         EXPECT_TRUE(codes.find(2)->isEmpty());
         EXPECT_EQ(codes.find(1), nullptr);
         EXPECT_EQ(codes.find(99), nullptr);
-        codes.store(t.unit.dm.con1);
+        codes.store(t.unit.dm().con1);
         QStringList n2;
-        auto stmt = t.unit.dm.con1.prepare("SELECT ifnull(N2, 'NULL') FROM Persons ORDER BY rowid");
+        auto stmt = t.unit.dm().con1.prepare("SELECT ifnull(N2, 'NULL') FROM Persons ORDER BY rowid");
         while (stmt->step()) n2 << stmt->column(0).toString();
         EXPECT_EQ(n2, (QStringList{"NULL", "", "2-1, 5-3", "NULL"}));
     }

@@ -14,7 +14,7 @@ protected:
     RegisterTest() {
         t.exec(QStringLiteral("PRAGMA synchronous = OFF"));   // fixtures insert row by row
         // Only what the walks themselves decide shows in the paragraphs.
-        Options& o = t.unit.options;
+        Options& o = t.unit.options();
         o.nado_skvoz = true;
         o.nado_kod = true;
         o.nado_kol = true;
@@ -33,7 +33,7 @@ protected:
     // A person; a null `fio` leaves FIO NULL.
     void person(qint32 n, const char* fio, int sex = 0, qint32 famc = 0,
                 const char* f1 = nullptr, const char* f2 = nullptr, const char* dr2 = nullptr) {
-        auto stmt = t.unit.dm.con1.prepare(QStringLiteral(
+        auto stmt = t.unit.dm().con1.prepare(QStringLiteral(
             "INSERT INTO Persons (N, FIO, SEX, FAMC, F1, F2, DR2) VALUES (?1,?2,?3,?4,?5,?6,?7)"));
         auto text = [](const char* s) { return s ? QVariant(QString::fromUtf8(s)) : QVariant(); };
         stmt->bind(1, n);
@@ -54,13 +54,13 @@ protected:
 
     // Opens the chooser for `kind` on `main_person` and presses the button.
     void build(int kind, qint32 main_person) {
-        t.unit.options.persona1 = main_person;
+        t.unit.options().persona1 = main_person;
         ASSERT_TRUE(t.unit.open_chooser(static_cast<ReportKind>(kind)));
         t.unit.build_chosen_report();
     }
     // The same through a Registers object of the test's own (lowered limits).
     void build_with(Registers& r, int kind, qint32 main_person) {
-        t.unit.options.persona1 = main_person;
+        t.unit.options().persona1 = main_person;
         ASSERT_TRUE(t.unit.open_chooser(static_cast<ReportKind>(kind)));
         switch (kind) {
         case 2: r.rospis(); break;
@@ -74,7 +74,7 @@ protected:
     QStringList texts() const {
         static const QRegularExpression stamp(QStringLiteral("^( |\\|)Роспись сформирована .*\\.$"));
         QStringList out;
-        for (const Paragraph& p : t.unit.document.paragraphs())
+        for (const Paragraph& p : t.unit.document().paragraphs())
             out << (stamp.match(p.text).hasMatch() ? p.text.left(1) + QStringLiteral("<date>")
                                                    : p.text);
         return out;
@@ -82,7 +82,7 @@ protected:
     // Paragraphs with their bold prefix marked: "**1) 1. Иванов.** Дата …".
     QStringList marked() const {
         QStringList out;
-        for (const Paragraph& p : t.unit.document.paragraphs())
+        for (const Paragraph& p : t.unit.document().paragraphs())
             out << (p.bold_length > 0 ? QStringLiteral("**") + p.text.left(p.bold_length) +
                                             QStringLiteral("**") + p.text.mid(p.bold_length)
                                       : p.text);

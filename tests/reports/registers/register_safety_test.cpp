@@ -29,7 +29,7 @@ TEST_F(RegisterSafety, FailedSaveRollsBackTheCodes) {
     for (int kind : {2, 5}) {
         SCOPED_TRACE(kind);
         t.ui.menu_calls.clear();
-        t.unit.options.persona1 = 1;
+        t.unit.options().persona1 = 1;
         ASSERT_TRUE(t.unit.open_chooser(static_cast<ReportKind>(kind)));
         try {
             t.unit.build_chosen_report();
@@ -39,8 +39,8 @@ TEST_F(RegisterSafety, FailedSaveRollsBackTheCodes) {
                                        .arg(QDir::toNativeSeparators(t.unit.report_path())));
         }
         EXPECT_EQ(t.ui.menu_calls.last(), "on");
-        EXPECT_EQ(t.ui.status, t.unit.about_line);
-        EXPECT_FALSE(t.unit.dm.con1.in_transaction());
+        EXPECT_EQ(t.ui.status, t.unit.about_line());
+        EXPECT_FALSE(t.unit.dm().con1.in_transaction());
         EXPECT_EQ(t.value("SELECT count(*) FROM Persons WHERE N2 = 'прежний'").toInt(), 3);
         EXPECT_TRUE(QFileInfo(t.unit.report_path()).isDir());
     }
