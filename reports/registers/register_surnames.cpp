@@ -1,3 +1,4 @@
+#include "base/errors.h"
 #include "reports/report_context.h"
 #include "reports/phrases.h"
 #include "reports/registers/register_rest.h"
@@ -28,6 +29,16 @@ void Registers::collect_surname(const QString& field) {
         list.post();
     }
     collected_.insert(surname);
+}
+
+// A surname list writes no entries, so its walk gives the user what the
+// entries of a register give: the window's events, a running count and the
+// chance to stop. Stopping between two persons leaves nothing half done; the
+// collection's transaction then takes back what Surnames got.
+void Registers::collection_step() {
+    u_.ui.process_messages();
+    if (u_.ui.cancel_requested()) throw Cancelled(phrases::kReportCancelled);
+    u_.ui.show_progress(++persons_reached_, 0);
 }
 
 void Registers::list_collected_surnames() {
@@ -84,6 +95,7 @@ void Registers::surname_list(qint64 main_link, PerPerson per_person) {
         u_.dm.tbl1.set_read_fields({QStringLiteral("N"), QStringLiteral("FIO"), QStringLiteral("F1"),
                                     QStringLiteral("F2"), QStringLiteral("SEX"), QStringLiteral("FAMC")});
         collected_.clear();
+        persons_reached_ = 0;
         print_fam();
         start_walk(1, main_link);
         u_.walk_count = 0;

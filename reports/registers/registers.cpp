@@ -114,8 +114,10 @@ void Registers::walk(PerPerson per_person, bool headers) {
             return;
         }
         const qint64 count = static_cast<qint64>(u_.cur_gen.size());
-        for (u_.cur_index = 1; u_.cur_index <= count && !stopped_; ++u_.cur_index)
+        for (u_.cur_index = 1; u_.cur_index <= count && !stopped_; ++u_.cur_index) {
+            if (!headers) collection_step();
             (this->*per_person)(u_.cur_gen[static_cast<size_t>(u_.cur_index - 1)].person_no);
+        }
         if (stopped_) return;
         u_.cur_gen.swap(u_.next_gen);
         cur_items_.swap(next_items_);

@@ -97,6 +97,7 @@ private:
     void report_too_deep();
     void collect_surname(const QString& field);
     void list_collected_surnames();
+    void collection_step();
 
     ReportContext& u_;
     qint64 limit_ = kGenerationLimit;
@@ -111,4 +112,5 @@ private:
     std::vector<WalkItem> next_items_;
     std::unordered_set<qint32> cycles_reported_;
     QSet<QString> collected_;   // surnames put into Surnames by this run
+    qint64 persons_reached_ = 0;  // by the walk of a surname list
 };

@@ -23,6 +23,8 @@ public:
     void set_chooser_key(qint32 n) override { key = n; }
     qint32 chooser_key() const override { return key; }
     void open_with_associated_program(const QString& path) override { opened.append(path); }
+    // "Отмена" is pressed once the command has asked `cancel_after` times.
+    bool cancel_requested() override { return cancel_after >= 0 && ++cancel_checks > cancel_after; }
 
     std::deque<bool> answers;   // next answers of ask_yes_no
     QStringList statuses;       // every status text, in order
@@ -38,4 +40,6 @@ public:
     bool chooser_visible = false;
     ReportKind chooser_kind = ReportKind::None;
     qint32 key = 0;
+    int cancel_after = -1;      // -1: never
+    int cancel_checks = 0;
 };

@@ -47,6 +47,36 @@ TEST_F(RegisterSafety, FailedSaveRollsBackTheCodes) {
     EXPECT_FALSE(t.ui.messages.contains("Роспись сформирована!"));
 }
 
+// "Отмена" during any register or register's surname list: the command stops
+// with the cancel message, and the database, out.rtf and the window are as
+// they were before it.
+TEST_F(RegisterSafety, CancelLeavesEverythingAsItWas) {
+    ring(4);
+    t.exec("UPDATE Persons SET N2 = 'прежний'");
+    t.exec("INSERT INTO Surnames (F) VALUES ('Прежняя')");
+    for (int kind : {2, 3, 5, 6}) {
+        SCOPED_TRACE(kind);
+        t.ui.menu_calls.clear();
+        t.ui.cancel_checks = 0;
+        t.ui.cancel_after = 1;   // after the first person
+        t.unit.options().persona1 = 1;
+        ASSERT_TRUE(t.unit.open_chooser(static_cast<ReportKind>(kind)));
+        try {
+            t.unit.build_chosen_report();
+            ADD_FAILURE() << "not cancelled";
+        } catch (const Cancelled& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Построение отчёта отменено: ничего не сохранено."));
+        }
+        EXPECT_EQ(t.ui.cancel_checks, 2);
+        EXPECT_EQ(t.ui.menu_calls.last(), "on");
+        EXPECT_EQ(t.ui.status, t.unit.about_line());
+        EXPECT_FALSE(t.unit.dm().con1.in_transaction());
+        EXPECT_EQ(t.value("SELECT count(*) FROM Persons WHERE N2 = 'прежний'").toInt(), 4);
+        EXPECT_EQ(t.value("SELECT group_concat(F) FROM Surnames").toString(), QStringLiteral("Прежняя"));
+        EXPECT_FALSE(QFileInfo::exists(t.unit.report_path()));
+    }
+}
+
 // The codes are there once the save has succeeded.
 TEST_F(RegisterSafety, SuccessfulSaveCommitsTheCodes) {
     ring(3);
