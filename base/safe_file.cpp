@@ -86,12 +86,20 @@ QString file_write_failed(const QString& path, int error_code) {
 void set_disk_faults(DiskFaults* faults) { g_faults = faults; }
 
 SafeFile::SafeFile(const QString& path) : path_(QFileInfo(path).absoluteFilePath()) {
-    const QFileInfo target(path_);
+    // A link (out.rtf or Morvesk.ini kept elsewhere and linked into the
+    // program folder) stays a link: the file it leads to is the one replaced,
+    // from a temporary file beside that file. Messages name the path as given.
+    QFileInfo target(path_);
+    for (int depth = 0; target.isSymLink(); ++depth) {
+        if (depth == 40) fail(ELOOP);
+        target.setFile(target.symLinkTarget());
+    }
+    target_ = target.absoluteFilePath();
     if (target.isDir()) fail(EISDIR);
     // A file the user has made read-only stays as it is.
     if (target.exists() && !target.isWritable()) fail(EACCES);
     for (int attempt = 0; fd_ < 0; ++attempt) {
-        temp_path_ = QStringLiteral("%1.%2.tmp").arg(path_).arg(QRandomGenerator::global()->generate(), 8, 16,
+        temp_path_ = QStringLiteral("%1.%2.tmp").arg(target_).arg(QRandomGenerator::global()->generate(), 8, 16,
                                                                  QLatin1Char('0'));
         errno = 0;
         fd_ = open_new(temp_path_);
@@ -100,7 +108,7 @@ SafeFile::SafeFile(const QString& path) : path_(QFileInfo(path).absoluteFilePath
             fail(last_error());
         }
     }
-    if (target.exists()) QFile::setPermissions(temp_path_, QFile::permissions(path_));
+    if (target.exists()) QFile::setPermissions(temp_path_, QFile::permissions(target_));
 }
 
 SafeFile::~SafeFile() { discard(); }
@@ -144,10 +152,10 @@ void SafeFile::commit() {
     if (close_file(fd) != 0) fail(last_error());
     std::error_code e;
     std::filesystem::rename(std::filesystem::path(temp_path_.toStdU16String()),
-                            std::filesystem::path(path_.toStdU16String()), e);
+                            std::filesystem::path(target_.toStdU16String()), e);
     if (e) fail(e.default_error_condition().value());
     temp_path_.clear();
-    sync_folder(QFileInfo(path_).absolutePath());
+    sync_folder(QFileInfo(target_).absolutePath());
 }
 
 void write_file_safely(const QString& path, QByteArrayView bytes) {

@@ -7,6 +7,7 @@
 // Writes one file so that no failure can leave it damaged: the bytes go to a
 // new temporary file in the target's folder; every write is checked, the file
 // is flushed and synced to the disk, and only then renamed over the target.
+// A symbolic link stays in place: the file it leads to is replaced.
 // Any failure removes the temporary file, keeps the old target as it was and
 // throws FileError "Не удалось записать файл «path»: reason", the reason in
 // Russian words (no space on the disk, no permission, a read-only disk, a
@@ -34,7 +35,8 @@ private:
     [[noreturn]] void fail(int error_code);
     void discard() noexcept;
 
-    QString path_;
+    QString path_;        // as given (absolute), for messages
+    QString target_;      // the file replaced: path_, or the file its links lead to
     QString temp_path_;
     int fd_ = -1;
     qint64 written_ = 0;

@@ -135,6 +135,31 @@ TEST(SafeFile, ReplacesTheFileKeepingItsPermissions) {
     EXPECT_EQ(files_in(dir), QStringList{"Morvesk.ini"});
 }
 
+// A file linked into the program folder stays linked: the file the link
+// leads to gets the new content (created when the link leads nowhere yet),
+// the temporary file is made beside it and nothing is left behind.
+TEST(SafeFile, LinksStayLinks) {
+    TempFolder dir;
+    QDir(dir.path()).mkdir("elsewhere");
+    dir.write("elsewhere/Morvesk.ini", "old");
+    ASSERT_TRUE(QFile::link(dir.file("elsewhere/Morvesk.ini"), dir.file("Morvesk.ini")));
+    ASSERT_TRUE(QFile::link("elsewhere/out.rtf", dir.file("out.rtf")));   // relative, dangling
+    ASSERT_TRUE(QFile::link(dir.file("loop2"), dir.file("loop1")));
+    ASSERT_TRUE(QFile::link(dir.file("loop1"), dir.file("loop2")));
+    for (const char* name : {"Morvesk.ini", "out.rtf"}) {
+        SCOPED_TRACE(name);
+        write_file_safely(dir.file(name), "new");
+        EXPECT_TRUE(QFileInfo(dir.file(name)).isSymLink());
+        EXPECT_EQ(dir.read(QStringLiteral("elsewhere/") + QLatin1String(name)), QByteArray("new"));
+    }
+    EXPECT_THROW(write_file_safely(dir.file("loop1"), "new"), FileError);
+    EXPECT_EQ(QDir(dir.file("elsewhere")).entryList(QDir::Files), (QStringList{"Morvesk.ini", "out.rtf"}));
+    QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
+                                                  QDir::NoDotAndDotDot);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{"Morvesk.ini", "elsewhere", "loop1", "loop2", "out.rtf"}));
+}
+
 // A settings file that would not change is not written at all: a full disk
 // cannot then fail a run that changed no setting.
 TEST(SafeFile, UnchangedSettingsAreNotRewritten) {
