@@ -437,7 +437,13 @@ DecodedText decode_gedcom_text(const QByteArray& b, GedcomEncoding e) {
         return plain_text(QString::fromLatin1(b));
     case GedcomEncoding::Utf8: {
         const QByteArrayView body = QByteArrayView(b).sliced(has_prefix(b, "\xEF\xBB\xBF", 3) ? 3 : 0);
-        if (utf8_stats(body, false).invalid == 0) return plain_text(QString::fromUtf8(body));
+        // Qt's decoder puts U+FFFD in place of every ill-formed sequence, so
+        // only a text holding one (or a U+FFFD of its own) needs the bytes
+        // counted again; a well-formed file is not scanned a second time.
+        QString text = QString::fromUtf8(body);
+        if (!text.contains(QChar::ReplacementCharacter) || utf8_stats(body, false).invalid == 0)
+            return plain_text(std::move(text));
+        text = QString();
         return decode_utf8_leniently(join_split_utf8(body.toByteArray()));
     }
     case GedcomEncoding::Utf16LE:

@@ -86,6 +86,11 @@ TEST(DecodeGedcom, EveryInvalidUtf8ByteBecomesOneReplacementCharacter) {
         {"\xE2\x82" "A", u"\uFFFD\uFFFDA", 2, {0}},                // cut short: each byte
         {"\xC0\x80" "x", u"\uFFFD\uFFFDx", 2, {0}},                // overlong
         {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD", 3, {0}},          // surrogate
+        {"\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD", 3, {0}},          // overlong of three bytes
+        {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD", 4, {0}},  // above U+10FFFF
+        {"\xF5\x80" "a", u"\uFFFD\uFFFDa", 2, {0}},
+        {"\xEF\xBF\xBD\xEF\xBF\xBF", u"\uFFFD\uFFFF", 0, {}},     // U+FFFD and U+FFFF as written
+        {"\xEF\xBF\xBD\xFF", u"\uFFFD\uFFFD", 1, {1}},
         {"\xF0\x9F\x98\x80\x80", u"\U0001F600\uFFFD", 1, {2}},  // a stray continuation after a whole character
         {"\xFF\r\xFF\xFF\n\n\xFF", u"\uFFFD\r\uFFFD\uFFFD\n\n\uFFFD", 4, {0, 2, 6}},
         {"\xD0\xB6\n2 CONC x", u"\u0436\n2 CONC x", 0, {}},
