@@ -17,6 +17,29 @@ protected:
             family(100 + i, i % n + 1, 0);
         }
     }
+    // Opens the chooser for `kind` on person 1, presses the button and gives
+    // the message of the exception E that stops the register.
+    template <class E>
+    QString stopped_by(int kind) {
+        t.ui.menu_calls.clear();
+        t.unit.options().persona1 = 1;
+        EXPECT_TRUE(t.unit.open_chooser(static_cast<ReportKind>(kind)));
+        try {
+            t.unit.build_chosen_report();
+        } catch (const E& e) {
+            return e.message();
+        }
+        ADD_FAILURE() << "the register was not stopped";
+        return {};
+    }
+    // After a register that did not finish: the window at rest and the codes
+    // ("прежний" in every one of the `persons` rows) as they were.
+    void expect_at_rest(int persons) {
+        EXPECT_EQ(t.ui.menu_calls.last(), "on");
+        EXPECT_EQ(t.ui.status, t.unit.about_line());
+        EXPECT_FALSE(t.unit.dm().con1.in_transaction());
+        EXPECT_EQ(t.value("SELECT count(*) FROM Persons WHERE N2 = 'прежний'").toInt(), persons);
+    }
 };
 
 // The save fails (a folder stands where out.rtf goes): the register's codes
@@ -28,20 +51,10 @@ TEST_F(RegisterSafety, FailedSaveRollsBackTheCodes) {
     QDir(t.folder.path()).mkdir("out.rtf");
     for (int kind : {2, 5}) {
         SCOPED_TRACE(kind);
-        t.ui.menu_calls.clear();
-        t.unit.options().persona1 = 1;
-        ASSERT_TRUE(t.unit.open_chooser(static_cast<ReportKind>(kind)));
-        try {
-            t.unit.build_chosen_report();
-            ADD_FAILURE() << "no error";
-        } catch (const FileError& e) {
-            EXPECT_EQ(e.message(), QStringLiteral("Не удалось записать файл «%1»: на месте файла папка")
-                                       .arg(QDir::toNativeSeparators(t.unit.report_path())));
-        }
-        EXPECT_EQ(t.ui.menu_calls.last(), "on");
-        EXPECT_EQ(t.ui.status, t.unit.about_line());
-        EXPECT_FALSE(t.unit.dm().con1.in_transaction());
-        EXPECT_EQ(t.value("SELECT count(*) FROM Persons WHERE N2 = 'прежний'").toInt(), 3);
+        EXPECT_EQ(stopped_by<FileError>(kind),
+                  QStringLiteral("Не удалось записать файл «%1»: на месте файла папка")
+                      .arg(QDir::toNativeSeparators(t.unit.report_path())));
+        expect_at_rest(3);
         EXPECT_TRUE(QFileInfo(t.unit.report_path()).isDir());
     }
     EXPECT_FALSE(t.ui.messages.contains("Роспись сформирована!"));
@@ -56,22 +69,11 @@ TEST_F(RegisterSafety, CancelLeavesEverythingAsItWas) {
     t.exec("INSERT INTO Surnames (F) VALUES ('Прежняя')");
     for (int kind : {2, 3, 5, 6}) {
         SCOPED_TRACE(kind);
-        t.ui.menu_calls.clear();
         t.ui.cancel_checks = 0;
         t.ui.cancel_after = 1;   // after the first person
-        t.unit.options().persona1 = 1;
-        ASSERT_TRUE(t.unit.open_chooser(static_cast<ReportKind>(kind)));
-        try {
-            t.unit.build_chosen_report();
-            ADD_FAILURE() << "not cancelled";
-        } catch (const Cancelled& e) {
-            EXPECT_EQ(e.message(), QStringLiteral("Построение отчёта отменено: ничего не сохранено."));
-        }
+        EXPECT_EQ(stopped_by<Cancelled>(kind), QStringLiteral("Построение отчёта отменено: ничего не сохранено."));
         EXPECT_EQ(t.ui.cancel_checks, 2);
-        EXPECT_EQ(t.ui.menu_calls.last(), "on");
-        EXPECT_EQ(t.ui.status, t.unit.about_line());
-        EXPECT_FALSE(t.unit.dm().con1.in_transaction());
-        EXPECT_EQ(t.value("SELECT count(*) FROM Persons WHERE N2 = 'прежний'").toInt(), 4);
+        expect_at_rest(4);
         EXPECT_EQ(t.value("SELECT group_concat(F) FROM Surnames").toString(), QStringLiteral("Прежняя"));
         EXPECT_FALSE(QFileInfo::exists(t.unit.report_path()));
     }
