@@ -419,14 +419,14 @@ void TForm1::setup_chooser(ReportKind kind) {
 }
 
 void TForm1::set_chooser_key(qint32 person_no) {
-    chooser_key_ = person_no;
+    WindowServices::set_chooser_key(person_no);
     show_key_in_list();
 }
 
 // The list shows nobody and the key names nobody: the unit refuses to build
 // until a search matches or a person is picked.
 void TForm1::clear_chooser_key() {
-    chooser_key_ = 0;
+    WindowServices::set_chooser_key(0);
     setting_key_ = true;
     dblkcbb1->setCurrentIndex(-1);
     setting_key_ = false;
@@ -442,7 +442,7 @@ void TForm1::chooser_list_changed() {
 // The list shows the person of the key, or an empty text when nobody has it;
 // the key itself stays either way.
 void TForm1::show_key_in_list() {
-    const int row = chooser_model_->row_of(chooser_key_, unit_->dm().tbl1.position());
+    const int row = chooser_model_->row_of(chooser_key(), unit_->dm().tbl1.position());
     setting_key_ = true;
     dblkcbb1->setCurrentIndex(row);
     setting_key_ = false;
@@ -450,7 +450,7 @@ void TForm1::show_key_in_list() {
 
 void TForm1::chooser_index_changed(int row) {
     if (setting_key_ || row < 0) return;
-    chooser_key_ = chooser_model_->person_at(row);
+    WindowServices::set_chooser_key(chooser_model_->person_at(row));
     unit_->clear_chooser_miss();
 }
 

@@ -57,7 +57,6 @@ public:
     void show_chooser(bool visible) override;
     void setup_chooser(ReportKind kind) override;
     void set_chooser_key(qint32 person_no) override;
-    qint32 chooser_key() const override { return chooser_key_; }
     void clear_chooser_key() override;
     void chooser_list_changed() override;
     void open_with_associated_program(const QString& path) override;
@@ -137,7 +136,6 @@ private:
     bool closed_ = false;
     QElapsedTimer since_events_;
 
-    qint32 chooser_key_ = 0;
     bool setting_key_ = false;  // the list's index is being set by the program
 
     // Controls, named as the rest of the program knows them.

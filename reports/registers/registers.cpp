@@ -134,31 +134,33 @@ void Registers::close_register() {
     report_frame::write_closing(u_);
 }
 
-void Registers::rospis() {
+// The frame both registers share: one transaction around the heading, the
+// walk `body` writes and the closing; the codes are stored at the end and
+// committed once out.rtf is saved. A failure puts the window back at rest.
+void Registers::run_register(const QString& title, const std::function<void()>& body) {
     const CommandGuard rest = rest_on_failure(u_);
     check_main_person();
-    {
-        WideCache cache(u_.dm.con1);
-        Transaction transaction(u_.dm.con1);
-        open_register(phrases::kTitleAscending);
+    WideCache cache(u_.dm.con1);
+    Transaction transaction(u_.dm.con1);
+    open_register(title);
+    body();
+    close_register();
+    store_codes();
+    finish_register(transaction);
+}
+
+void Registers::rospis() {
+    run_register(phrases::kTitleAscending, [this] {
         u_.cur_code = QStringLiteral("1");
         start_walk(1, 0);
         write_ascending_entry();
         u_.generation_no = 2;
         walk(&Registers::poisk_roditeley, true);
-        close_register();
-        store_codes();
-        finish_register(transaction);
-    }
+    });
 }
 
 void Registers::niz_rospis() {
-    const CommandGuard rest = rest_on_failure(u_);
-    check_main_person();
-    {
-        WideCache cache(u_.dm.con1);
-        Transaction transaction(u_.dm.con1);
-        open_register(phrases::kTitleDescending);
+    run_register(phrases::kTitleDescending, [this] {
         u_.cur_code.clear();
         start_walk(1, 1);
         u_.walk_count = 0;
@@ -168,10 +170,7 @@ void Registers::niz_rospis() {
         poisk_supr2(u_.options.persona1);
         u_.generation_no = 2;
         walk(&Registers::poisk_detey2, true);
-        close_register();
-        store_codes();
-        finish_register(transaction);
-    }
+    });
 }
 
 // Every N2 becomes this register's codes of the row, or NULL. Only N2

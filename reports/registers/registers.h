@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -66,6 +67,7 @@ public:
     bool stopped_by_size() const { return stopped_; }
 
 private:
+    void run_register(const QString& title, const std::function<void()>& body);
     void finish_register(Transaction& transaction);
     // What the walk keeps beside each `gen_entry`: its place in the trail of
     // lines and, in the ascending walk, the exact register number of the child
