@@ -1,5 +1,7 @@
 #include "app/start_page.h"
 
+#include "base/russian_plural.h"
+
 #include <QApplication>
 #include <QStringList>
 
@@ -24,16 +26,7 @@ StartPage::StartPage(QWidget* parent) : QLabel(parent) {
     setFont(QApplication::font());
 }
 
-QString StartPage::persons_text(qint64 n) {
-    const qint64 last_two = n % 100;
-    const qint64 last = n % 10;
-    const char* word = "персон";
-    if (last_two < 11 || last_two > 14) {
-        if (last == 1) word = "персона";
-        else if (last >= 2 && last <= 4) word = "персоны";
-    }
-    return QString::number(n) + u' ' + QString::fromUtf8(word);
-}
+QString StartPage::persons_text(qint64 n) { return count_text(n, kPersonNoun); }
 
 void StartPage::show_state(qint64 persons, const QString& sample_file) {
     QString html = QStringLiteral("<h2>Тарвенга</h2>");

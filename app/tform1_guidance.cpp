@@ -6,6 +6,7 @@
 #include "app/report_view.h"
 #include "app/start_page.h"
 #include "app/tform1.h"
+#include "base/russian_plural.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -58,8 +59,8 @@ bool TForm1::confirm_replace(const QString& ged_path) {
     if (!QFileInfo(ged_path).isFile()) return true;
     const qint64 persons = unit_->dm().con1.row_count(QStringLiteral("Persons"));
     if (persons == 0) return true;
-    const QString text = QStringLiteral("В базе %1 персон. Заменить их персонами из файла «%2»?")
-                             .arg(persons)
+    const QString text = QStringLiteral("В базе %1. Заменить их персонами из файла «%2»?")
+                             .arg(count_text(persons, kPersonNoun))
                              .arg(QFileInfo(ged_path).fileName());
     return dialogs::question(this, text, false);
 }

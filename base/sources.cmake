@@ -13,6 +13,8 @@ set(TARVENGA_BASE_SOURCES
   base/report_kind.h
   base/russian_order.cpp
   base/russian_order.h
+  base/russian_plural.cpp
+  base/russian_plural.h
   base/safe_file.cpp
   base/safe_file.h
   base/text_codec.cpp

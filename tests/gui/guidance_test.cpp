@@ -93,7 +93,7 @@ void GuidanceTest::import_over_persons_asks_with_no_as_default() {
     dialogs::set_next_file(test_data("sample/semya.ged"));
     p.form1->N7Click();  // the test seam answers "Нет"
     QCOMPARE(dialogs::recorded().questions,
-             QStringList{"В базе 2 персон. Заменить их персонами из файла «semya.ged»?"});
+             QStringList{"В базе 2 персоны. Заменить их персонами из файла «semya.ged»?"});
     QCOMPARE(dialogs::recorded().question_defaults, QList<bool>{false});
     QCOMPARE(folder.value("SELECT COUNT(*) FROM Persons").toInt(), 2);
     QCOMPARE(p.form1->status_text(), p.form1->unit().about_line());
