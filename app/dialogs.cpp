@@ -86,19 +86,27 @@ QString next_test_file(const QString& folder, EncodingChoice* encoding) {
 
 }  // namespace
 
+QString gedcom_filters() {
+    return QStringLiteral("Файлы GEDCOM (*.ged *.GED *.gedcom);;Все файлы (*)");
+}
+
 QString open_file(QWidget* owner, const QString& folder, const QString& filter) {
-    if (state().on) return next_test_file(folder, nullptr);
-    // Only the filter's name is shown ("GED"), not its pattern.
-    return QFileDialog::getOpenFileName(owner, QString(), folder, filter, nullptr,
-                                        QFileDialog::HideNameFilterDetails);
+    if (state().on) {
+        state().recorded.file_dialog_filters << filter;
+        return next_test_file(folder, nullptr);
+    }
+    return QFileDialog::getOpenFileName(owner, QString(), folder, filter);
 }
 
 QString open_gedcom_file(QWidget* owner, const QString& folder, const QString& filter, EncodingChoice* encoding) {
-    if (state().on) return next_test_file(folder, encoding);
+    if (state().on) {
+        state().recorded.file_dialog_filters << filter;
+        return next_test_file(folder, encoding);
+    }
     // The platform's own dialog takes no extra controls: Qt's dialog does,
     // below its file type row.
     QFileDialog dialog(owner, QString(), folder, filter);
-    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
+    dialog.setOptions(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     auto* choices = new QComboBox(&dialog);
     for (const EncodingChoiceInfo& info : encoding_choices())

@@ -24,7 +24,10 @@ void error(QWidget* owner, const QString& text);
 // `default_yes` says which button Enter presses: questions whose "Да" cannot
 // be undone (replacing or deleting data) have "Нет" as their default.
 bool question(QWidget* owner, const QString& text, bool default_yes = true);
-// File-open dialog starting in `folder` with one name filter; an empty text
+// The name filters of the import's file dialog: GEDCOM files whatever the
+// case of their extension, and every file.
+QString gedcom_filters();
+// File-open dialog starting in `folder` with the name filters `filter`; an empty text
 // when the user cancels.
 QString open_file(QWidget* owner, const QString& folder, const QString& filter);
 // The file-open dialog of the import: as open_file, with a choice of the
@@ -44,6 +47,7 @@ struct Recorded {
     QStringList questions;
     QList<bool> question_defaults;   // per question: true when "Да" was the default
     QStringList file_dialog_folders;
+    QStringList file_dialog_filters;
 };
 // Switches test mode on (boxes are recorded, never shown) or off.
 void set_test_mode(bool on);

@@ -2,6 +2,8 @@
 set(TARVENGA_APP_SOURCES
   app/chooser_model.cpp
   app/chooser_model.h
+  app/chooser_panel.cpp
+  app/chooser_panel.h
   app/command_runner.cpp
   app/command_runner.h
   app/desktop_open.cpp

@@ -10,16 +10,11 @@
 #include <functional>
 #include <memory>
 
-class ChooserModel;
+class ChooserPanel;
 class QAction;
-class QCheckBox;
-class QComboBox;
-class QFrame;
 class QKeyEvent;
 class QLabel;
-class QLineEdit;
 class QMenu;
-class QPushButton;
 class ProgressPanel;
 class ReportView;
 class StartPage;
@@ -64,6 +59,7 @@ public:
     bool cancel_requested() override;
 
 public slots:
+    void create_database_click();  // "Создать базу"
     void N6Click();      // "Очистить базу"
     void N7Click();      // "Импорт из GEDCOM"
     void mniReopenClick();  // "Открыть базу заново"
@@ -80,6 +76,7 @@ public slots:
     void lbledt1Change(const QString& text);
     void chk1Click(bool checked);
     void btn1Click();
+    void dblkcbb1Pick(qint32 person_no);
     void FormActivate();
 
 protected:
@@ -89,12 +86,13 @@ protected:
 
 private:
     void create_menu();
+    void create_latin_shortcuts();
     void create_status_line();
     void create_client_area();
     void create_chooser_panel(QWidget* parent);
     bool FormKeyDown(QKeyEvent* event);
     void FormClose();
-    void chooser_index_changed(int row);
+    void open_chooser_for(ReportKind kind);
     void show_key_in_list();
     void run(const std::function<void()>& command);
 
@@ -102,6 +100,7 @@ private:
     // creating or replacing data, and Esc in the chooser.
     void update_start_page();
     void offer_new_database();
+    static QString window_wording(QString text);
     bool confirm_replace(const QString& ged_path);
     void remember_view_for_chooser();
     void escape_chooser();
@@ -136,20 +135,14 @@ private:
     bool closed_ = false;
     QElapsedTimer since_events_;
 
-    bool setting_key_ = false;  // the list's index is being set by the program
-
     // Controls, named as the rest of the program knows them.
     QMenu* N1 = nullptr;
     QMenu* N2 = nullptr;
+    QAction* create_database_ = nullptr;
     QAction* N5 = nullptr;
     QAction* N10 = nullptr;
     QAction* N14 = nullptr;
     QLabel* StatusBar1 = nullptr;
     ReportView* redt1 = nullptr;
-    QFrame* pnl1 = nullptr;
-    QLineEdit* lbledt1 = nullptr;
-    QComboBox* dblkcbb1 = nullptr;
-    ChooserModel* chooser_model_ = nullptr;
-    QPushButton* btn1 = nullptr;
-    QCheckBox* chk1 = nullptr;
+    ChooserPanel* pnl1 = nullptr;
 };

@@ -5,7 +5,10 @@
 
 #include "session/version.h"
 
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QSet>
+#include <functional>
 #include <QScreen>
 #include <QStatusBar>
 
@@ -14,7 +17,7 @@ namespace {
 // "caption=objectName" for every entry, submenus as "parent/child".
 void walk_menu(const QList<QAction*>& actions, const QString& prefix, QStringList& out) {
     for (QAction* a : actions) {
-        const QString path = prefix + a->text();
+        const QString path = prefix + QString(a->text()).remove(u'&');
         out << path + "=" + a->objectName();
         if (a->menu()) walk_menu(a->menu()->actions(), path + "/", out);
     }
@@ -29,10 +32,14 @@ class TForm1Test : public QObject {
 private slots:
     void start_up_shows_the_idle_window();
     void menu_has_every_caption_in_place();
+    void every_entry_has_its_own_mnemonic();
+    void alt_letters_open_the_menus_data();
+    void alt_letters_open_the_menus();
     void menu_lock_leaves_help_enabled();
     void escape_closes_from_any_control_and_writes_settings_data();
     void escape_closes_from_any_control_and_writes_settings();
     void missing_database_is_reported_once_and_window_stays();
+    void create_database_command_where_none_is();
     void failing_command_puts_window_back_at_rest();
     void close_during_command_waits_for_its_end();
     void unwritable_settings_are_reported_and_program_ends();
@@ -67,6 +74,7 @@ void TForm1Test::menu_has_every_caption_in_place() {
     walk_menu(p.form1->menuBar()->actions(), QString(), menu);
     const QStringList expected = {
         "Файл=N1",
+        "Файл/Создать базу=mniCreate",
         "Файл/Очистить базу=N6",
         "Файл/Импорт из GEDCOM=N7",
         "Файл/Открыть базу заново=mniReopen",
@@ -89,6 +97,57 @@ void TForm1Test::menu_has_every_caption_in_place() {
     // The three last ones are commands on the bar itself, without a drop-down.
     for (const char* name : {"N14", "N10", "N5"})
         QVERIFY(!child<QAction>(p.form1.get(), name)->menu());
+}
+
+// Every entry of every menu has an underlined letter, and no two entries of
+// one menu share it: the letter alone picks the entry.
+void TForm1Test::every_entry_has_its_own_mnemonic() {
+    ProgramFolder folder;
+    auto p = folder.start();
+    std::function<void(const QList<QAction*>&, const QString&)> check = [&](const QList<QAction*>& actions,
+                                                                           const QString& where) {
+        QSet<QChar> letters;
+        for (QAction* a : actions) {
+            const QKeySequence mnemonic = QKeySequence::mnemonic(a->text());
+            QVERIFY2(!mnemonic.isEmpty(), qPrintable(where + a->text()));
+            const QChar letter = a->text().at(a->text().indexOf(u'&') + 1).toUpper();
+            QVERIFY2(!letters.contains(letter), qPrintable(where + a->text()));
+            letters.insert(letter);
+            if (a->menu()) check(a->menu()->actions(), where + a->text() + "/");
+        }
+    };
+    check(p.form1->menuBar()->actions(), QString());
+}
+
+// Alt with the underlined Cyrillic letter (Russian layout) or with the Latin
+// letter of the menu's English name (any other layout) opens the bar's menu.
+void TForm1Test::alt_letters_open_the_menus_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("menu");
+    QTest::newRow("Alt+Ф") << int(QChar(u'Ф').unicode()) << "N1";
+    QTest::newRow("Alt+F") << int(Qt::Key_F) << "N1";
+    QTest::newRow("Alt+В") << int(QChar(u'В').unicode()) << "N2";
+    QTest::newRow("Alt+V") << int(Qt::Key_V) << "N2";
+}
+
+void TForm1Test::alt_letters_open_the_menus() {
+    QFETCH(int, key);
+    QFETCH(QString, menu);
+    ProgramFolder folder;
+    auto p = folder.start();
+    TForm1& w = *p.form1;
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    auto* shown = w.findChild<QMenu*>(menu);
+    QTest::keyClick(&w, Qt::Key(key), Qt::AltModifier);
+    QTRY_VERIFY(shown->isVisible());
+    QCOMPARE(w.menuBar()->activeAction(), shown->menuAction());
+    shown->hide();
+    // A locked menu does not open.
+    w.enable_menus(false);
+    QTest::keyClick(&w, Qt::Key(key), Qt::AltModifier);
+    QVERIFY(!shown->isVisible());
+    w.enable_menus(true);
 }
 
 void TForm1Test::menu_lock_leaves_help_enabled() {
@@ -129,7 +188,6 @@ void TForm1Test::escape_closes_from_any_control_and_writes_settings() {
     QTest::keyClick(p.form1.get(), Qt::Key_Escape, Qt::KeyboardModifiers(modifiers));
     QVERIFY(!p.form1->isVisible());
     QVERIFY(!p.form1->unit().dm().tbl1.is_open());
-    REQUIRE_SETTINGS_WRITER();
     QCOMPARE(ini_value(folder.file("Morvesk.ini"), "nado_wiki"), QStringLiteral("1"));
 }
 
@@ -150,6 +208,33 @@ void TForm1Test::missing_database_is_reported_once_and_window_stays() {
     child<QAction>(p.form1.get(), "mniReopen")->trigger();
     QCOMPARE(dialogs::recorded().errors.size(), 1);
     QVERIFY(p.form1->unit().dm().con1.is_open());
+}
+
+// Without Gedcom.mdb «Файл» / «Создать базу» is enabled and every message
+// about the missing database names it (never the command line); the command
+// creates an empty database and opens it, after which it is disabled.
+void TForm1Test::create_database_command_where_none_is() {
+    ProgramFolder folder(false);
+    auto p = folder.start();  // "Создать пустую базу?" answered "Нет"
+    TForm1& w = *p.form1;
+    auto* create = child<QAction>(&w, "mniCreate");
+    QVERIFY(create->isEnabled());
+    w.N3Click();
+    const QStringList& errors = dialogs::recorded().errors;
+    QCOMPARE(errors.size(), 2);
+    for (const QString& e : errors) {
+        QVERIFY2(e.contains(QStringLiteral("командой «Файл» / «Создать базу»")), qPrintable(e));
+        QVERIFY2(!e.contains(QStringLiteral("tarvenga-cli")), qPrintable(e));
+    }
+    create->trigger();
+    QCOMPARE(errors.size(), 2);
+    QVERIFY(QFile::exists(folder.file("Gedcom.mdb")));
+    QVERIFY(w.unit().dm().con1.is_open());
+    QVERIFY(!create->isEnabled());
+    QVERIFY(w.status_text().contains("Gedcom.mdb"));
+    w.N3Click();
+    QCOMPARE(errors.size(), 2);
+    QCOMPARE(dialogs::recorded().messages.last(), QStringLiteral("В базе нет персон."));
 }
 
 void TForm1Test::failing_command_puts_window_back_at_rest() {
@@ -184,7 +269,6 @@ void TForm1Test::close_during_command_waits_for_its_end() {
     QVERIFY(open_while_asked);
     QCOMPARE(folder.value("SELECT COUNT(*) FROM Persons").toInt(), 0);  // the command finished
     QTRY_VERIFY(!w.isVisible());
-    REQUIRE_SETTINGS_WRITER();
     QVERIFY(QFile::exists(folder.file("Morvesk.ini")));
 }
 
@@ -241,6 +325,13 @@ void TForm1Test::import_dialog_cancel_changes_nothing() {
     auto p = folder.start();
     p.form1->N7Click();  // no file prepared: the user cancels
     QCOMPARE(dialogs::recorded().file_dialog_folders, QStringList{folder.folder().path()});
+    // GEDCOM files whatever the case of the extension, and every file.
+    const QStringList filters = {QStringLiteral("Файлы GEDCOM (*.ged *.GED *.gedcom)"),
+                                 QStringLiteral("Все файлы (*)")};
+    QCOMPARE(dialogs::recorded().file_dialog_filters, QStringList{filters.join(";;")});
+    QFileDialog dialog;
+    dialog.setNameFilter(dialogs::recorded().file_dialog_filters.first());
+    QCOMPARE(dialog.nameFilters(), filters);
     QVERIFY(dialogs::recorded().errors.isEmpty());
     QCOMPARE(folder.value("SELECT COUNT(*) FROM Persons").toInt(), 1);
     QCOMPARE(p.form1->status_text(), kAbout);
