@@ -19,6 +19,7 @@ struct TestState {
     std::deque<bool> answers;
     std::deque<std::pair<QString, EncodingChoice>> files;
     std::function<void(const QString&)> question_hook;
+    std::function<void(const QString&)> message_hook;
 };
 
 TestState& state() {
@@ -37,12 +38,20 @@ void show_box(QWidget* owner, QMessageBox::Icon icon, const QString& text) {
 
 }  // namespace
 
-void message(QWidget* owner, const QString& text) {
+void message(QWidget* owner, const QString& text) { message(owner, text, QString()); }
+
+void message(QWidget* owner, const QString& text, const QString& details) {
     if (state().on) {
         state().recorded.messages.append(text);
+        state().recorded.message_details.append(details);
+        if (state().message_hook) state().message_hook(text);
         return;
     }
-    show_box(owner, QMessageBox::Information, text);
+    QMessageBox box(QMessageBox::Information, box_title(), text, QMessageBox::Ok, owner);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    // Qt's own translation names the box's "Подробности" button.
+    if (!details.isEmpty()) box.setDetailedText(details);
+    box.exec();
 }
 
 void error(QWidget* owner, const QString& text) {
@@ -142,5 +151,6 @@ void set_next_file(const QString& path, EncodingChoice encoding) { state().files
 void set_question_hook(std::function<void(const QString&)> hook) {
     state().question_hook = std::move(hook);
 }
+void set_message_hook(std::function<void(const QString&)> hook) { state().message_hook = std::move(hook); }
 
 }  // namespace dialogs

@@ -18,6 +18,9 @@ namespace dialogs {
 
 // Message box with one OK button.
 void message(QWidget* owner, const QString& text);
+// Message box with one OK button and `details` behind its "Подробности"
+// button (none when empty).
+void message(QWidget* owner, const QString& text, const QString& details);
 // Error box of a failed command.
 void error(QWidget* owner, const QString& text);
 // Yes/No question with the buttons "Да" and "Нет"; true only for "Да".
@@ -43,6 +46,7 @@ QString save_file(QWidget* owner, const QString& folder, const QString& filters,
 // --- test seam ---
 struct Recorded {
     QStringList messages;
+    QStringList message_details;  // per message: its details, empty for none
     QStringList errors;
     QStringList questions;
     QList<bool> question_defaults;   // per question: true when "Да" was the default
@@ -60,5 +64,7 @@ void set_next_file(const QString& path, EncodingChoice encoding = EncodingChoice
 // Called with the text of every question asked in test mode, before it is
 // answered: lets a test act while the asking command is still running.
 void set_question_hook(std::function<void(const QString&)> hook);
+// The same for every message box, called when the box would open.
+void set_message_hook(std::function<void(const QString&)> hook);
 
 }  // namespace dialogs

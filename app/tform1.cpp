@@ -9,6 +9,7 @@
 #include "app/start_page.h"
 #include "app/tform2.h"
 #include "app/ui_fonts.h"
+#include "base/russian_plural.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -352,6 +353,18 @@ void TForm1::enable_menus(bool on) {
 void TForm1::enable_window(bool on) {
     menuBar()->setEnabled(on);
     centralWidget()->setEnabled(on);
+}
+
+// One box for the end of an import: the counts and the encoding in its text,
+// the warnings behind "Подробности". The progress bar goes first, so that the
+// box never stands over a bar stuck short of its end.
+bool TForm1::show_import_result(const ImportSummary& summary) {
+    progress_->finish();
+    const QString text = QStringLiteral("Импорт завершён: %1, %2. Кодировка файла: %3.")
+                             .arg(count_text(summary.persons, kPersonNoun),
+                                  count_text(summary.families, kFamilyNoun), summary.encoding);
+    dialogs::message(this, text, summary.warnings.join(QStringLiteral("\n\n")));
+    return true;
 }
 
 void TForm1::show_progress(qint64 done, qint64 total) { progress_->show_progress(done, total); }

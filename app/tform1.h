@@ -54,6 +54,7 @@ public:
     void set_chooser_key(qint32 person_no) override;
     void clear_chooser_key() override;
     void chooser_list_changed() override;
+    bool show_import_result(const ImportSummary& summary) override;
     void open_with_associated_program(const QString& path) override;
     void show_progress(qint64 done, qint64 total) override;
     bool cancel_requested() override;

@@ -289,7 +289,8 @@ void ChooserTest::imported_tree_is_chosen_from() {
     dialogs::set_next_file(test_data("sample/semya.ged"));
     w.N7Click();
     QVERIFY2(dialogs::recorded().errors.isEmpty(), qPrintable(dialogs::recorded().errors.join('\n')));
-    QCOMPARE(dialogs::recorded().messages, QStringList{"Импорт завершён!"});
+    QCOMPARE(dialogs::recorded().messages.size(), 1);
+    QVERIFY(dialogs::recorded().messages[0].startsWith("Импорт завершён: "));
     QVERIFY(w.isEnabled());
     QCOMPARE(w.status_text(), w.unit().about_line());
     const int persons = folder.value("SELECT COUNT(*) FROM Persons").toInt();

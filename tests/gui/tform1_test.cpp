@@ -47,6 +47,7 @@ private slots:
     void help_opens_only_an_existing_file();
     void import_dialog_cancel_changes_nothing();
     void import_dialog_reads_the_chosen_encoding();
+    void import_result_box_holds_the_warnings();
 };
 
 void TForm1Test::start_up_shows_the_idle_window() {
@@ -352,7 +353,9 @@ void TForm1Test::import_dialog_reads_the_chosen_encoding() {
     const QString path = folder.folder().write("pl.ged", "0 HEAD\n0 @I1@ INDI\n1 NAME Stanis\xB3" "aw /Nowak/\n0 TRLR\n");
     dialogs::set_next_file(path, EncodingChoice::Cp1250);
     p.form1->N7Click();
-    QCOMPARE(dialogs::recorded().messages.value(0), QStringLiteral("Импорт завершён!"));
+    QCOMPARE(dialogs::recorded().messages,
+             QStringList{"Импорт завершён: 1 персона, 0 семей. Кодировка файла: Windows-1250."});
+    QCOMPARE(dialogs::recorded().message_details, QStringList{QString()});
     QCOMPARE(p.form1->unit().import_encoding(), QStringLiteral("Windows-1250"));
     QCOMPARE(folder.value("SELECT FIO FROM Persons").toString(), QStringLiteral("Nowak Stanisław"));
     dialogs::set_next_file(folder.folder().path());
@@ -361,6 +364,30 @@ void TForm1Test::import_dialog_reads_the_chosen_encoding() {
              QStringList{QStringLiteral("«%1» — не обычный файл").arg(QDir::toNativeSeparators(folder.folder().path()))});
     QVERIFY(p.form1->isEnabled());
     QCOMPARE(folder.value("SELECT COUNT(*) FROM Persons").toInt(), 1);
+}
+
+// What the import met on its way (damaged bytes, a Ctrl-Z inside the file,
+// repeated record ids) is in the details of the one result box, in that order.
+void TForm1Test::import_result_box_holds_the_warnings() {
+    ProgramFolder folder;
+    auto p = folder.start();
+    QByteArray bytes = "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Иван /Петров/\n1 NOTE \xFF\n\x1A";
+    bytes += "0 @I2@ INDI\n1 NAME Анна /Петрова/\n0 @I2@ INDI\n1 NAME Ольга /Петрова/\n"
+             "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n0 TRLR\n";
+    dialogs::set_next_file(folder.folder().write("damaged.ged", bytes));
+    p.form1->N7Click();
+    QVERIFY2(dialogs::recorded().errors.isEmpty(), qPrintable(dialogs::recorded().errors.join('\n')));
+    QCOMPARE(dialogs::recorded().messages,
+             QStringList{"Импорт завершён: 3 персоны, 1 семья. Кодировка файла: UTF-8."});
+    const QStringList details = dialogs::recorded().message_details.value(0).split("\n\n");
+    QCOMPARE(details.size(), 3);
+    QVERIFY2(details[0].startsWith("Файл «") && details[0].contains("недопустимые байты (1)") &&
+                 details[0].endsWith("Строки: 5."),
+             qPrintable(details[0]));
+    QVERIFY2(details[1].contains("Ctrl-Z") && details[1].endsWith("Строки: 6."), qPrintable(details[1]));
+    QVERIFY2(details[2].contains("одинаковыми идентификаторами") && details[2].contains("@I2@"),
+             qPrintable(details[2]));
+    QCOMPARE(p.form1->status_text(), kAbout);
 }
 
 QTEST_MAIN(TForm1Test)
