@@ -10,6 +10,8 @@ set(TARVENGA_APP_SOURCES
   app/desktop_open.h
   app/dialogs.cpp
   app/dialogs.h
+  app/help_window.cpp
+  app/help_window.h
   app/key_preview.cpp
   app/key_preview.h
   app/progress_panel.cpp

@@ -3,6 +3,7 @@
 #include "app/chooser_panel.h"
 #include "app/desktop_open.h"
 #include "app/dialogs.h"
+#include "app/help_window.h"
 #include "app/key_preview.h"
 #include "app/progress_panel.h"
 #include "app/report_view.h"
@@ -226,8 +227,17 @@ void TForm1::N14Click() {
     });
 }
 
-// A missing help document, or no program for it, is said in a message.
-void TForm1::N10Click() { open_with_associated_program(unit_->help_path()); }
+// The guide opens in the program's own help window, whatever programs the
+// desktop has; from there the RTF document opens with its program (a missing
+// document, or no program for it, is said in a message).
+void TForm1::N10Click() {
+    if (!help_) {
+        help_ = new HelpWindow(
+            this, [this] { open_with_associated_program(unit_->help_path()); },
+            [this] { return QFileInfo(unit_->help_path()).isFile(); });
+    }
+    help_->open_help();
+}
 
 void TForm1::N5Click() { close(); }
 

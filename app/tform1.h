@@ -11,6 +11,7 @@
 #include <memory>
 
 class ChooserPanel;
+class HelpWindow;
 class QAction;
 class QKeyEvent;
 class QLabel;
@@ -37,6 +38,8 @@ public:
     // The settings dialog opened by "Настройки"; created hidden at start-up.
     void set_settings_dialog(TForm2* form2) { form2_ = form2; }
     QString status_text() const;
+    // The help window "?" opens; nullptr until it was opened once.
+    HelpWindow* help_window() const { return help_; }
     // Replaces the desktop's "open with the associated program" (tests).
     void set_opener(std::function<void(const QString&)> opener) { opener_ = std::move(opener); }
 
@@ -127,6 +130,7 @@ private:
     QString save_folder_;
 
     ProgressPanel* progress_ = nullptr;
+    HelpWindow* help_ = nullptr;
 
     std::unique_ptr<Form1Unit> unit_;
     std::unique_ptr<CommandRunner> runner_;

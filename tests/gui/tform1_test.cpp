@@ -1,5 +1,5 @@
 // The main window: start-up, the menu, closing (Esc, "Выход", deferred while a
-// command runs), the first activation, failures and "?".
+// command runs), the first activation and failures.
 
 #include "gui/gui_fixture.h"
 
@@ -44,7 +44,6 @@ private slots:
     void close_during_command_waits_for_its_end();
     void unwritable_settings_are_reported_and_program_ends();
     void clear_database_asks_first();
-    void help_opens_only_an_existing_file();
     void import_dialog_cancel_changes_nothing();
     void import_dialog_reads_the_chosen_encoding();
     void import_result_box_holds_the_warnings();
@@ -302,22 +301,6 @@ void TForm1Test::clear_database_asks_first() {
     QCOMPARE(folder.value(count).toInt(), 0);
     QVERIFY(dialogs::recorded().errors.isEmpty());
     QCOMPARE(p.form1->status_text(), kAbout);
-}
-
-void TForm1Test::help_opens_only_an_existing_file() {
-    ProgramFolder folder;
-    auto p = folder.start();
-    QStringList opened;
-    p.form1->set_opener([&](const QString& path) { opened << path; });
-    p.form1->N10Click();
-    QVERIFY(opened.isEmpty());
-    // A missing help document is said, never an error box.
-    QVERIFY(dialogs::recorded().errors.isEmpty());
-    QCOMPARE(dialogs::recorded().messages.size(), 1);
-    QVERIFY(dialogs::recorded().messages[0].contains("файл не найден"));
-    folder.folder().write("Tavrelin.rtf", "{\\rtf1 }");
-    p.form1->N10Click();
-    QCOMPARE(opened, QStringList{folder.file("Tavrelin.rtf")});
 }
 
 void TForm1Test::import_dialog_cancel_changes_nothing() {
