@@ -20,6 +20,7 @@ struct TestState {
     std::deque<std::pair<QString, EncodingChoice>> files;
     std::function<void(const QString&)> question_hook;
     std::function<void(const QString&)> message_hook;
+    bool show_messages = false;
 };
 
 TestState& state() {
@@ -45,7 +46,7 @@ void message(QWidget* owner, const QString& text, const QString& details) {
         state().recorded.messages.append(text);
         state().recorded.message_details.append(details);
         if (state().message_hook) state().message_hook(text);
-        return;
+        if (!state().show_messages) return;
     }
     QMessageBox box(QMessageBox::Information, box_title(), text, QMessageBox::Ok, owner);
     box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
@@ -152,5 +153,6 @@ void set_question_hook(std::function<void(const QString&)> hook) {
     state().question_hook = std::move(hook);
 }
 void set_message_hook(std::function<void(const QString&)> hook) { state().message_hook = std::move(hook); }
+void show_messages_in_test_mode(bool on) { state().show_messages = on; }
 
 }  // namespace dialogs

@@ -66,5 +66,7 @@ void set_next_file(const QString& path, EncodingChoice encoding = EncodingChoice
 void set_question_hook(std::function<void(const QString&)> hook);
 // The same for every message box, called when the box would open.
 void set_message_hook(std::function<void(const QString&)> hook);
+// Message boxes are recorded and also shown (pictures of the program).
+void show_messages_in_test_mode(bool on);
 
 }  // namespace dialogs

@@ -72,13 +72,13 @@ HelpWindow::HelpWindow(QWidget* parent, std::function<void()> open_rtf, std::fun
     open_rtf_ = new QPushButton(QStringLiteral("Открыть &Tavrelin.rtf"));
     open_rtf_->setObjectName(QStringLiteral("help_open_rtf"));
     open_rtf_->setToolTip(QStringLiteral("Открыть это руководство программой для файлов RTF"));
-    auto* close = new QPushButton(QStringLiteral("&Закрыть"));
-    close->setObjectName(QStringLiteral("help_close"));
+    auto* close_button = new QPushButton(QStringLiteral("&Закрыть"));
+    close_button->setObjectName(QStringLiteral("help_close"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(search_bar_, 1);
     buttons->addStretch();
     buttons->addWidget(open_rtf_);
-    buttons->addWidget(close);
+    buttons->addWidget(close_button);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(split, 1);
@@ -87,14 +87,15 @@ HelpWindow::HelpWindow(QWidget* parent, std::function<void()> open_rtf, std::fun
     connect(contents_, &QTreeWidget::itemActivated, this, &HelpWindow::go_to_heading);
     connect(contents_, &QTreeWidget::itemClicked, this, &HelpWindow::go_to_heading);
     connect(open_rtf_, &QPushButton::clicked, this, [open_rtf = std::move(open_rtf)] { open_rtf(); });
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    connect(close_button, &QPushButton::clicked, this, &QWidget::close);
     connect(search_, &QLineEdit::returnPressed, this, [this] { find(search_->text()); });
     connect(search_, &QLineEdit::textEdited, this, [this] { search_state_->clear(); });
-    auto* find_key = new QShortcut(QKeySequence::Find, this);
+    // Fixed keys, not the desktop's bindings: the guide says Ctrl+F and F3.
+    auto* find_key = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
     connect(find_key, &QShortcut::activated, this, &HelpWindow::show_search);
-    auto* next = new QShortcut(QKeySequence::FindNext, this);
+    auto* next = new QShortcut(QKeySequence(Qt::Key_F3), this);
     connect(next, &QShortcut::activated, this, [this] { find(search_->text()); });
-    auto* previous = new QShortcut(QKeySequence::FindPrevious, this);
+    auto* previous = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), this);
     connect(previous, &QShortcut::activated, this, [this] { find(search_->text(), true); });
     auto* back = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Return), search_);
     back->setContext(Qt::WidgetShortcut);

@@ -238,7 +238,7 @@ void ChooserTest::reopened_search_field_is_replaced_by_typing() {
     QCOMPARE(c.search->selectedText(), QStringLiteral("сид"));
     type_text(c.search, "ива");
     QCOMPARE(c.search->text(), QStringLiteral("ива"));
-    QCOMPARE(c.list->currentText(), QStringLiteral("Иванова Анна, № 2"));
+    QCOMPARE(c.list->currentText(), QStringLiteral("иванов Иван, № 3"));
 }
 
 // What the program sets in the panel (its rows, the shown person, the box

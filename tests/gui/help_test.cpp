@@ -103,13 +103,14 @@ void HelpTest::ctrl_f_finds_text_round_the_end() {
     auto p = folder.start();
     p.form1->N10Click();
     HelpWindow* help = p.form1->help_window();
-    QVERIFY(QTest::qWaitForWindowActive(help));
+    help->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), help);
     auto* search = help->findChild<QLineEdit*>("help_search");
     QVERIFY(!search->isVisible());
     QTest::keyClick(help->browser(), Qt::Key_F, Qt::ControlModifier);
     QVERIFY(search->isVisible());
     QCOMPARE(QApplication::focusWidget(), search);
-    QTest::keyClicks(search, QStringLiteral("повторные записи"));
+    search->insert(QStringLiteral("повторные записи"));
     QTest::keyClick(search, Qt::Key_Return);
     QTextBrowser* browser = help->browser();
     QCOMPARE(browser->textCursor().selectedText(), QStringLiteral("Повторные записи"));
@@ -123,8 +124,7 @@ void HelpTest::ctrl_f_finds_text_round_the_end() {
     QVERIFY(guard < 20);
     auto* state = help->findChild<QLabel*>("help_search_state");
     QCOMPARE(state->text(), QString());
-    search->selectAll();
-    QTest::keyClicks(search, QStringLiteral("нет такого текста"));
+    search->setText(QStringLiteral("нет такого текста"));
     QTest::keyClick(search, Qt::Key_Return);
     QCOMPARE(state->text(), QStringLiteral("Не найдено"));
     QCOMPARE(browser->textCursor().position(), first);

@@ -125,7 +125,8 @@ void ReportViewTest::typing_changes_nothing_but_selection_copies() {
     view.show();
     view.setFocus();
     QApplication::clipboard()->setText(QStringLiteral("вставка"));
-    QTest::keyClicks(&view, QStringLiteral("абв"));
+    for (QChar ch : QStringLiteral("абв"))
+        QTest::sendKeyEvent(QTest::Click, &view, Qt::Key_unknown, QString(ch), Qt::NoModifier);
     QTest::keyClick(&view, Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(&view, Qt::Key_Delete);
     QTest::keyClick(&view, Qt::Key_Backspace);

@@ -138,7 +138,11 @@ void SaveAsTest::register_is_saved_in_each_format() {
         }
         // A complete package: the type first and uncompressed, every part in
         // the manifest, the base font and the page in styles.xml.
-        QVERIFY(text_of(path).mid(30, 8) == "mimetype");
+        QFile package(path);
+        QVERIFY(package.open(QIODevice::ReadOnly));
+        const QByteArray head = package.read(38);
+        QCOMPARE(head.mid(8, 2), QByteArray(2, '\0'));  // stored, not compressed
+        QCOMPARE(head.mid(30), QByteArray("mimetype"));
         const QString manifest = unzipped(path, "META-INF/manifest.xml");
         for (const char* part : {"content.xml", "styles.xml", "meta.xml"})
             QVERIFY2(manifest.contains(QStringLiteral("manifest:full-path=\"%1\"").arg(part)), part);

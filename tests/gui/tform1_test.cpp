@@ -123,15 +123,17 @@ void TForm1Test::every_entry_has_its_own_mnemonic() {
 // letter of the menu's English name (any other layout) opens the bar's menu.
 void TForm1Test::alt_letters_open_the_menus_data() {
     QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("letter");
     QTest::addColumn<QString>("menu");
-    QTest::newRow("Alt+Ф") << int(QChar(u'Ф').unicode()) << "N1";
-    QTest::newRow("Alt+F") << int(Qt::Key_F) << "N1";
-    QTest::newRow("Alt+В") << int(QChar(u'В').unicode()) << "N2";
-    QTest::newRow("Alt+V") << int(Qt::Key_V) << "N2";
+    QTest::newRow("Alt+Ф") << int(QChar(u'Ф').unicode()) << "ф" << "N1";
+    QTest::newRow("Alt+F") << int(Qt::Key_F) << "f" << "N1";
+    QTest::newRow("Alt+В") << int(QChar(u'В').unicode()) << "в" << "N2";
+    QTest::newRow("Alt+V") << int(Qt::Key_V) << "v" << "N2";
 }
 
 void TForm1Test::alt_letters_open_the_menus() {
     QFETCH(int, key);
+    QFETCH(QString, letter);
     QFETCH(QString, menu);
     ProgramFolder folder;
     auto p = folder.start();
@@ -139,13 +141,13 @@ void TForm1Test::alt_letters_open_the_menus() {
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     auto* shown = w.findChild<QMenu*>(menu);
-    QTest::keyClick(&w, Qt::Key(key), Qt::AltModifier);
+    QTest::sendKeyEvent(QTest::Click, &w, Qt::Key(key), letter, Qt::AltModifier);
     QTRY_VERIFY(shown->isVisible());
     QCOMPARE(w.menuBar()->activeAction(), shown->menuAction());
     shown->hide();
     // A locked menu does not open.
     w.enable_menus(false);
-    QTest::keyClick(&w, Qt::Key(key), Qt::AltModifier);
+    QTest::sendKeyEvent(QTest::Click, &w, Qt::Key(key), letter, Qt::AltModifier);
     QVERIFY(!shown->isVisible());
     w.enable_menus(true);
 }
@@ -354,7 +356,10 @@ void TForm1Test::import_dialog_reads_the_chosen_encoding() {
 void TForm1Test::import_result_box_holds_the_warnings() {
     ProgramFolder folder;
     auto p = folder.start();
-    QByteArray bytes = "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Иван /Петров/\n1 NOTE \xFF\n\x1A";
+    // Enough Cyrillic text around the damaged byte that the file still reads as UTF-8.
+    QByteArray bytes = "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Иван /Петров/\n";
+    for (int i = 0; i < 60; ++i) bytes += "1 NOTE Жил в Твери\n";
+    bytes += "1 NOTE \xFF\n\x1A";
     bytes += "0 @I2@ INDI\n1 NAME Анна /Петрова/\n0 @I2@ INDI\n1 NAME Ольга /Петрова/\n"
              "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n0 TRLR\n";
     dialogs::set_next_file(folder.folder().write("damaged.ged", bytes));
@@ -365,9 +370,9 @@ void TForm1Test::import_result_box_holds_the_warnings() {
     const QStringList details = dialogs::recorded().message_details.value(0).split("\n\n");
     QCOMPARE(details.size(), 3);
     QVERIFY2(details[0].startsWith("Файл «") && details[0].contains("недопустимые байты (1)") &&
-                 details[0].endsWith("Строки: 5."),
+                 details[0].endsWith("Строки: 65."),
              qPrintable(details[0]));
-    QVERIFY2(details[1].contains("Ctrl-Z") && details[1].endsWith("Строки: 6."), qPrintable(details[1]));
+    QVERIFY2(details[1].contains("Ctrl-Z") && details[1].endsWith("Строки: 66."), qPrintable(details[1]));
     QVERIFY2(details[2].contains("одинаковыми идентификаторами") && details[2].contains("@I2@"),
              qPrintable(details[2]));
     QCOMPARE(p.form1->status_text(), kAbout);
