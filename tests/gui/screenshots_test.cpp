@@ -45,7 +45,7 @@ void ScreenshotsTest::pictures() {
     // The import's result box, as a user sees it: a file with a damaged byte
     // and a stray Ctrl-Z, its warnings shown behind "Подробности".
     QByteArray damaged = folder.folder().read(test_data("sample/semya.ged"));
-    damaged.replace("0 TRLR", "0 @N900@ NOTE \xFF\n\x1A0 TRLR");
+    damaged.replace("0 TRLR", "0 @N900@ NOTE \xFF\n\x1A" "0 TRLR");
     dialogs::set_next_file(folder.folder().write("повреждённый.ged", damaged));
     dialogs::show_messages_in_test_mode(true);
     std::function<void()> shoot_box = [&] {
