@@ -73,7 +73,7 @@ void ScreenshotsTest::pictures() {
     QVERIFY(QTest::qWaitForWindowExposed(help));
     shoot("help.png");
     QTest::keyClick(help->browser(), Qt::Key_F, Qt::ControlModifier);
-    QTest::keyClicks(help->findChild<QLineEdit*>("help_search"), QStringLiteral("поколение"));
+    help->findChild<QLineEdit*>("help_search")->insert(QStringLiteral("поколение"));
     QTest::keyClick(help->findChild<QLineEdit*>("help_search"), Qt::Key_Return);
     shoot("help_search.png");
     help->close();
