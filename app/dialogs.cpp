@@ -19,6 +19,8 @@ struct TestState {
     std::deque<bool> answers;
     std::deque<std::pair<QString, EncodingChoice>> files;
     std::function<void(const QString&)> question_hook;
+    std::function<void(const QString&)> message_hook;
+    bool show_messages = false;
 };
 
 TestState& state() {
@@ -37,12 +39,20 @@ void show_box(QWidget* owner, QMessageBox::Icon icon, const QString& text) {
 
 }  // namespace
 
-void message(QWidget* owner, const QString& text) {
+void message(QWidget* owner, const QString& text) { message(owner, text, QString()); }
+
+void message(QWidget* owner, const QString& text, const QString& details) {
     if (state().on) {
         state().recorded.messages.append(text);
-        return;
+        state().recorded.message_details.append(details);
+        if (state().message_hook) state().message_hook(text);
+        if (!state().show_messages) return;
     }
-    show_box(owner, QMessageBox::Information, text);
+    QMessageBox box(QMessageBox::Information, box_title(), text, QMessageBox::Ok, owner);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    // Qt's own translation names the box's "Подробности" button.
+    if (!details.isEmpty()) box.setDetailedText(details);
+    box.exec();
 }
 
 void error(QWidget* owner, const QString& text) {
@@ -86,19 +96,27 @@ QString next_test_file(const QString& folder, EncodingChoice* encoding) {
 
 }  // namespace
 
+QString gedcom_filters() {
+    return QStringLiteral("Файлы GEDCOM (*.ged *.GED *.gedcom);;Все файлы (*)");
+}
+
 QString open_file(QWidget* owner, const QString& folder, const QString& filter) {
-    if (state().on) return next_test_file(folder, nullptr);
-    // Only the filter's name is shown ("GED"), not its pattern.
-    return QFileDialog::getOpenFileName(owner, QString(), folder, filter, nullptr,
-                                        QFileDialog::HideNameFilterDetails);
+    if (state().on) {
+        state().recorded.file_dialog_filters << filter;
+        return next_test_file(folder, nullptr);
+    }
+    return QFileDialog::getOpenFileName(owner, QString(), folder, filter);
 }
 
 QString open_gedcom_file(QWidget* owner, const QString& folder, const QString& filter, EncodingChoice* encoding) {
-    if (state().on) return next_test_file(folder, encoding);
+    if (state().on) {
+        state().recorded.file_dialog_filters << filter;
+        return next_test_file(folder, encoding);
+    }
     // The platform's own dialog takes no extra controls: Qt's dialog does,
     // below its file type row.
     QFileDialog dialog(owner, QString(), folder, filter);
-    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
+    dialog.setOptions(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     auto* choices = new QComboBox(&dialog);
     for (const EncodingChoiceInfo& info : encoding_choices())
@@ -134,5 +152,7 @@ void set_next_file(const QString& path, EncodingChoice encoding) { state().files
 void set_question_hook(std::function<void(const QString&)> hook) {
     state().question_hook = std::move(hook);
 }
+void set_message_hook(std::function<void(const QString&)> hook) { state().message_hook = std::move(hook); }
+void show_messages_in_test_mode(bool on) { state().show_messages = on; }
 
 }  // namespace dialogs

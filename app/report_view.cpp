@@ -16,6 +16,10 @@ QFont report_base_font() {
 ReportView::ReportView(QWidget* parent) : QPlainTextEdit(parent) {
     setObjectName(QStringLiteral("redt1"));
     setUndoRedoEnabled(false);  // a report is not an edit history; saves memory
+    // Reports are saved from the document, never from the view: typing here
+    // would be lost silently, so the view only shows, selects and copies.
+    setReadOnly(true);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);

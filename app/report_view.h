@@ -5,9 +5,9 @@
 #include <QPlainTextEdit>
 
 // The report view `redt1`: shows the report document as it grows, each
-// paragraph's bold prefix in bold, in the report's base font. The user may
-// edit the text; such edits live only in the view (reports are saved from the
-// document model).
+// paragraph's bold prefix in bold, in the report's base font. The view is
+// read-only (reports are saved from the document model); its text can be
+// selected with the mouse or the keyboard and copied.
 //
 // A report may append a million paragraphs, so the view does not follow each
 // append: new paragraphs are taken over in batches by flush(), which runs when

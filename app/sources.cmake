@@ -2,12 +2,16 @@
 set(TARVENGA_APP_SOURCES
   app/chooser_model.cpp
   app/chooser_model.h
+  app/chooser_panel.cpp
+  app/chooser_panel.h
   app/command_runner.cpp
   app/command_runner.h
   app/desktop_open.cpp
   app/desktop_open.h
   app/dialogs.cpp
   app/dialogs.h
+  app/help_window.cpp
+  app/help_window.h
   app/key_preview.cpp
   app/key_preview.h
   app/progress_panel.cpp

@@ -1,29 +1,26 @@
 #include "app/tform1.h"
 
-#include "app/chooser_model.h"
+#include "app/chooser_panel.h"
 #include "app/desktop_open.h"
 #include "app/dialogs.h"
+#include "app/help_window.h"
 #include "app/key_preview.h"
 #include "app/progress_panel.h"
 #include "app/report_view.h"
 #include "app/start_page.h"
 #include "app/tform2.h"
 #include "app/ui_fonts.h"
+#include "base/russian_plural.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QFrame>
 #include <QLabel>
-#include <QLineEdit>
-#include <QListView>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -92,22 +89,25 @@ void TForm1::create_menu() {
         menu->menuAction()->setObjectName(QString::fromLatin1(name));
         return menu;
     };
-    N1 = submenu(bar, "N1", QStringLiteral("Файл"));
-    item(N1, "N6", QStringLiteral("Очистить базу"), &TForm1::N6Click);
-    item(N1, "N7", QStringLiteral("Импорт из GEDCOM"), &TForm1::N7Click);
-    item(N1, "mniReopen", QStringLiteral("Открыть базу заново"), &TForm1::mniReopenClick);
-    save_as_ = item(N1, "save_as", QStringLiteral("Сохранить как…"), &TForm1::save_as_click);
+    // Every entry has a mnemonic, unique within its menu: Alt with the
+    // underlined letter opens a menu of the bar, the letter alone picks an entry.
+    N1 = submenu(bar, "N1", QStringLiteral("&Файл"));
+    create_database_ = item(N1, "mniCreate", QStringLiteral("&Создать базу"), &TForm1::create_database_click);
+    item(N1, "N6", QStringLiteral("&Очистить базу"), &TForm1::N6Click);
+    item(N1, "N7", QStringLiteral("&Импорт из GEDCOM"), &TForm1::N7Click);
+    item(N1, "mniReopen", QStringLiteral("Открыть базу &заново"), &TForm1::mniReopenClick);
+    save_as_ = item(N1, "save_as", QStringLiteral("Сохранить &как…"), &TForm1::save_as_click);
     save_as_->setEnabled(false);
-    N2 = submenu(bar, "N2", QStringLiteral("Выгрузить"));
-    item(N2, "N3", QStringLiteral("Описание всех персон"), &TForm1::N3Click);
-    item(N2, "N4", QStringLiteral("Восходящая роспись"), &TForm1::N4Click);
-    item(N2, "N8", QStringLiteral("Нисходящая роспись"), &TForm1::N8Click);
-    QMenu* mniN8 = submenu(N2, "mniN8", QStringLiteral("Список фамилий"));
-    QMenu* mniN9 = submenu(mniN8, "mniN9", QStringLiteral("Всех персон"));
-    item(mniN9, "mniN11", QStringLiteral("Все (с девичьими)"), &TForm1::mniN11Click);
-    item(mniN9, "mniN12", QStringLiteral("Основные"), &TForm1::mniN12Click);
-    item(mniN8, "mniN10", QStringLiteral("Восходящей росписи"), &TForm1::mniN10Click);
-    item(mniN8, "N9", QStringLiteral("Нисходящей росписи"), &TForm1::N9Click);
+    N2 = submenu(bar, "N2", QStringLiteral("&Выгрузить"));
+    item(N2, "N3", QStringLiteral("&Описание всех персон"), &TForm1::N3Click);
+    item(N2, "N4", QStringLiteral("&Восходящая роспись"), &TForm1::N4Click);
+    item(N2, "N8", QStringLiteral("&Нисходящая роспись"), &TForm1::N8Click);
+    QMenu* mniN8 = submenu(N2, "mniN8", QStringLiteral("&Список фамилий"));
+    QMenu* mniN9 = submenu(mniN8, "mniN9", QStringLiteral("Вс&ех персон"));
+    item(mniN9, "mniN11", QStringLiteral("&Все (с девичьими)"), &TForm1::mniN11Click);
+    item(mniN9, "mniN12", QStringLiteral("&Основные"), &TForm1::mniN12Click);
+    item(mniN8, "mniN10", QStringLiteral("&Восходящей росписи"), &TForm1::mniN10Click);
+    item(mniN8, "N9", QStringLiteral("&Нисходящей росписи"), &TForm1::N9Click);
     // "Настройки", "?" and "Выход" are commands on the menu bar itself.
     auto bar_command = [this, bar](const char* name, const QString& caption, void (TForm1::*slot)()) {
         QAction* action = bar->addAction(caption);
@@ -115,9 +115,33 @@ void TForm1::create_menu() {
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
-    N14 = bar_command("N14", QStringLiteral("Настройки"), &TForm1::N14Click);
-    N10 = bar_command("N10", QStringLiteral("?"), &TForm1::N10Click);
-    N5 = bar_command("N5", QStringLiteral("Выход"), &TForm1::N5Click);
+    N14 = bar_command("N14", QStringLiteral("&Настройки"), &TForm1::N14Click);
+    N10 = bar_command("N10", QStringLiteral("&?"), &TForm1::N10Click);
+    N5 = bar_command("N5", QStringLiteral("Вы&ход"), &TForm1::N5Click);
+    N10->setShortcut(QKeySequence::HelpContents);
+    create_latin_shortcuts();
+}
+
+// Alt with a Cyrillic letter reaches the menus only under the Russian
+// layout; under a Latin one the bar's three main entries answer to the first
+// letter of their English names: Alt+F "Файл", Alt+V "Выгрузить", Alt+S
+// "Настройки". Shortcuts of a disabled entry do nothing, as its mnemonic does.
+void TForm1::create_latin_shortcuts() {
+    auto open_menu = [this](QMenu* menu) {
+        if (!menu->menuAction()->isEnabled() || !menuBar()->isEnabled()) return;
+        menuBar()->setActiveAction(menu->menuAction());
+    };
+    auto* file = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F), this);
+    file->setObjectName(QStringLiteral("latin_N1"));
+    connect(file, &QShortcut::activated, this, [this, open_menu] { open_menu(N1); });
+    auto* reports = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_V), this);
+    reports->setObjectName(QStringLiteral("latin_N2"));
+    connect(reports, &QShortcut::activated, this, [this, open_menu] { open_menu(N2); });
+    auto* settings = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_S), this);
+    settings->setObjectName(QStringLiteral("latin_N14"));
+    connect(settings, &QShortcut::activated, this, [this] {
+        if (N14->isEnabled() && menuBar()->isEnabled()) N14->trigger();
+    });
 }
 
 void TForm1::create_status_line() {
@@ -144,55 +168,11 @@ void TForm1::create_client_area() {
 }
 
 void TForm1::create_chooser_panel(QWidget* parent) {
-    pnl1 = new QFrame(parent);
-    pnl1->setObjectName(QStringLiteral("pnl1"));
-    pnl1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    pnl1->setFont(ui_font(13));
-    pnl1->setGeometry(0, 0, 345, 153);
-
-    auto* search_label = new QLabel(QStringLiteral("Поиск основной персоны:"), pnl1);
-    search_label->setObjectName(QStringLiteral("lbledt1_label"));
-    search_label->setGeometry(8, 8, 329, 16);
-    lbledt1 = new QLineEdit(pnl1);
-    lbledt1->setObjectName(QStringLiteral("lbledt1"));
-    lbledt1->setGeometry(8, 24, 329, 21);
-    search_label->setBuddy(lbledt1);
-
-    auto* lbl1 = new QLabel(QStringLiteral("Выбор основной персоны:"), pnl1);
-    lbl1->setObjectName(QStringLiteral("lbl1"));
-    lbl1->move(8, 48);
-    lbl1->adjustSize();
-
-    chooser_model_ = new ChooserModel(this);
-    chooser_model_->set_line_text([this](const RowRef& r) { return unit_->chooser_line_of(r); });
-    dblkcbb1 = new QComboBox(pnl1);
-    dblkcbb1->setObjectName(QStringLiteral("dblkcbb1"));
-    dblkcbb1->setGeometry(8, 64, 329, 24);
-    // Never measure a million names: the size is fixed and every row is alike.
-    dblkcbb1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    dblkcbb1->setMaxVisibleItems(10);
-    // A drop-down of ten rows, not a popup as tall as the screen (some styles
-    // ignore the row count otherwise).
-    dblkcbb1->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
-    if (auto* list = qobject_cast<QListView*>(dblkcbb1->view())) list->setUniformItemSizes(true);
-    dblkcbb1->setModel(chooser_model_);
-
-    btn1 = new QPushButton(QStringLiteral("Сформировать"), pnl1);
-    btn1->setObjectName(QStringLiteral("btn1"));
-    btn1->setGeometry(8, 96, 329, 25);
-    btn1->setDefault(true);
-    chk1 = new QCheckBox(QStringLiteral("Выводить также девичьи фамилии"), pnl1);
-    chk1->setObjectName(QStringLiteral("chk1"));
-    chk1->setGeometry(8, 128, 273, 17);
-
-    setTabOrder(lbledt1, dblkcbb1);
-    setTabOrder(dblkcbb1, btn1);
-    setTabOrder(btn1, chk1);
-    connect(lbledt1, &QLineEdit::textChanged, this, &TForm1::lbledt1Change);
-    connect(dblkcbb1, &QComboBox::currentIndexChanged, this, &TForm1::chooser_index_changed);
-    connect(btn1, &QPushButton::clicked, this, &TForm1::btn1Click);
-    connect(chk1, &QCheckBox::toggled, this, &TForm1::chk1Click);
-    pnl1->hide();
+    pnl1 = new ChooserPanel(parent, [this](const RowRef& r) { return unit_->chooser_line_of(r); });
+    connect(pnl1, &ChooserPanel::search_changed, this, &TForm1::lbledt1Change);
+    connect(pnl1, &ChooserPanel::person_picked, this, &TForm1::dblkcbb1Pick);
+    connect(pnl1, &ChooserPanel::build_requested, this, &TForm1::btn1Click);
+    connect(pnl1, &ChooserPanel::maiden_toggled, this, &TForm1::chk1Click);
 }
 
 // --- commands ---
@@ -207,7 +187,7 @@ void TForm1::N7Click() {
     run([this] {
         EncodingChoice encoding = EncodingChoice::Auto;
         const QString path = dialogs::open_gedcom_file(this, unit_->options().ged_path,
-                                                       QStringLiteral("GED (*.ged)"), &encoding);
+                                                       dialogs::gedcom_filters(), &encoding);
         if (!path.isEmpty() && confirm_replace(path)) unit_->import_gedcom(path, encoding);
     });
 }
@@ -219,30 +199,18 @@ void TForm1::mniReopenClick() {
 void TForm1::N3Click() {
     run([this] { unit_->all_persons(); });
 }
-void TForm1::N4Click() {
-    run([this] {
+// The four commands that build from a chosen person open the chooser for
+// their report; the view shown before comes back on Esc.
+void TForm1::open_chooser_for(ReportKind kind) {
+    run([this, kind] {
         remember_view_for_chooser();
-        unit_->open_chooser(ReportKind::Ascending);
+        unit_->open_chooser(kind);
     });
 }
-void TForm1::N8Click() {
-    run([this] {
-        remember_view_for_chooser();
-        unit_->open_chooser(ReportKind::Descending);
-    });
-}
-void TForm1::mniN10Click() {
-    run([this] {
-        remember_view_for_chooser();
-        unit_->open_chooser(ReportKind::AscendingSurnames);
-    });
-}
-void TForm1::N9Click() {
-    run([this] {
-        remember_view_for_chooser();
-        unit_->open_chooser(ReportKind::DescendingSurnames);
-    });
-}
+void TForm1::N4Click() { open_chooser_for(ReportKind::Ascending); }
+void TForm1::N8Click() { open_chooser_for(ReportKind::Descending); }
+void TForm1::mniN10Click() { open_chooser_for(ReportKind::AscendingSurnames); }
+void TForm1::N9Click() { open_chooser_for(ReportKind::DescendingSurnames); }
 void TForm1::mniN11Click() {
     run([this] { unit_->surnames_all_with_maiden(); });
 }
@@ -259,8 +227,17 @@ void TForm1::N14Click() {
     });
 }
 
-// A missing help document, or no program for it, is said in a message.
-void TForm1::N10Click() { open_with_associated_program(unit_->help_path()); }
+// The guide opens in the program's own help window, whatever programs the
+// desktop has; from there the RTF document opens with its program (a missing
+// document, or no program for it, is said in a message).
+void TForm1::N10Click() {
+    if (!help_) {
+        help_ = new HelpWindow(
+            this, [this] { open_with_associated_program(unit_->help_path()); },
+            [this] { return QFileInfo(unit_->help_path()).isFile(); });
+    }
+    help_->open_help();
+}
 
 void TForm1::N5Click() { close(); }
 
@@ -286,7 +263,7 @@ void TForm1::FormActivate() {
         offer_new_database();
         unit_->connect_database();
     });
-    chk1->setChecked(unit_->options().nado_dev);
+    pnl1->set_maiden(unit_->options().nado_dev);
 }
 
 bool TForm1::event(QEvent* event) {
@@ -348,7 +325,7 @@ bool TForm1::FormKeyDown(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     QWidget* focus = QApplication::focusWidget();
     if (enter && pnl1->isVisible() && focus && pnl1->isAncestorOf(focus)) {
-        btn1->click();
+        pnl1->press_build();
         return true;
     }
     return false;
@@ -360,9 +337,9 @@ void TForm1::set_status(const QString& text) { statusBar()->showMessage(text); }
 
 QString TForm1::status_text() const { return statusBar()->currentMessage(); }
 
-void TForm1::show_message(const QString& text) { dialogs::message(this, text); }
+void TForm1::show_message(const QString& text) { dialogs::message(this, window_wording(text)); }
 
-void TForm1::show_error(const QString& text) { dialogs::error(this, text); }
+void TForm1::show_error(const QString& text) { dialogs::error(this, window_wording(text)); }
 
 // The core asks only before deleting data: "Нет" is the default answer.
 bool TForm1::ask_yes_no(const QString& text) { return dialogs::question(this, text, false); }
@@ -388,6 +365,18 @@ void TForm1::enable_window(bool on) {
     centralWidget()->setEnabled(on);
 }
 
+// One box for the end of an import: the counts and the encoding in its text,
+// the warnings behind "Подробности". The progress bar goes first, so that the
+// box never stands over a bar stuck short of its end.
+bool TForm1::show_import_result(const ImportSummary& summary) {
+    progress_->finish();
+    const QString text = QStringLiteral("Импорт завершён: %1, %2. Кодировка файла: %3.")
+                             .arg(count_text(summary.persons, kPersonNoun),
+                                  count_text(summary.families, kFamilyNoun), summary.encoding);
+    dialogs::message(this, text, summary.warnings.join(QStringLiteral("\n\n")));
+    return true;
+}
+
 void TForm1::show_progress(qint64 done, qint64 total) { progress_->show_progress(done, total); }
 
 bool TForm1::cancel_requested() { return progress_->cancel_requested(); }
@@ -404,19 +393,11 @@ void TForm1::show_chooser(bool visible) {
         return;
     }
     if (unit_->dm().tbl1.is_open() && unit_->dm().tbl1.sorted_by_fio()) chooser_list_changed();
-    pnl1->show();
-    pnl1->raise();
+    pnl1->open();
     update_start_page();
-    lbledt1->setFocus();
 }
 
-// The surname lists' chooser is taller; only the ascending one offers the
-// maiden-name box.
-void TForm1::setup_chooser(ReportKind kind) {
-    const bool surname_list = kind == ReportKind::AscendingSurnames || kind == ReportKind::DescendingSurnames;
-    pnl1->resize(345, surname_list ? 153 : 129);
-    chk1->setVisible(kind == ReportKind::AscendingSurnames);
-}
+void TForm1::setup_chooser(ReportKind kind) { pnl1->setup(kind); }
 
 void TForm1::set_chooser_key(qint32 person_no) {
     WindowServices::set_chooser_key(person_no);
@@ -427,30 +408,21 @@ void TForm1::set_chooser_key(qint32 person_no) {
 // until a search matches or a person is picked.
 void TForm1::clear_chooser_key() {
     WindowServices::set_chooser_key(0);
-    setting_key_ = true;
-    dblkcbb1->setCurrentIndex(-1);
-    setting_key_ = false;
+    pnl1->show_nobody();
 }
 
 void TForm1::chooser_list_changed() {
-    setting_key_ = true;
-    chooser_model_->show_rows(&unit_->dm().tbl1.rows());
-    setting_key_ = false;
+    pnl1->show_rows(&unit_->dm().tbl1.rows());
     show_key_in_list();
 }
 
 // The list shows the person of the key, or an empty text when nobody has it;
 // the key itself stays either way.
-void TForm1::show_key_in_list() {
-    const int row = chooser_model_->row_of(chooser_key(), unit_->dm().tbl1.position());
-    setting_key_ = true;
-    dblkcbb1->setCurrentIndex(row);
-    setting_key_ = false;
-}
+void TForm1::show_key_in_list() { pnl1->show_key(chooser_key(), unit_->dm().tbl1.position()); }
 
-void TForm1::chooser_index_changed(int row) {
-    if (setting_key_ || row < 0) return;
-    WindowServices::set_chooser_key(chooser_model_->person_at(row));
+// A person picked in the list becomes the key.
+void TForm1::dblkcbb1Pick(qint32 person_no) {
+    WindowServices::set_chooser_key(person_no);
     unit_->clear_chooser_miss();
 }
 

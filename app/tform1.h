@@ -10,16 +10,12 @@
 #include <functional>
 #include <memory>
 
-class ChooserModel;
+class ChooserPanel;
+class HelpWindow;
 class QAction;
-class QCheckBox;
-class QComboBox;
-class QFrame;
 class QKeyEvent;
 class QLabel;
-class QLineEdit;
 class QMenu;
-class QPushButton;
 class ProgressPanel;
 class ReportView;
 class StartPage;
@@ -42,6 +38,8 @@ public:
     // The settings dialog opened by "Настройки"; created hidden at start-up.
     void set_settings_dialog(TForm2* form2) { form2_ = form2; }
     QString status_text() const;
+    // The help window "?" opens; nullptr until it was opened once.
+    HelpWindow* help_window() const { return help_; }
     // Replaces the desktop's "open with the associated program" (tests).
     void set_opener(std::function<void(const QString&)> opener) { opener_ = std::move(opener); }
 
@@ -59,11 +57,13 @@ public:
     void set_chooser_key(qint32 person_no) override;
     void clear_chooser_key() override;
     void chooser_list_changed() override;
+    bool show_import_result(const ImportSummary& summary) override;
     void open_with_associated_program(const QString& path) override;
     void show_progress(qint64 done, qint64 total) override;
     bool cancel_requested() override;
 
 public slots:
+    void create_database_click();  // "Создать базу"
     void N6Click();      // "Очистить базу"
     void N7Click();      // "Импорт из GEDCOM"
     void mniReopenClick();  // "Открыть базу заново"
@@ -80,6 +80,7 @@ public slots:
     void lbledt1Change(const QString& text);
     void chk1Click(bool checked);
     void btn1Click();
+    void dblkcbb1Pick(qint32 person_no);
     void FormActivate();
 
 protected:
@@ -89,12 +90,13 @@ protected:
 
 private:
     void create_menu();
+    void create_latin_shortcuts();
     void create_status_line();
     void create_client_area();
     void create_chooser_panel(QWidget* parent);
     bool FormKeyDown(QKeyEvent* event);
     void FormClose();
-    void chooser_index_changed(int row);
+    void open_chooser_for(ReportKind kind);
     void show_key_in_list();
     void run(const std::function<void()>& command);
 
@@ -102,6 +104,7 @@ private:
     // creating or replacing data, and Esc in the chooser.
     void update_start_page();
     void offer_new_database();
+    static QString window_wording(QString text);
     bool confirm_replace(const QString& ged_path);
     void remember_view_for_chooser();
     void escape_chooser();
@@ -127,6 +130,7 @@ private:
     QString save_folder_;
 
     ProgressPanel* progress_ = nullptr;
+    HelpWindow* help_ = nullptr;
 
     std::unique_ptr<Form1Unit> unit_;
     std::unique_ptr<CommandRunner> runner_;
@@ -136,20 +140,14 @@ private:
     bool closed_ = false;
     QElapsedTimer since_events_;
 
-    bool setting_key_ = false;  // the list's index is being set by the program
-
     // Controls, named as the rest of the program knows them.
     QMenu* N1 = nullptr;
     QMenu* N2 = nullptr;
+    QAction* create_database_ = nullptr;
     QAction* N5 = nullptr;
     QAction* N10 = nullptr;
     QAction* N14 = nullptr;
     QLabel* StatusBar1 = nullptr;
     ReportView* redt1 = nullptr;
-    QFrame* pnl1 = nullptr;
-    QLineEdit* lbledt1 = nullptr;
-    QComboBox* dblkcbb1 = nullptr;
-    ChooserModel* chooser_model_ = nullptr;
-    QPushButton* btn1 = nullptr;
-    QCheckBox* chk1 = nullptr;
+    ChooserPanel* pnl1 = nullptr;
 };

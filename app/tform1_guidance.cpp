@@ -10,7 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QFrame>
+#include "app/chooser_panel.h"
 
 namespace {
 
@@ -25,6 +25,7 @@ void TForm1::update_start_page() {
     const bool empty_area = !redt1->isVisibleTo(this) && !pnl1->isVisibleTo(this);
     start_page_->setVisible(empty_area);
     update_save_as();
+    create_database_->setEnabled(!QFileInfo::exists(unit_->database_path()));
     if (!empty_area || unit_->busy()) return;
     qint64 persons = -1;
     if (unit_->dm().con1.is_open()) {
@@ -40,15 +41,36 @@ void TForm1::update_start_page() {
 }
 
 // Without a database in the program folder the window offers to create an
-// empty one, as `tarvenga-cli init` does; declined, the connection fails with
-// its own message as before.
+// empty one; declined, the connection fails with its own message, which names
+// «Файл» / «Создать базу», the command that creates it later.
 void TForm1::offer_new_database() {
     const QString path = unit_->database_path();
     if (QFileInfo::exists(path)) return;
     if (!dialogs::question(this, QStringLiteral("В папке нет базы Gedcom.mdb. Создать пустую базу?"), true))
         return;
-    unit_->dm().con1.create_new(path);
-    unit_->dm().con1.close();
+    unit_->create_database();
+}
+
+// «Файл» / «Создать базу»: an empty database where none is, opened at once so
+// that the next import fills it. Enabled only while Gedcom.mdb is missing.
+void TForm1::create_database_click() {
+    run([this] {
+        unit_->create_database();
+        unit_->reopen_database();
+        set_status(QStringLiteral(" Создана пустая база %1.")
+                       .arg(QDir::toNativeSeparators(unit_->database_path())));
+    });
+}
+
+// The messages of the core tell how to create a missing database with the
+// command line; the window user has a menu command for it instead.
+QString TForm1::window_wording(QString text) {
+    static const QString cli = QStringLiteral("«tarvenga-cli init» в папке программы");
+    static const QString cli_short = QStringLiteral("«tarvenga-cli init»");
+    static const QString menu = QStringLiteral("«Файл» / «Создать базу»");
+    text.replace(cli, menu);
+    text.replace(cli_short, menu);
+    return text;
 }
 
 // An import replaces every person of the database: asked first, "Нет" by default.

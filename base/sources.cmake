@@ -20,5 +20,7 @@ set(TARVENGA_BASE_SOURCES
   base/text_codec.cpp
   base/text_codec.h
   base/user_services.h
+  base/utf8_locale.cpp
+  base/utf8_locale.h
   base/window_services.h
 )

@@ -4,7 +4,16 @@
 #include "base/user_services.h"
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
+
+// What a successful import wrote and met on its way.
+struct ImportSummary {
+    qint64 persons = 0;
+    qint64 families = 0;
+    QString encoding;     // the file's encoding as read ("UTF-8")
+    QStringList warnings; // damaged bytes, a dropped Ctrl-Z, repeated ids...
+};
 
 // The user services and the state of the window's parts the commands switch:
 // the menu lock, the report view and the person chooser. Whoever has no such
@@ -33,6 +42,13 @@ public:
     virtual void clear_chooser_key() { set_chooser_key(0); }
     // Tells the view that the sorted person list behind `dblkcbb1` was rebuilt.
     virtual void chooser_list_changed() {}
+
+    // The end of a successful import. A window shows it in one box and
+    // returns true; false (no window) lets the import say it in messages.
+    virtual bool show_import_result(const ImportSummary& summary) {
+        Q_UNUSED(summary);
+        return false;
+    }
 
 private:
     qint32 chooser_key_ = 0;

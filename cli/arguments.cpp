@@ -182,7 +182,5 @@ QString usage_text() {
 Списки фамилий выводятся на стандартный вывод. Ход работы и сообщения идут
 на стандартный поток ошибок. Код выхода 0 при успехе, 2 при ошибке в командной
 строке, 1 при любой другой ошибке.
-
-Tarvenga command-line tool: runs the window program's commands in the program folder.
 )");
 }

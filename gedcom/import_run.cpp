@@ -147,8 +147,10 @@ void run_import(ImportContext& u, const QString& file_path, EncodingChoice encod
     rest.dismiss();
 
     u.ui.set_status(gedcom_text::status_done(persons, families, u.import_encoding));
-    u.ui.show_message(gedcom_text::import_done());
-    for (const QString& warning : warnings) u.ui.show_message(warning);
-    if (!duplicates.isEmpty()) u.ui.show_message(gedcom_text::duplicates_warning(file_path, duplicates));
+    if (!duplicates.isEmpty()) warnings << gedcom_text::duplicates_warning(file_path, duplicates);
+    if (!u.ui.show_import_result({persons, families, u.import_encoding, warnings})) {
+        u.ui.show_message(gedcom_text::import_done());
+        for (const QString& warning : warnings) u.ui.show_message(warning);
+    }
     u.ui.set_status(u.about_line);
 }

@@ -3,10 +3,12 @@
 #include "base/errors.h"
 #include "base/code_points.h"
 #include "base/safe_file.h"
+#include "reports/odt_package.h"
 #include "reports/phrases.h"
 #include "reports/rtf_writer.h"
 
 #include <QBuffer>
+#include <exception>
 #include <QDir>
 #include <QFileInfo>
 #include <QTextCharFormat>
@@ -26,7 +28,7 @@ struct Kind {
 
 constexpr Kind kKinds[] = {
     {Format::rtf, "rtf", "RTF (*.rtf)", nullptr},
-    {Format::odt, "odt", "OpenDocument (*.odt)", "odf"},
+    {Format::odt, "odt", "OpenDocument (*.odt)", nullptr},  // odt_package
     {Format::html, "html", "HTML (*.html *.htm)", "html"},
     {Format::text, "txt", "Текст (*.txt)", "plaintext"},
 };
@@ -114,6 +116,16 @@ void save_as(const ReportDocument& document, const QString& path) {
     const Format format = format_of(path);
     if (format == Format::rtf) {
         save_rtf(document.paragraphs(), path, document.title());
+        return;
+    }
+    if (format == Format::odt) {
+        QByteArray package;
+        try {
+            package = odt_package(document.paragraphs(), document.title());
+        } catch (const std::exception& e) {
+            fail(path, QString::fromUtf8(e.what()));
+        }
+        write_file_safely(path, package);
         return;
     }
     const Kind* kind = kind_of(format);

@@ -7,7 +7,8 @@
 // Saving a report document under a name of the user's choice ("Сохранить
 // как…", `tarvenga-cli --out`). The format follows the file's extension:
 // .rtf through the program's own RTF writer (the same file as out.rtf);
-// .odt (OpenDocument text), .html/.htm and .txt through Qt's document writer.
+// .odt (OpenDocument text) as a complete package of its own (odt_package.h);
+// .html/.htm and .txt through Qt's document writer.
 // This part links Qt Gui (for its text document classes) and is kept apart
 // from the core, which links Qt Core only.
 namespace document_export {

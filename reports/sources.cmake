@@ -40,4 +40,6 @@ set(TARVENGA_REPORTS_SOURCES
 set(TARVENGA_EXPORT_SOURCES
   reports/document_export.cpp
   reports/document_export.h
+  reports/odt_package.cpp
+  reports/odt_package.h
 )

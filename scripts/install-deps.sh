@@ -2,7 +2,7 @@
 # Installs the Debian packages Тарвенга needs, only when something is missing.
 set -euo pipefail
 packages=(build-essential cmake pkg-config qt6-base-dev libgl-dev libsqlite3-dev
-          libuchardet-dev libicu-dev libgtest-dev googletest pandoc xdg-utils fonts-liberation
+          libuchardet-dev libicu-dev zlib1g-dev libgtest-dev googletest pandoc xdg-utils fonts-liberation
           fonts-dejavu-core qt6-translations-l10n unzip)
 missing=()
 for p in "${packages[@]}"; do

@@ -58,6 +58,11 @@ bool Form1Unit::save_settings(QString* error) { return save_options(options_, in
 
 void Form1Unit::connect_database() { dm_.con1.open_existing(database_path()); }
 
+void Form1Unit::create_database() {
+    dm_.con1.create_new(database_path());
+    dm_.con1.close();
+}
+
 void Form1Unit::reopen_database() {
     const CommandGuard busy = keep_busy(busy_);
     ui_.show_chooser(false);

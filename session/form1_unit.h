@@ -36,6 +36,9 @@ public:
     void load_settings();
     bool save_settings(QString* error);    // Options to Morvesk.ini
     void connect_database();               // opens Gedcom.mdb; throws DatabaseError
+    // Creates an empty Gedcom.mdb in the program folder and leaves it closed;
+    // an existing file is refused (DatabaseError) and never touched.
+    void create_database();
     // "Открыть базу заново": closes the tables and the connection and opens
     // Gedcom.mdb again (after a failed connection, or a file put back).
     void reopen_database();

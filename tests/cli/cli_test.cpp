@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -15,10 +17,12 @@ struct CliRun {
     QString err;
 };
 
-// Runs the built tarvenga-cli in `dir` with standard input not a terminal.
-CliRun cli(const TempFolder& dir, const QStringList& args) {
+// Runs the built tarvenga-cli in `dir` with standard input not a terminal,
+// in the environment `env` (the test's own when empty).
+CliRun cli(const TempFolder& dir, const QStringList& args, const QProcessEnvironment& env = {}) {
     QProcess p;
     p.setWorkingDirectory(dir.path());
+    if (!env.isEmpty()) p.setProcessEnvironment(env);
     p.start(QStringLiteral(TARVENGA_CLI_PATH), args);
     p.closeWriteChannel();
     EXPECT_TRUE(p.waitForFinished(30000)) << args.join(' ').toStdString();
@@ -274,4 +278,57 @@ TEST(Cli, ProgressWithoutATerminalIsPlainLines) {
     EXPECT_FALSE(r.err.contains(u'\r'));
     EXPECT_TRUE(r.err.contains("Ждите! Выполняется загрузка данных!\n")) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains("%\n")) << r.err.toStdString();
+}
+
+namespace {
+
+// The environment of a system where no locale was set up: LANG=C, nothing else.
+QProcessEnvironment c_locale() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LC_MESSAGES", "LANGUAGE"}) env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("LANG"), QStringLiteral("C"));
+    return env;
+}
+
+}  // namespace
+
+// Every line of the help is Russian, whatever the locale.
+TEST(Cli, HelpIsRussianInEveryLine) {
+    TempFolder dir;
+    CliRun help = cli(dir, {"--help"}, c_locale());
+    ASSERT_EQ(help.exit_code, 0);
+    EXPECT_TRUE(help.err.isEmpty()) << help.err.toStdString();
+    const QRegularExpression cyrillic(QStringLiteral("[А-Яа-яЁё]"));
+    int lines = 0;
+    for (const QString& line : help.out.split(u'\n')) {
+        if (line.trimmed().isEmpty()) continue;
+        ++lines;
+        EXPECT_TRUE(line.contains(cyrillic)) << line.toStdString();
+    }
+    EXPECT_GT(lines, 20);
+}
+
+// Under the C locale a program folder and a GEDCOM file with Cyrillic names
+// work as under any other, and Qt says nothing about the locale.
+TEST(Cli, CyrillicPathsWorkUnderTheCLocale) {
+    TempFolder top;
+    const QString folder = top.file(QStringLiteral("Родословная Ёлкиных"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString ged = folder + QStringLiteral("/семья.ged");
+    ASSERT_TRUE(QFile::copy(QString::fromUtf8(TARVENGA_TEST_DATA_DIR) + "/sample/semya.ged", ged));
+    const QProcessEnvironment env = c_locale();
+    for (const QStringList& args : {QStringList{"--dir", folder, "init"},
+                                    QStringList{"--dir", folder, "import", ged},
+                                    QStringList{"--dir", folder, "--out", folder + QStringLiteral("/роспись.txt"),
+                                                "ascending", "1"}}) {
+        CliRun r = cli(top, args, env);
+        ASSERT_EQ(r.exit_code, 0) << args.join(' ').toStdString() << "\n" << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains("locale")) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains(QStringLiteral("�"))) << r.err.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/Gedcom.mdb")).size() > 0);
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/out.rtf")).size() > 0);
+    QFile text(folder + QStringLiteral("/роспись.txt"));
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(text.readAll().trimmed().isEmpty());
 }

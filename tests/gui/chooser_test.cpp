@@ -4,12 +4,14 @@
 
 #include "gui/gui_fixture.h"
 
+#include "app/chooser_panel.h"
 #include "app/report_view.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 
 namespace {
 
@@ -55,6 +57,8 @@ private slots:
     void maiden_box_changes_the_option_at_once();
     void enter_in_search_field_builds_the_report();
     void enter_after_failed_search_builds_nothing();
+    void reopened_search_field_is_replaced_by_typing();
+    void panel_signals_only_what_the_user_does();
     void imported_tree_is_chosen_from_data();
     void imported_tree_is_chosen_from();
 };
@@ -178,7 +182,6 @@ void ChooserTest::maiden_box_changes_the_option_at_once() {
     QTest::mouseClick(c.maiden, Qt::LeftButton, {}, QPoint(5, 8));
     QVERIFY(!c.maiden->isChecked());
     QVERIFY(!p.form1->unit().options().nado_dev);
-    REQUIRE_SETTINGS_WRITER();
     p.form1->close();
     QCOMPARE(ini_value(folder.file("Morvesk.ini"), "nado_dev"), QStringLiteral("0"));
 }
@@ -193,8 +196,6 @@ void ChooserTest::enter_in_search_field_builds_the_report() {
     type_text(c.search, "иванов");
     QTest::keyClick(c.search, Qt::Key_Return);
     const QStringList& errors = dialogs::recorded().errors;
-    if (errors.size() == 1 && errors[0].contains("ещё не готов"))
-        QSKIP("the registers are not built yet; Enter reached them");
     QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
     QCOMPARE(w.unit().options().persona1, 3);
     QVERIFY(!c.panel->isVisible());
@@ -220,6 +221,53 @@ void ChooserTest::enter_after_failed_search_builds_nothing() {
     QCOMPARE(w.unit().options().persona1, 1);
 }
 
+// The chooser opened again selects its search field's whole text: what the
+// user types then replaces the last search instead of being appended to it.
+void ChooserTest::reopened_search_field_is_replaced_by_typing() {
+    ProgramFolder folder;
+    add_persons(folder);
+    auto p = folder.start();
+    TForm1& w = *p.form1;
+    w.N4Click();
+    Chooser c(w);
+    type_text(c.search, "сид");
+    QTest::keyClick(c.search, Qt::Key_Escape);
+    QVERIFY(!c.panel->isVisible());
+    w.N8Click();
+    QCOMPARE(w.focusWidget(), c.search);
+    QCOMPARE(c.search->selectedText(), QStringLiteral("сид"));
+    type_text(c.search, "ива");
+    QCOMPARE(c.search->text(), QStringLiteral("ива"));
+    QCOMPARE(c.list->currentText(), QStringLiteral("иванов Иван, № 3"));
+}
+
+// What the program sets in the panel (its rows, the shown person, the box
+// from the options) is not heard back as a user's choice; a pick in the list is.
+void ChooserTest::panel_signals_only_what_the_user_does() {
+    ProgramFolder folder;
+    add_persons(folder);
+    auto p = folder.start();
+    TForm1& w = *p.form1;
+    w.N4Click();
+    auto* panel = child<ChooserPanel>(&w, "pnl1");
+    QVERIFY(panel);
+    QSignalSpy picked(panel, &ChooserPanel::person_picked);
+    QSignalSpy maiden(panel, &ChooserPanel::maiden_toggled);
+    panel->show_key(4);
+    panel->show_nobody();
+    panel->show_rows(nullptr);
+    panel->set_maiden(!Chooser(w).maiden->isChecked());
+    QCOMPARE(picked.count(), 0);
+    QCOMPARE(maiden.count(), 0);
+    w.chooser_list_changed();
+    QCOMPARE(picked.count(), 0);
+    QCOMPARE(w.chooser_key(), 1);
+    Chooser(w).list->setCurrentIndex(0);
+    QCOMPARE(picked.count(), 1);
+    QCOMPARE(picked.at(0).at(0).toInt(), 5);
+    QCOMPARE(w.chooser_key(), 5);
+}
+
 // The whole path of a user: import the sample tree through the file dialog,
 // open a chooser, find a person typed in lower case, press Enter. Registers
 // are saved and announced; surname lists are only shown.
@@ -241,7 +289,8 @@ void ChooserTest::imported_tree_is_chosen_from() {
     dialogs::set_next_file(test_data("sample/semya.ged"));
     w.N7Click();
     QVERIFY2(dialogs::recorded().errors.isEmpty(), qPrintable(dialogs::recorded().errors.join('\n')));
-    QCOMPARE(dialogs::recorded().messages, QStringList{"Импорт завершён!"});
+    QCOMPARE(dialogs::recorded().messages.size(), 1);
+    QVERIFY(dialogs::recorded().messages[0].startsWith("Импорт завершён: "));
     QVERIFY(w.isEnabled());
     QCOMPARE(w.status_text(), w.unit().about_line());
     const int persons = folder.value("SELECT COUNT(*) FROM Persons").toInt();
@@ -261,8 +310,6 @@ void ChooserTest::imported_tree_is_chosen_from() {
     dialogs::recorded().messages.clear();
     QTest::keyClick(c.search, Qt::Key_Enter);
     const QStringList& errors = dialogs::recorded().errors;
-    if (errors.size() == 1 && errors[0].contains("ещё не готов"))
-        QSKIP("the registers are not built yet; Enter reached them");
     QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
     QCOMPARE(w.unit().options().persona1, chosen);
     QVERIFY(!c.panel->isVisible());

@@ -79,17 +79,6 @@ inline QString ini_value(const QString& ini_path, const QString& key) {
     return ini.value(QStringLiteral("Main/") + key).toString();
 }
 
-// Tests of what reaches the settings file need its writer; until it is part
-// of the build they are skipped rather than failed.
-inline bool settings_writer_present() {
-    TempFolder probe;
-    QString error;
-    save_options(Options{}, probe.file(QStringLiteral("Morvesk.ini")), &error);
-    return QFile::exists(probe.file(QStringLiteral("Morvesk.ini")));
-}
-#define REQUIRE_SETTINGS_WRITER() \
-    if (!settings_writer_present()) QSKIP("the settings file writer is not built yet")
-
 template <typename T>
 T* child(QWidget* window, const char* name) {
     return window->findChild<T*>(QString::fromLatin1(name));

@@ -73,9 +73,15 @@ void ProgressTest::bar_moves_during_an_import() {
     Watcher watch([&] {
         if (panel->isVisible() && (seen.isEmpty() || seen.back() != bar->value())) seen << bar->value();
     });
+    // The result box opens with the bar already gone, never over a bar short of its end.
+    QList<bool> bar_under_box;
+    dialogs::set_message_hook([&](const QString&) { bar_under_box << panel->isVisible(); });
     dialogs::set_next_file(tree_);
     w.N7Click();
     QVERIFY2(dialogs::recorded().errors.isEmpty(), qPrintable(dialogs::recorded().errors.join('\n')));
+    QCOMPARE(dialogs::recorded().messages,
+             QStringList{"Импорт завершён: 30000 персон, 15000 семей. Кодировка файла: UTF-8."});
+    QCOMPARE(bar_under_box, QList<bool>{false});
     QCOMPARE(folder.value("SELECT COUNT(*) FROM Persons").toInt(), 2 * kCouples);
     QVERIFY2(seen.size() >= 3, qPrintable(QString::number(seen.size())));
     QVERIFY(std::is_sorted(seen.begin(), seen.end()));

@@ -3,6 +3,8 @@
 
 #include "app/report_view.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QTest>
 #include <QTextBlock>
 
@@ -50,6 +52,7 @@ private slots:
     void follows_the_document();
     void view_opened_on_a_filled_document_shows_it();
     void removals_before_and_after_a_batch_is_shown();
+    void typing_changes_nothing_but_selection_copies();
 
 private:
     ReportDocument doc_;
@@ -57,9 +60,6 @@ private:
 
 void ReportViewTest::init() {
     doc_.set_listener(nullptr);
-    doc_.clear_document();
-    doc_.add_paragraph(QStringLiteral("x"));
-    if (doc_.paragraphs().empty()) QSKIP("the report document is not built yet");
     doc_.clear_document();
 }
 
@@ -114,6 +114,30 @@ void ReportViewTest::removals_before_and_after_a_batch_is_shown() {
     doc_.add_paragraph(QStringLiteral("позже"));
     QTRY_COMPARE(view.shown_paragraphs(), 2);
     QCOMPARE(view.document()->lastBlock().text(), QStringLiteral("позже"));
+}
+
+// The view is read-only: typed keys, paste and delete leave the text as the
+// document has it, while the keyboard selects and Ctrl+C copies.
+void ReportViewTest::typing_changes_nothing_but_selection_copies() {
+    doc_.add_bold_paragraph(QStringLiteral("1. Ёлкин Илья"), 8);
+    ReportView view;
+    view.attach(&doc_);
+    view.show();
+    view.setFocus();
+    QApplication::clipboard()->setText(QStringLiteral("вставка"));
+    for (QChar ch : QStringLiteral("абв"))
+        QTest::sendKeyEvent(QTest::Click, &view, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    QTest::keyClick(&view, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(&view, Qt::Key_Delete);
+    QTest::keyClick(&view, Qt::Key_Backspace);
+    QTest::keyClick(&view, Qt::Key_Return);
+    QCOMPARE(view.toPlainText(), QStringLiteral("1. Ёлкин Илья"));
+    QTest::keyClick(&view, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(&view, Qt::Key_End, Qt::ShiftModifier);
+    QCOMPARE(view.textCursor().selectedText(), QStringLiteral("1. Ёлкин Илья"));
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("1. Ёлкин Илья"));
+    compare_with_document(view, doc_);
 }
 
 QTEST_MAIN(ReportViewTest)

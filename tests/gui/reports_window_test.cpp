@@ -25,7 +25,6 @@ void ReportsWindowTest::description_of_all_persons_fills_the_view() {
     dialogs::recorded().messages.clear();
     w.N3Click();
     const QStringList& errors = dialogs::recorded().errors;
-    if (errors.size() == 1 && errors[0].contains("ещё не готов")) QSKIP("the report is not built yet");
     QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
     QCOMPARE(dialogs::recorded().messages, QStringList{"Описание всех персон сформировано!"});
     QVERIFY(QFile::exists(folder.file("out.rtf")));

@@ -24,9 +24,16 @@ QString text_of(const QString& path) {
 }
 
 // The paragraphs of an OpenDocument text as written: each text:p with its
-// text (text:s as blanks) and the length of its leading bold run. pandoc
-// cannot serve here: it insists on a styles.xml, which Qt's writer does not
-// write and word processors do not need.
+// text (text:s as blanks) and the length of its leading bold run: exact
+// where pandoc's reading collapses blanks.
+// One part of a zip package, through unzip.
+QString unzipped(const QString& path, const char* part) {
+    QProcess unzip;
+    unzip.start(QStandardPaths::findExecutable("unzip"), {"-p", path, QString::fromLatin1(part)});
+    unzip.waitForFinished(30000);
+    return QString::fromUtf8(unzip.readAllStandardOutput());
+}
+
 std::vector<Paragraph> odt_paragraphs(const QString& path) {
     QProcess unzip;
     unzip.start(QStandardPaths::findExecutable("unzip"), {"-p", path, "content.xml"});
@@ -129,6 +136,25 @@ void SaveAsTest::register_is_saved_in_each_format() {
             QCOMPARE(read[i].text, paragraphs[i].text);
             QCOMPARE(read[i].bold_length, paragraphs[i].bold_length);
         }
+        // A complete package: the type first and uncompressed, every part in
+        // the manifest, the base font and the page in styles.xml.
+        QFile package(path);
+        QVERIFY(package.open(QIODevice::ReadOnly));
+        const QByteArray head = package.read(38);
+        QCOMPARE(head.mid(8, 2), QByteArray(2, '\0'));  // stored, not compressed
+        QCOMPARE(head.mid(30), QByteArray("mimetype"));
+        const QString manifest = unzipped(path, "META-INF/manifest.xml");
+        for (const char* part : {"content.xml", "styles.xml", "meta.xml"})
+            QVERIFY2(manifest.contains(QStringLiteral("manifest:full-path=\"%1\"").arg(part)), part);
+        const QString styles = unzipped(path, "styles.xml");
+        for (const char* attribute : {"svg:font-family=\"'Times New Roman'\"", "fo:font-size=\"12pt\"",
+                                      "fo:page-width=\"21cm\"", "fo:page-height=\"29.7cm\"",
+                                      "fo:margin-left=\"2cm\""})
+            QVERIFY2(styles.contains(QString::fromUtf8(attribute)), attribute);
+        QVERIFY(unzipped(path, "meta.xml").contains(w.unit().document().title().toHtmlEscaped()));
+        // Read back by pandoc, which refuses a package without styles.xml.
+        if (!rtf_reader_available()) QSKIP("pandoc is not installed");
+        QCOMPARE(read_document(path, format), expected_reading(paragraphs));
     } else {
         if (!rtf_reader_available()) QSKIP("pandoc is not installed");
         QCOMPARE(read_document(path, format), expected_reading(paragraphs));

@@ -3,11 +3,17 @@
 
 #include "gui/gui_fixture.h"
 
+#include "app/help_window.h"
+
+#include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
+#include <QTextBrowser>
 #include <QTimer>
+#include <functional>
 
 namespace {
 
@@ -35,9 +41,42 @@ void ScreenshotsTest::pictures() {
     w.move(10, 10);
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     folder.folder().write("semya.ged", folder.folder().read(test_data("sample/semya.ged")));
-    dialogs::set_next_file(test_data("sample/semya.ged"));
+
+    // The import's result box, as a user sees it: a file with a damaged byte
+    // and a stray Ctrl-Z, its warnings shown behind "Подробности".
+    QByteArray damaged = folder.folder().read(test_data("sample/semya.ged"));
+    damaged.replace("0 TRLR", "0 @N900@ NOTE \xFF\n\x1A" "0 TRLR");
+    dialogs::set_next_file(folder.folder().write("повреждённый.ged", damaged));
+    dialogs::show_messages_in_test_mode(true);
+    std::function<void()> shoot_box = [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box) {
+            QTimer::singleShot(50, shoot_box);
+            return;
+        }
+        box->move(160, 160);
+        shoot("import_result.png");
+        for (QAbstractButton* b : box->findChildren<QAbstractButton*>())
+            if (b->text().contains(QStringLiteral("Подробн")) || b->text().contains(QStringLiteral("Details"))) b->click();
+        shoot("import_result_details.png");
+        box->close();
+    };
+    QTimer::singleShot(50, shoot_box);
     w.N7Click();
+    dialogs::show_messages_in_test_mode(false);
     shoot("start.png");  // the start page, with the persons counted
+
+    // The help window at its contents and a search.
+    w.N10Click();
+    HelpWindow* help = w.help_window();
+    help->move(60, 40);
+    QVERIFY(QTest::qWaitForWindowExposed(help));
+    shoot("help.png");
+    QTest::keyClick(help->browser(), Qt::Key_F, Qt::ControlModifier);
+    help->findChild<QLineEdit*>("help_search")->insert(QStringLiteral("поколение"));
+    QTest::keyClick(help->findChild<QLineEdit*>("help_search"), Qt::Key_Return);
+    shoot("help_search.png");
+    help->close();
 
     // The menu "Выгрузить" with its submenus open.
     auto* N2 = child<QMenu>(&w, "N2");

@@ -1,11 +1,14 @@
 // The main window: start-up, the menu, closing (Esc, "Выход", deferred while a
-// command runs), the first activation, failures and "?".
+// command runs), the first activation and failures.
 
 #include "gui/gui_fixture.h"
 
 #include "session/version.h"
 
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QSet>
+#include <functional>
 #include <QScreen>
 #include <QStatusBar>
 
@@ -14,7 +17,7 @@ namespace {
 // "caption=objectName" for every entry, submenus as "parent/child".
 void walk_menu(const QList<QAction*>& actions, const QString& prefix, QStringList& out) {
     for (QAction* a : actions) {
-        const QString path = prefix + a->text();
+        const QString path = prefix + QString(a->text()).remove(u'&');
         out << path + "=" + a->objectName();
         if (a->menu()) walk_menu(a->menu()->actions(), path + "/", out);
     }
@@ -29,17 +32,21 @@ class TForm1Test : public QObject {
 private slots:
     void start_up_shows_the_idle_window();
     void menu_has_every_caption_in_place();
+    void every_entry_has_its_own_mnemonic();
+    void alt_letters_open_the_menus_data();
+    void alt_letters_open_the_menus();
     void menu_lock_leaves_help_enabled();
     void escape_closes_from_any_control_and_writes_settings_data();
     void escape_closes_from_any_control_and_writes_settings();
     void missing_database_is_reported_once_and_window_stays();
+    void create_database_command_where_none_is();
     void failing_command_puts_window_back_at_rest();
     void close_during_command_waits_for_its_end();
     void unwritable_settings_are_reported_and_program_ends();
     void clear_database_asks_first();
-    void help_opens_only_an_existing_file();
     void import_dialog_cancel_changes_nothing();
     void import_dialog_reads_the_chosen_encoding();
+    void import_result_box_holds_the_warnings();
 };
 
 void TForm1Test::start_up_shows_the_idle_window() {
@@ -67,6 +74,7 @@ void TForm1Test::menu_has_every_caption_in_place() {
     walk_menu(p.form1->menuBar()->actions(), QString(), menu);
     const QStringList expected = {
         "Файл=N1",
+        "Файл/Создать базу=mniCreate",
         "Файл/Очистить базу=N6",
         "Файл/Импорт из GEDCOM=N7",
         "Файл/Открыть базу заново=mniReopen",
@@ -89,6 +97,59 @@ void TForm1Test::menu_has_every_caption_in_place() {
     // The three last ones are commands on the bar itself, without a drop-down.
     for (const char* name : {"N14", "N10", "N5"})
         QVERIFY(!child<QAction>(p.form1.get(), name)->menu());
+}
+
+// Every entry of every menu has an underlined letter, and no two entries of
+// one menu share it: the letter alone picks the entry.
+void TForm1Test::every_entry_has_its_own_mnemonic() {
+    ProgramFolder folder;
+    auto p = folder.start();
+    std::function<void(const QList<QAction*>&, const QString&)> check = [&](const QList<QAction*>& actions,
+                                                                           const QString& where) {
+        QSet<QChar> letters;
+        for (QAction* a : actions) {
+            const QKeySequence mnemonic = QKeySequence::mnemonic(a->text());
+            QVERIFY2(!mnemonic.isEmpty(), qPrintable(where + a->text()));
+            const QChar letter = a->text().at(a->text().indexOf(u'&') + 1).toUpper();
+            QVERIFY2(!letters.contains(letter), qPrintable(where + a->text()));
+            letters.insert(letter);
+            if (a->menu()) check(a->menu()->actions(), where + a->text() + "/");
+        }
+    };
+    check(p.form1->menuBar()->actions(), QString());
+}
+
+// Alt with the underlined Cyrillic letter (Russian layout) or with the Latin
+// letter of the menu's English name (any other layout) opens the bar's menu.
+void TForm1Test::alt_letters_open_the_menus_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("letter");
+    QTest::addColumn<QString>("menu");
+    QTest::newRow("Alt+Ф") << int(QChar(u'Ф').unicode()) << "ф" << "N1";
+    QTest::newRow("Alt+F") << int(Qt::Key_F) << "f" << "N1";
+    QTest::newRow("Alt+В") << int(QChar(u'В').unicode()) << "в" << "N2";
+    QTest::newRow("Alt+V") << int(Qt::Key_V) << "v" << "N2";
+}
+
+void TForm1Test::alt_letters_open_the_menus() {
+    QFETCH(int, key);
+    QFETCH(QString, letter);
+    QFETCH(QString, menu);
+    ProgramFolder folder;
+    auto p = folder.start();
+    TForm1& w = *p.form1;
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    auto* shown = w.findChild<QMenu*>(menu);
+    QTest::sendKeyEvent(QTest::Click, &w, Qt::Key(key), letter, Qt::AltModifier);
+    QTRY_VERIFY(shown->isVisible());
+    QCOMPARE(w.menuBar()->activeAction(), shown->menuAction());
+    shown->hide();
+    // A locked menu does not open.
+    w.enable_menus(false);
+    QTest::sendKeyEvent(QTest::Click, &w, Qt::Key(key), letter, Qt::AltModifier);
+    QVERIFY(!shown->isVisible());
+    w.enable_menus(true);
 }
 
 void TForm1Test::menu_lock_leaves_help_enabled() {
@@ -129,7 +190,6 @@ void TForm1Test::escape_closes_from_any_control_and_writes_settings() {
     QTest::keyClick(p.form1.get(), Qt::Key_Escape, Qt::KeyboardModifiers(modifiers));
     QVERIFY(!p.form1->isVisible());
     QVERIFY(!p.form1->unit().dm().tbl1.is_open());
-    REQUIRE_SETTINGS_WRITER();
     QCOMPARE(ini_value(folder.file("Morvesk.ini"), "nado_wiki"), QStringLiteral("1"));
 }
 
@@ -150,6 +210,33 @@ void TForm1Test::missing_database_is_reported_once_and_window_stays() {
     child<QAction>(p.form1.get(), "mniReopen")->trigger();
     QCOMPARE(dialogs::recorded().errors.size(), 1);
     QVERIFY(p.form1->unit().dm().con1.is_open());
+}
+
+// Without Gedcom.mdb «Файл» / «Создать базу» is enabled and every message
+// about the missing database names it (never the command line); the command
+// creates an empty database and opens it, after which it is disabled.
+void TForm1Test::create_database_command_where_none_is() {
+    ProgramFolder folder(false);
+    auto p = folder.start();  // "Создать пустую базу?" answered "Нет"
+    TForm1& w = *p.form1;
+    auto* create = child<QAction>(&w, "mniCreate");
+    QVERIFY(create->isEnabled());
+    w.N3Click();
+    const QStringList& errors = dialogs::recorded().errors;
+    QCOMPARE(errors.size(), 2);
+    for (const QString& e : errors) {
+        QVERIFY2(e.contains(QStringLiteral("командой «Файл» / «Создать базу»")), qPrintable(e));
+        QVERIFY2(!e.contains(QStringLiteral("tarvenga-cli")), qPrintable(e));
+    }
+    create->trigger();
+    QCOMPARE(errors.size(), 2);
+    QVERIFY(QFile::exists(folder.file("Gedcom.mdb")));
+    QVERIFY(w.unit().dm().con1.is_open());
+    QVERIFY(!create->isEnabled());
+    QVERIFY(w.status_text().contains("Gedcom.mdb"));
+    w.N3Click();
+    QCOMPARE(errors.size(), 2);
+    QCOMPARE(dialogs::recorded().messages.last(), QStringLiteral("В базе нет персон."));
 }
 
 void TForm1Test::failing_command_puts_window_back_at_rest() {
@@ -184,7 +271,6 @@ void TForm1Test::close_during_command_waits_for_its_end() {
     QVERIFY(open_while_asked);
     QCOMPARE(folder.value("SELECT COUNT(*) FROM Persons").toInt(), 0);  // the command finished
     QTRY_VERIFY(!w.isVisible());
-    REQUIRE_SETTINGS_WRITER();
     QVERIFY(QFile::exists(folder.file("Morvesk.ini")));
 }
 
@@ -219,28 +305,19 @@ void TForm1Test::clear_database_asks_first() {
     QCOMPARE(p.form1->status_text(), kAbout);
 }
 
-void TForm1Test::help_opens_only_an_existing_file() {
-    ProgramFolder folder;
-    auto p = folder.start();
-    QStringList opened;
-    p.form1->set_opener([&](const QString& path) { opened << path; });
-    p.form1->N10Click();
-    QVERIFY(opened.isEmpty());
-    // A missing help document is said, never an error box.
-    QVERIFY(dialogs::recorded().errors.isEmpty());
-    QCOMPARE(dialogs::recorded().messages.size(), 1);
-    QVERIFY(dialogs::recorded().messages[0].contains("файл не найден"));
-    folder.folder().write("Tavrelin.rtf", "{\\rtf1 }");
-    p.form1->N10Click();
-    QCOMPARE(opened, QStringList{folder.file("Tavrelin.rtf")});
-}
-
 void TForm1Test::import_dialog_cancel_changes_nothing() {
     ProgramFolder folder;
     folder.exec("INSERT INTO Persons (N, FIO) VALUES (1, 'Иванов Иван')");
     auto p = folder.start();
     p.form1->N7Click();  // no file prepared: the user cancels
     QCOMPARE(dialogs::recorded().file_dialog_folders, QStringList{folder.folder().path()});
+    // GEDCOM files whatever the case of the extension, and every file.
+    const QStringList filters = {QStringLiteral("Файлы GEDCOM (*.ged *.GED *.gedcom)"),
+                                 QStringLiteral("Все файлы (*)")};
+    QCOMPARE(dialogs::recorded().file_dialog_filters, QStringList{filters.join(";;")});
+    QFileDialog dialog;
+    dialog.setNameFilter(dialogs::recorded().file_dialog_filters.first());
+    QCOMPARE(dialog.nameFilters(), filters);
     QVERIFY(dialogs::recorded().errors.isEmpty());
     QCOMPARE(folder.value("SELECT COUNT(*) FROM Persons").toInt(), 1);
     QCOMPARE(p.form1->status_text(), kAbout);
@@ -261,7 +338,9 @@ void TForm1Test::import_dialog_reads_the_chosen_encoding() {
     const QString path = folder.folder().write("pl.ged", "0 HEAD\n0 @I1@ INDI\n1 NAME Stanis\xB3" "aw /Nowak/\n0 TRLR\n");
     dialogs::set_next_file(path, EncodingChoice::Cp1250);
     p.form1->N7Click();
-    QCOMPARE(dialogs::recorded().messages.value(0), QStringLiteral("Импорт завершён!"));
+    QCOMPARE(dialogs::recorded().messages,
+             QStringList{"Импорт завершён: 1 персона, 0 семей. Кодировка файла: Windows-1250."});
+    QCOMPARE(dialogs::recorded().message_details, QStringList{QString()});
     QCOMPARE(p.form1->unit().import_encoding(), QStringLiteral("Windows-1250"));
     QCOMPARE(folder.value("SELECT FIO FROM Persons").toString(), QStringLiteral("Nowak Stanisław"));
     dialogs::set_next_file(folder.folder().path());
@@ -270,6 +349,33 @@ void TForm1Test::import_dialog_reads_the_chosen_encoding() {
              QStringList{QStringLiteral("«%1» — не обычный файл").arg(QDir::toNativeSeparators(folder.folder().path()))});
     QVERIFY(p.form1->isEnabled());
     QCOMPARE(folder.value("SELECT COUNT(*) FROM Persons").toInt(), 1);
+}
+
+// What the import met on its way (damaged bytes, a Ctrl-Z inside the file,
+// repeated record ids) is in the details of the one result box, in that order.
+void TForm1Test::import_result_box_holds_the_warnings() {
+    ProgramFolder folder;
+    auto p = folder.start();
+    // Enough Cyrillic text around the damaged byte that the file still reads as UTF-8.
+    QByteArray bytes = "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Иван /Петров/\n";
+    for (int i = 0; i < 60; ++i) bytes += "1 NOTE Жил в Твери\n";
+    bytes += "1 NOTE \xFF\n\x1A";
+    bytes += "0 @I2@ INDI\n1 NAME Анна /Петрова/\n0 @I2@ INDI\n1 NAME Ольга /Петрова/\n"
+             "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n0 TRLR\n";
+    dialogs::set_next_file(folder.folder().write("damaged.ged", bytes));
+    p.form1->N7Click();
+    QVERIFY2(dialogs::recorded().errors.isEmpty(), qPrintable(dialogs::recorded().errors.join('\n')));
+    QCOMPARE(dialogs::recorded().messages,
+             QStringList{"Импорт завершён: 3 персоны, 1 семья. Кодировка файла: UTF-8."});
+    const QStringList details = dialogs::recorded().message_details.value(0).split("\n\n");
+    QCOMPARE(details.size(), 3);
+    QVERIFY2(details[0].startsWith("Файл «") && details[0].contains("недопустимые байты (1)") &&
+                 details[0].endsWith("Строки: 65."),
+             qPrintable(details[0]));
+    QVERIFY2(details[1].contains("Ctrl-Z") && details[1].endsWith("Строки: 66."), qPrintable(details[1]));
+    QVERIFY2(details[2].contains("одинаковыми идентификаторами") && details[2].contains("@I2@"),
+             qPrintable(details[2]));
+    QCOMPARE(p.form1->status_text(), kAbout);
 }
 
 QTEST_MAIN(TForm1Test)

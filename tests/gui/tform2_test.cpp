@@ -130,7 +130,6 @@ void TForm2Test::leaving_the_dialog() {
 }
 
 void TForm2Test::saved_options_reach_the_file_only_at_close() {
-    REQUIRE_SETTINGS_WRITER();
     ProgramFolder folder;
     auto p = folder.start();
     QTimer::singleShot(0, [&] {

@@ -19,7 +19,6 @@ private slots:
 };
 
 void WindowPlaceTest::size_and_place_come_back() {
-    REQUIRE_SETTINGS_WRITER();
     ProgramFolder folder;
     {
         auto p = folder.start();

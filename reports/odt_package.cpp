@@ -1,0 +1,333 @@
+#include "reports/odt_package.h"
+
+#include <QXmlStreamWriter>
+#include <zlib.h>
+
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
+
+namespace {
+
+// --- the zip container -----------------------------------------------------
+
+// A zip archive written in memory: stored or deflated entries, no zip64 (a
+// report's package stays far below 4 GB).
+class ZipWriter {
+public:
+    void add(const QByteArray& name, const QByteArray& data, bool compress) {
+        const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(data.constData()), uInt(data.size()));
+        const QByteArray stored = compress ? deflated(data) : data;
+        if (stored.size() > std::numeric_limits<quint32>::max() / 2 ||
+            out_.size() > std::numeric_limits<quint32>::max() / 2)
+            throw std::length_error("package too large");
+        Entry e{name, quint32(crc), quint32(stored.size()), quint32(data.size()), quint32(out_.size()),
+                quint16(compress ? 8 : 0)};
+        put32(out_, 0x04034b50);
+        header_tail(out_, e);
+        out_ += name;
+        out_ += stored;
+        entries_.push_back(e);
+    }
+
+    QByteArray finish() {
+        const quint32 directory_start = quint32(out_.size());
+        for (const Entry& e : entries_) {
+            put32(out_, 0x02014b50);
+            put16(out_, 20);  // made by: version 2.0
+            header_tail(out_, e);
+            put16(out_, 0);   // comment length
+            put16(out_, 0);   // disk number
+            put16(out_, 0);   // internal attributes
+            put32(out_, 0);   // external attributes
+            put32(out_, e.offset);
+            out_ += e.name;
+        }
+        const quint32 directory_size = quint32(out_.size()) - directory_start;
+        put32(out_, 0x06054b50);
+        put16(out_, 0);
+        put16(out_, 0);
+        put16(out_, quint16(entries_.size()));
+        put16(out_, quint16(entries_.size()));
+        put32(out_, directory_size);
+        put32(out_, directory_start);
+        put16(out_, 0);
+        return out_;
+    }
+
+private:
+    struct Entry {
+        QByteArray name;
+        quint32 crc;
+        quint32 stored_size;
+        quint32 size;
+        quint32 offset;
+        quint16 method;
+    };
+
+    static void put16(QByteArray& out, quint16 v) {
+        out += char(v & 0xff);
+        out += char(v >> 8);
+    }
+    static void put32(QByteArray& out, quint32 v) {
+        put16(out, quint16(v & 0xffff));
+        put16(out, quint16(v >> 16));
+    }
+    // The fields a local header and a central directory entry share, from
+    // "version needed" to the extra field's length.
+    static void header_tail(QByteArray& out, const Entry& e) {
+        put16(out, 20);       // version needed: 2.0
+        put16(out, 1 << 11);  // names in UTF-8
+        put16(out, e.method);
+        put16(out, 0);        // time: 00:00:00
+        put16(out, 0x21);     // date: 1980-01-01, fixed so that equal reports give equal files
+        put32(out, e.crc);
+        put32(out, e.stored_size);
+        put32(out, e.size);
+        put16(out, quint16(e.name.size()));
+        put16(out, 0);
+    }
+    static QByteArray deflated(const QByteArray& data) {
+        z_stream z{};
+        if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+            throw std::runtime_error("deflateInit2");
+        QByteArray out(int(deflateBound(&z, uLong(data.size()))), Qt::Uninitialized);
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+        z.avail_in = uInt(data.size());
+        z.next_out = reinterpret_cast<Bytef*>(out.data());
+        z.avail_out = uInt(out.size());
+        const int result = deflate(&z, Z_FINISH);
+        const uLong written = z.total_out;
+        deflateEnd(&z);
+        if (result != Z_STREAM_END) throw std::runtime_error("deflate");
+        out.truncate(int(written));
+        return out;
+    }
+
+    QByteArray out_;
+    std::vector<Entry> entries_;
+};
+
+// --- the XML parts -----------------------------------------------------------
+
+const QString kOffice = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
+const QString kStyle = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:style:1.0");
+const QString kText = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
+const QString kFo = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0");
+const QString kSvg = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0");
+const QString kMeta = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:meta:1.0");
+const QString kDc = QStringLiteral("http://purl.org/dc/elements/1.1/");
+const QString kManifest = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:manifest:1.0");
+
+void start_document(QXmlStreamWriter& xml, const QString& root) {
+    xml.writeStartDocument();
+    for (const auto& [prefix, uri] : {std::pair{QStringLiteral("office"), kOffice}, {QStringLiteral("style"), kStyle},
+                                      {QStringLiteral("text"), kText}, {QStringLiteral("fo"), kFo},
+                                      {QStringLiteral("svg"), kSvg}, {QStringLiteral("meta"), kMeta},
+                                      {QStringLiteral("dc"), kDc}})
+        xml.writeNamespace(uri, prefix);
+    xml.writeStartElement(kOffice, root);
+    xml.writeAttribute(kOffice, QStringLiteral("version"), QStringLiteral("1.2"));
+}
+
+// Characters XML 1.0 cannot carry (control characters but tab and line
+// feed, unpaired surrogates, U+FFFE/U+FFFF) are left out.
+bool xml_char(char32_t c) {
+    if (c < 0x20) return c == u'\t' || c == u'\n';
+    if (c >= 0xD800 && c <= 0xDFFF) return false;
+    return c != 0xFFFE && c != 0xFFFF;
+}
+
+// One paragraph's text: blanks that ODF would fold (leading, trailing,
+// repeated) as text:s, tabs and line breaks as their elements.
+void write_text(QXmlStreamWriter& xml, const std::u32string& all, size_t from, size_t to) {
+    QString plain;
+    auto flush = [&] {
+        if (!plain.isEmpty()) xml.writeCharacters(plain);
+        plain.clear();
+    };
+    for (size_t i = from; i < to; ++i) {
+        const char32_t c = all[i];
+        if (c == u' ') {
+            const bool lone = i > 0 && i + 1 < all.size() && all[i - 1] != u' ' && all[i + 1] != u' ';
+            if (lone) {
+                plain += u' ';
+                continue;
+            }
+            size_t n = 1;
+            while (i + n < to && all[i + n] == u' ') ++n;
+            flush();
+            xml.writeEmptyElement(kText, QStringLiteral("s"));
+            if (n > 1) xml.writeAttribute(kText, QStringLiteral("c"), QString::number(n));
+            i += n - 1;
+        } else if (c == u'\t') {
+            flush();
+            xml.writeEmptyElement(kText, QStringLiteral("tab"));
+        } else if (c == u'\n') {
+            flush();
+            xml.writeEmptyElement(kText, QStringLiteral("line-break"));
+        } else if (xml_char(c)) {
+            const char32_t one[1] = {c};
+            plain += QString::fromUcs4(one, 1);
+        }
+    }
+    flush();
+}
+
+QByteArray content_xml(const std::vector<Paragraph>& paragraphs) {
+    QByteArray bytes;
+    QXmlStreamWriter xml(&bytes);
+    start_document(xml, QStringLiteral("document-content"));
+    xml.writeStartElement(kOffice, QStringLiteral("automatic-styles"));
+    xml.writeStartElement(kStyle, QStringLiteral("style"));
+    xml.writeAttribute(kStyle, QStringLiteral("name"), QStringLiteral("Bold"));
+    xml.writeAttribute(kStyle, QStringLiteral("family"), QStringLiteral("text"));
+    xml.writeEmptyElement(kStyle, QStringLiteral("text-properties"));
+    xml.writeAttribute(kFo, QStringLiteral("font-weight"), QStringLiteral("bold"));
+    xml.writeAttribute(kStyle, QStringLiteral("font-weight-complex"), QStringLiteral("bold"));
+    xml.writeEndElement();
+    xml.writeEndElement();
+    xml.writeStartElement(kOffice, QStringLiteral("body"));
+    xml.writeStartElement(kOffice, QStringLiteral("text"));
+    for (const Paragraph& p : paragraphs) {
+        const QList<uint> ucs4 = p.text.toUcs4();
+        const std::u32string all(ucs4.begin(), ucs4.end());
+        const size_t split = std::min<size_t>(size_t(std::max(p.bold_length, 0)), all.size());
+        xml.writeStartElement(kText, QStringLiteral("p"));
+        xml.writeAttribute(kText, QStringLiteral("style-name"), QStringLiteral("Standard"));
+        if (split > 0) {
+            xml.writeStartElement(kText, QStringLiteral("span"));
+            xml.writeAttribute(kText, QStringLiteral("style-name"), QStringLiteral("Bold"));
+            write_text(xml, all, 0, split);
+            xml.writeEndElement();
+        }
+        write_text(xml, all, split, all.size());
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+    xml.writeEndElement();
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return bytes;
+}
+
+QByteArray styles_xml() {
+    QByteArray bytes;
+    QXmlStreamWriter xml(&bytes);
+    start_document(xml, QStringLiteral("document-styles"));
+    xml.writeStartElement(kOffice, QStringLiteral("font-face-decls"));
+    xml.writeEmptyElement(kStyle, QStringLiteral("font-face"));
+    xml.writeAttribute(kStyle, QStringLiteral("name"), QStringLiteral("Times New Roman"));
+    xml.writeAttribute(kSvg, QStringLiteral("font-family"), QStringLiteral("'Times New Roman'"));
+    xml.writeAttribute(kStyle, QStringLiteral("font-family-generic"), QStringLiteral("roman"));
+    xml.writeAttribute(kStyle, QStringLiteral("font-pitch"), QStringLiteral("variable"));
+    xml.writeEndElement();
+
+    xml.writeStartElement(kOffice, QStringLiteral("styles"));
+    // The base font of every paragraph; Cyrillic needs no other script font.
+    xml.writeStartElement(kStyle, QStringLiteral("default-style"));
+    xml.writeAttribute(kStyle, QStringLiteral("family"), QStringLiteral("paragraph"));
+    xml.writeEmptyElement(kStyle, QStringLiteral("text-properties"));
+    xml.writeAttribute(kStyle, QStringLiteral("font-name"), QStringLiteral("Times New Roman"));
+    xml.writeAttribute(kFo, QStringLiteral("font-size"), QStringLiteral("12pt"));
+    xml.writeAttribute(kFo, QStringLiteral("language"), QStringLiteral("ru"));
+    xml.writeAttribute(kFo, QStringLiteral("country"), QStringLiteral("RU"));
+    xml.writeEndElement();
+    xml.writeStartElement(kStyle, QStringLiteral("style"));
+    xml.writeAttribute(kStyle, QStringLiteral("name"), QStringLiteral("Standard"));
+    xml.writeAttribute(kStyle, QStringLiteral("family"), QStringLiteral("paragraph"));
+    xml.writeAttribute(kStyle, QStringLiteral("class"), QStringLiteral("text"));
+    xml.writeEmptyElement(kStyle, QStringLiteral("text-properties"));
+    xml.writeAttribute(kStyle, QStringLiteral("font-name"), QStringLiteral("Times New Roman"));
+    xml.writeAttribute(kFo, QStringLiteral("font-size"), QStringLiteral("12pt"));
+    xml.writeEndElement();
+    xml.writeStartElement(kStyle, QStringLiteral("style"));
+    xml.writeAttribute(kStyle, QStringLiteral("name"), QStringLiteral("Footer"));
+    xml.writeAttribute(kStyle, QStringLiteral("family"), QStringLiteral("paragraph"));
+    xml.writeAttribute(kStyle, QStringLiteral("parent-style-name"), QStringLiteral("Standard"));
+    xml.writeAttribute(kStyle, QStringLiteral("class"), QStringLiteral("extra"));
+    xml.writeEmptyElement(kStyle, QStringLiteral("paragraph-properties"));
+    xml.writeAttribute(kFo, QStringLiteral("text-align"), QStringLiteral("center"));
+    xml.writeEndElement();
+    xml.writeEndElement();  // styles
+
+    // A4 with 2 cm margins, as out.rtf.
+    xml.writeStartElement(kOffice, QStringLiteral("automatic-styles"));
+    xml.writeStartElement(kStyle, QStringLiteral("page-layout"));
+    xml.writeAttribute(kStyle, QStringLiteral("name"), QStringLiteral("A4"));
+    xml.writeEmptyElement(kStyle, QStringLiteral("page-layout-properties"));
+    xml.writeAttribute(kFo, QStringLiteral("page-width"), QStringLiteral("21cm"));
+    xml.writeAttribute(kFo, QStringLiteral("page-height"), QStringLiteral("29.7cm"));
+    xml.writeAttribute(kStyle, QStringLiteral("print-orientation"), QStringLiteral("portrait"));
+    for (const char* side : {"margin-top", "margin-bottom", "margin-left", "margin-right"})
+        xml.writeAttribute(kFo, QString::fromLatin1(side), QStringLiteral("2cm"));
+    xml.writeEndElement();
+    xml.writeEndElement();
+
+    xml.writeStartElement(kOffice, QStringLiteral("master-styles"));
+    xml.writeStartElement(kStyle, QStringLiteral("master-page"));
+    xml.writeAttribute(kStyle, QStringLiteral("name"), QStringLiteral("Standard"));
+    xml.writeAttribute(kStyle, QStringLiteral("page-layout-name"), QStringLiteral("A4"));
+    xml.writeStartElement(kStyle, QStringLiteral("footer"));
+    xml.writeStartElement(kText, QStringLiteral("p"));
+    xml.writeAttribute(kText, QStringLiteral("style-name"), QStringLiteral("Footer"));
+    xml.writeStartElement(kText, QStringLiteral("page-number"));
+    xml.writeAttribute(kText, QStringLiteral("select-page"), QStringLiteral("current"));
+    xml.writeCharacters(QStringLiteral("1"));
+    xml.writeEndElement();
+    xml.writeEndElement();
+    xml.writeEndElement();
+    xml.writeEndElement();
+    xml.writeEndElement();
+    xml.writeEndElement();  // document-styles
+    xml.writeEndDocument();
+    return bytes;
+}
+
+QByteArray meta_xml(const QString& title) {
+    QByteArray bytes;
+    QXmlStreamWriter xml(&bytes);
+    start_document(xml, QStringLiteral("document-meta"));
+    xml.writeStartElement(kOffice, QStringLiteral("meta"));
+    xml.writeTextElement(kMeta, QStringLiteral("generator"), QStringLiteral("Тарвенга"));
+    if (!title.isEmpty()) xml.writeTextElement(kDc, QStringLiteral("title"), title);
+    xml.writeTextElement(kDc, QStringLiteral("language"), QStringLiteral("ru-RU"));
+    xml.writeEndElement();
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return bytes;
+}
+
+QByteArray manifest_xml(const QByteArray& mime) {
+    QByteArray bytes;
+    QXmlStreamWriter xml(&bytes);
+    xml.writeStartDocument();
+    xml.writeNamespace(kManifest, QStringLiteral("manifest"));
+    xml.writeStartElement(kManifest, QStringLiteral("manifest"));
+    xml.writeAttribute(kManifest, QStringLiteral("version"), QStringLiteral("1.2"));
+    auto entry = [&](const QString& path, const QString& type) {
+        xml.writeEmptyElement(kManifest, QStringLiteral("file-entry"));
+        xml.writeAttribute(kManifest, QStringLiteral("full-path"), path);
+        xml.writeAttribute(kManifest, QStringLiteral("media-type"), type);
+    };
+    entry(QStringLiteral("/"), QString::fromLatin1(mime));
+    entry(QStringLiteral("content.xml"), QStringLiteral("text/xml"));
+    entry(QStringLiteral("styles.xml"), QStringLiteral("text/xml"));
+    entry(QStringLiteral("meta.xml"), QStringLiteral("text/xml"));
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return bytes;
+}
+
+}  // namespace
+
+QByteArray odt_package(const std::vector<Paragraph>& paragraphs, const QString& title) {
+    const QByteArray mime = "application/vnd.oasis.opendocument.text";
+    ZipWriter zip;
+    zip.add("mimetype", mime, false);  // first and uncompressed: how readers know the type
+    zip.add("META-INF/manifest.xml", manifest_xml(mime), true);
+    zip.add("content.xml", content_xml(paragraphs), true);
+    zip.add("styles.xml", styles_xml(), true);
+    zip.add("meta.xml", meta_xml(title), true);
+    return zip.finish();
+}
