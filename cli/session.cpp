@@ -11,7 +11,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <algorithm>
 
 namespace {
 
@@ -58,17 +57,17 @@ void import_file(Session& s) {
     if (!last.isEmpty() && !last.startsWith(QStringLiteral("Ждите"))) write_out(last + u'\n');
 }
 
-// Opens the chooser as the menu command does, picks the person and presses
-// the chooser's button.
+// A register or a register's surname list of the person named on the
+// command line, built as the chooser's button builds it.
 void chosen_report(Session& s) {
-    if (!s.unit.open_chooser(report_kind_of(s.args)))
+    TableDataset& persons = s.unit.dm().tbl1;
+    persons.open();
+    if (persons.record_count() == 0)
         throw DatabaseError(cli_text::no_persons().arg(QDir::toNativeSeparators(s.unit.database_path())));
-    const auto& rows = s.unit.dm().tbl1.rows();
     const qint32 n = s.args.person;
-    if (std::none_of(rows.begin(), rows.end(), [n](const RowRef& r) { return r.n == n; }))
+    if (!persons.locate_exact(QStringLiteral("N"), n))
         throw DatabaseError(cli_text::person_missing().arg(n).arg(QDir::toNativeSeparators(s.unit.database_path())));
-    s.ui.set_chooser_key(n);
-    s.unit.build_chosen_report();
+    s.unit.build_register(report_kind_of(s.args), n);
 }
 
 // --out: the document the command left, in the format of the file's extension.

@@ -5,30 +5,22 @@
 
 #include "reports/person_entry.h"
 #include "reports/phrases.h"
+#include "reports/registers/register_rest.h"
 #include "reports/report_frame.h"
 #include "store/database.h"
 
-
-namespace {
-
-}  // namespace
-
 void write_all_persons(ReportContext& u) {
     u.report_kind = ReportKind::AllPersons;
-    // The window goes back at rest when the report ends, normally or by a
-    // failure: menus enabled again if they were locked, Persons unsorted, the
-    // idle status line after a failure, both tables closed.
-    struct {
-        bool menus_locked = false;
-        bool started = false;
-    } rest;
-    const CommandGuard to_rest(CommandGuard::Always, [&u, &rest](bool failed) {
-        if (rest.menus_locked) u.ui.enable_menus(true);
+    // Persons goes back to its stored order and both tables close when the
+    // report ends, normally or by a failure; after a failure of the report
+    // itself the window goes back at rest too.
+    bool started = false;
+    const CommandGuard to_rest(CommandGuard::Always, [&u, &started](bool failed) {
         // Closing first spares rebuilding the unsorted snapshot just to drop it.
         u.dm.tbl1.close();
         u.dm.tbl1.sort_by_fio(false);
-        if (rest.started && failed) u.ui.set_status(u.about_line);
         u.dm.tbl2.close();
+        if (started && failed) back_to_rest(u);
     });
     // Ordering a table that is not open yet costs nothing; doing it first keeps
     // the snapshot from being sorted once for the count and once more below.
@@ -40,9 +32,8 @@ void write_all_persons(ReportContext& u) {
         return;
     }
 
-    rest.started = true;
+    started = true;
     u.ui.enable_menus(false);
-    rest.menus_locked = true;
     u.ui.set_status(phrases::kWait);
     u.dm.tbl1.sort_by_fio(u.options.nado_sort);
     u.person_count = 0;
@@ -67,21 +58,9 @@ void write_all_persons(ReportContext& u) {
     }
 
     report_frame::write_closing(u);
-    u.document.save_document(u.report_path());
-    u.ui.enable_menus(true);
-    rest.menus_locked = false;
-    // Every person was left out for want of a name: the file is saved all the
-    // same, but nothing is announced as done and nothing empty is opened.
-    if (u.person_count == 0) {
-        u.ui.show_message(phrases::kNobodyInReport);
-        u.ui.set_status(u.about_line);
-        return;
-    }
-    u.ui.set_status(phrases::kAllPersonsDoneStatus);
-    if (u.options.nado_vnesh)
-        u.ui.open_with_associated_program(u.report_path());
-    else
-        u.ui.show_message(phrases::kAllPersonsDoneMessage);
-    u.ui.set_status(u.about_line);
-    // Persons goes back to its stored order and both tables close in `to_rest`.
+    // The menus come back once the file is saved, before the report is
+    // announced; every person left out for want of a name saves the file all
+    // the same, but announces nothing.
+    report_frame::deliver_report(u, phrases::kAllPersonsDoneStatus, phrases::kAllPersonsDoneMessage,
+                                 [&u] { u.ui.enable_menus(true); });
 }

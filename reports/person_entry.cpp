@@ -9,6 +9,7 @@
 #include "reports/phrases.h"
 #include "reports/registers/register_codes.h"
 #include "reports/wiki_text.h"
+#include "store/family_queries.h"
 #include "store/statements.h"
 
 #include <QStringList>
@@ -61,14 +62,9 @@ QString PersonEntry::poisk_detey() {
                 if (!c.fio_null) names << data(links_->name(c));
             continue;
         }
-        // The children statement, prepared once for the whole report: a report
-        // runs it for every person. Equal birth dates keep the stored order.
-        static const QString children_sql = QString::fromLatin1(sql::kChildrenFio) + QStringLiteral(", rowid");
-        Statement& q = dm.con1.cached(children_sql);
-        q.bind(":param1", family);
-        while (q.step())
-            if (!q.column_is_null(0)) names << data(q.column(0).toString());
-        q.reset();
+        family_queries::children_names(dm.con1, family, [&](const QVariant& fio) {
+            if (!fio.isNull()) names << data(fio.toString());
+        });
     }
     if (names.isEmpty()) return {};
     return phrases::kChildren + names.join(QStringLiteral(", ")) + u'.';
@@ -115,8 +111,8 @@ QString PersonEntry::parents_clause() {
 // the parent's walk position ("58-13"), the main person's being its number.
 void PersonEntry::record_code(const QString& n) {
     TableDataset& p = u_.dm.tbl1;
-    const QString code = u_.cur_code.isNull() ? QStringLiteral("") : u_.cur_code;
-    const QString whole = u_.report_kind == kDescending ? n + code : code;
+    const QString given = code().isNull() ? QStringLiteral("") : code();
+    const QString whole = u_.report_kind == kDescending ? n + given : given;
     std::optional<QString> n2;
     if (codes_) {
         if (const QString* known = codes_->find(p.current_rowid())) n2 = *known;
@@ -133,7 +129,7 @@ void PersonEntry::record_code(const QString& n) {
         p.set_field("N2", codes);
         p.post();
     }
-    if (!first_time) u_.cur_code = code + QStringLiteral(" (") + old + u')';
+    if (!first_time) code() = given + QStringLiteral(" (") + old + u')';
 }
 
 QString PersonEntry::numbered_name(const QString& name, const QString& n) {
@@ -142,7 +138,7 @@ QString PersonEntry::numbered_name(const QString& name, const QString& n) {
     QString out = name;
     if (o.nado_kod && (kind == kAscending || kind == kDescending)) {
         record_code(n);
-        out = (kind == kDescending ? n : QString()) + u_.cur_code + QStringLiteral(". ") + out;
+        out = (kind == kDescending ? n : QString()) + code() + QStringLiteral(". ") + out;
     }
     if (o.nado_skvoz) {
         if (kind == kAllPersons) out = n + QStringLiteral(". ") + out;

@@ -9,7 +9,8 @@ class RegisterCodes;
 
 // The entry paragraph of one person: the person at the current row of `tbl1`,
 // written into the unit's report document. Callers set `report_kind`,
-// `cur_code` and `person_count` first; `tbl1` and `tbl2` must be open.
+// `person_count` and, in a register, the entry's code (`cur_code`) first;
+// `tbl1` and `tbl2` must be open.
 //
 // In a register (kinds 2 and 5) with `nado_kod` the entry records the row's
 // code and may extend `cur_code`: in the register's RegisterCodes, or else in
@@ -23,10 +24,12 @@ public:
     // With `links`, the children clause reads the families and children from
     // them instead of the database (the same answers, for long walks). In a
     // register the codes are kept in `codes` instead of N2 until the register
-    // stores them.
+    // stores them. `cur_code` is the register's code of the entry, which
+    // the entry may extend (a person written again); it must outlive the
+    // entry. Without it the code is empty.
     explicit PersonEntry(ReportContext& unit, const FamilyLinks* links = nullptr,
-                         RegisterCodes* codes = nullptr)
-        : u_(unit), links_(links), codes_(codes) {}
+                         RegisterCodes* codes = nullptr, QString* cur_code = nullptr)
+        : u_(unit), links_(links), codes_(codes), cur_code_(cur_code) {}
 
     void print_one_1();          // the entry without parents
     void print_one_2();          // the entry with the parents clause
@@ -45,4 +48,7 @@ private:
     ReportContext& u_;
     const FamilyLinks* links_;
     RegisterCodes* codes_;
+    QString& code() { return cur_code_ ? *cur_code_ : no_code_; }
+    QString* cur_code_;
+    QString no_code_;   // the code of an entry outside a register: empty
 };

@@ -36,8 +36,7 @@ Form1Unit::Form1Unit(WindowServices& services, QString folder)
     : ui_(services),
       program_dir_(std::move(folder)),
       about_line_(QString::fromUtf8(kAboutLine)),
-      reports_{ui_, options_, dm_, document_, about_line_, report_path(), report_kind_, person_count_,
-               cur_code_, cur_gen_, next_gen_, cur_index_, generation_no_, walk_count_},
+      reports_{ui_, options_, dm_, document_, about_line_, report_path(), report_kind_, person_count_},
       imports_{ui_, options_, dm_, [this] { document_.clear_document(); }, about_line_, busy_,
                person_count_, cur_line_, ged_source_, last_individual_number_, import_encoding_} {
     options_.ged_path = program_dir_;
@@ -168,14 +167,15 @@ void Form1Unit::build_chosen_report() {
         ui_.show_message(QStringLiteral("Нет персоны, чьё имя начинается с «%1».").arg(chooser_miss_));
         return;
     }
-    Registers registers(reports_);
-    switch (report_kind_) {
-    case ReportKind::Ascending: registers.rospis(); break;
-    case ReportKind::AscendingSurnames: registers.surnames(); break;
-    case ReportKind::Descending: registers.niz_rospis(); break;
-    case ReportKind::DescendingSurnames: registers.surnames2(); break;
-    default: break;
-    }
+    Registers(reports_).run(report_kind_, ui_.chooser_key());
+}
+
+void Form1Unit::build_register(ReportKind kind, qint32 main_person) {
+    const CommandGuard busy = keep_busy(busy_);
+    report_kind_ = kind;
+    person_count_ = 0;
+    document_.clear_document();
+    Registers(reports_).run(kind, main_person);
 }
 
 void Form1Unit::import_gedcom(const QString& file_path, EncodingChoice encoding) {

@@ -59,8 +59,13 @@ public:
     // The text of one row of the chooser's list (a row of tbl1 sorted by
     // FIO): see chooser_line(). Reads the row's dates; moves no dataset.
     QString chooser_line_of(const RowRef& row);
-    // The chooser's button: with no person chosen it only says so.
+    // The chooser's button: the register or register's surname list the
+    // chooser was opened for, of the person chosen in it; with no person
+    // chosen it only says so.
     void build_chosen_report();
+    // The register or register's surname list `kind` of `main_person`, as
+    // the chooser's button builds it (the command-line tool's way in).
+    void build_register(ReportKind kind, qint32 main_person);
     void surnames_all_main();                      // "Основные"
     void surnames_all_with_maiden();               // "Все (с девичьими)"
 
@@ -106,14 +111,6 @@ private:
     ReportKind report_kind_ = ReportKind::None;
     QString chooser_miss_;
     qint32 person_count_ = 0;
-    QString cur_code_;
-
-    // Generation walk.
-    std::vector<gen_entry> cur_gen_;   // grows as needed
-    std::vector<gen_entry> next_gen_;
-    qint64 cur_index_ = 0;
-    qint32 generation_no_ = 0;
-    qint64 walk_count_ = 0;
 
     // Import.
     QString cur_line_;

@@ -2,6 +2,8 @@
 set(TARVENGA_STORE_SOURCES
   store/database.cpp
   store/database.h
+  store/family_queries.cpp
+  store/family_queries.h
   store/fio_order.cpp
   store/fio_order.h
   store/insert_sql.h
@@ -9,6 +11,8 @@ set(TARVENGA_STORE_SOURCES
   store/query_dataset.cpp
   store/query_dataset.h
   store/read_ahead.h
+  store/register_queries.cpp
+  store/register_queries.h
   store/row_ref.h
   store/schema.cpp
   store/schema.h

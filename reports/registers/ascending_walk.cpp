@@ -18,12 +18,11 @@ void Registers::poisk_roditeley(qint32 person_no) {
     // Read both partners first: writing the father's entry moves Familys.
     const qint32 husb = dm.tbl2.int_field(QStringLiteral("HUSB"));
     const qint32 wife = dm.tbl2.int_field(QStringLiteral("WIFE"));
-    const size_t at = static_cast<size_t>(u_.cur_index - 1);
-    const gen_entry child = u_.cur_gen[at];
-    const WalkItem item = cur_items_[at];
-    const RegisterNumber child_no = item.link.doubled_plus(child.sex);
-    add_parent(husb, child_no, item.node);
-    add_parent(wife, child_no, item.node);
+    const gen_entry& child = w_.cur_gen[static_cast<size_t>(w_.cur_index - 1)];
+    const RegisterNumber child_no = child.link.doubled_plus(child.sex);
+    const qint64 from_node = child.node;
+    add_parent(husb, child_no, from_node);
+    add_parent(wife, child_no, from_node);
 }
 
 // The parent's number follows the recorded SEX, not the role in the family.
@@ -40,10 +39,9 @@ void Registers::add_parent(qint32 person_no, const RegisterNumber& child_no,
     }
     const quint8 sex = tbl1.int_field(QStringLiteral("SEX")) == 1 ? 1 : 0;
     if (!u_.options.nado_povtor || !trail_.collected(person_no)) {
-        u_.next_gen.push_back(gen_entry{person_no, sex, child_no.to_int64_or_minus1()});
-        next_items_.push_back(WalkItem{trail_.add(person_no, from_node), child_no});
+        w_.next_gen.push_back(gen_entry{person_no, sex, trail_.add(person_no, from_node), child_no});
     }
-    u_.cur_code = child_no.doubled_plus(sex).to_string() + QLatin1Char('-') + child_no.to_string();
+    w_.cur_code = child_no.doubled_plus(sex).to_string() + QLatin1Char('-') + child_no.to_string();
     if (tbl1.is_null(QStringLiteral("FIO"))) return;
     if (u_.report_kind == ReportKind::AscendingSurnames)
         print_fam();

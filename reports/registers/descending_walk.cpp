@@ -5,6 +5,7 @@
 #include "reports/registers/spouse_line.h"
 #include "reports/wiki_text.h"
 #include "store/database.h"
+#include "store/family_queries.h"
 #include "store/statements.h"
 
 #include <algorithm>
@@ -17,13 +18,13 @@ namespace ph = register_phrases;
 // with surnames collected (kind 6).
 void Registers::poisk_detey2(qint32 person_no) {
     Tdm& dm = u_.dm;
-    ++u_.walk_count;
+    ++w_.walk_count;
     load_links_when_due();
     const std::vector<qint64> families =
         links_ ? links_->families_of(person_no) : families_of(dm.con1, person_no);
     if (families.empty()) return;
     if (generation_full(ph::descending_too_large())) return;
-    const qint64 from_node = cur_items_[static_cast<size_t>(u_.cur_index - 1)].node;
+    const qint64 from_node = w_.cur_gen[static_cast<size_t>(w_.cur_index - 1)].node;
     for (const qint64 family : families) {
         if (links_) {
             for (const FamilyLinks::Child& child : links_->children(family)) add_child(0, from_node, child.rowid);
@@ -56,10 +57,9 @@ void Registers::add_child(qint32 person_no, qint64 from_node, qint64 rowid) {
         return;
     }
     if (!u_.options.nado_povtor || !trail_.collected(person_no)) {
-        u_.next_gen.push_back(gen_entry{person_no, 0, u_.walk_count});
-        next_items_.push_back(WalkItem{trail_.add(person_no, from_node), RegisterNumber()});
+        w_.next_gen.push_back(gen_entry{person_no, 0, trail_.add(person_no, from_node), RegisterNumber()});
     }
-    u_.cur_code = QLatin1Char('-') + QString::number(u_.walk_count);
+    w_.cur_code = QLatin1Char('-') + QString::number(w_.walk_count);
     if (tbl1.is_null(QStringLiteral("FIO"))) return;
     if (u_.report_kind == ReportKind::Descending) {
         entry().print_one_1();
@@ -94,18 +94,13 @@ void Registers::poisk_supr2(qint32 person_no) {
 }
 
 // The short line of one spouse: bold name and life dates, nothing else; it
-// neither counts nor carries a code. The three fields are read by a statement
-// of their own: nothing after the line needs the spouse's row as current row
-// of Persons, and the rest of that row (notes above all) is not needed.
+// neither counts nor carries a code. The three fields are read on their own:
+// nothing after the line needs the spouse's row as current row of Persons.
 void Registers::print_supr2(qint32 person_no) {
-    Statement& spouse = u_.dm.con1.cached(
-        QStringLiteral("SELECT FIO, DR, DD FROM Persons WHERE N = ?1 ORDER BY rowid LIMIT 1"));
-    spouse.bind_int64(1, person_no);
-    const bool found = spouse.step() && !spouse.column_is_null(0);
-    const QString fio = found ? spouse.column(0).toString() : QString();
-    const QVariant birth = found ? spouse.column(1) : QVariant();
-    const QVariant death = found ? spouse.column(2) : QVariant();
-    spouse.reset();
+    const family_queries::SpouseFields spouse = family_queries::spouse_fields(u_.dm.con1, person_no);
+    const QString& fio = spouse.fio;
+    const QVariant& birth = spouse.birth;
+    const QVariant& death = spouse.death;
     if (fio.isEmpty()) return;
     const bool wiki = u_.options.nado_wiki;
     const QString name = (wiki ? wiki_data(fio) : fio) + QLatin1Char('.');
@@ -123,7 +118,7 @@ void Registers::start_links() {
 }
 
 void Registers::load_links_when_due() {
-    if (links_ || u_.walk_count < links_due_) return;
+    if (links_ || w_.walk_count < links_due_) return;
     links_ = std::make_unique<FamilyLinks>();
     links_->load(u_.dm.con1, u_.report_kind == ReportKind::Descending && u_.options.nado_deti);
 }

@@ -37,44 +37,25 @@ void FamilyLinks::load_role(const std::vector<FamilyRow>& families, bool husband
 }
 
 void FamilyLinks::load(Database& db, bool with_names) {
-    // Familys is read once in stored order (an index walk would seek every
-    // row at random) and grouped in memory by each partner.
+    // Familys is read once in stored order and grouped in memory by each
+    // partner.
     {
-        std::vector<FamilyRow> families;
-        families.reserve(size_t(db.row_count(QStringLiteral("Familys"))));
-        auto stmt = db.prepare(QStringLiteral(
-            "SELECT N, HUSB, WIFE, typeof(HUSB) = 'integer', typeof(WIFE) = 'integer' FROM Familys ORDER BY rowid"));
-        while (stmt->step()) {
-            FamilyRow f;
-            f.n = stmt->column_is_null(0) ? 0 : stmt->column_int64(0);
-            f.husb_value = stmt->column(1);
-            f.wife_value = stmt->column(2);
-            f.husb = stmt->column_int64(1);
-            f.wife = stmt->column_int64(2);
-            f.husb_is_integer = stmt->column_int64(3) != 0;
-            f.wife_is_integer = stmt->column_int64(4) != 0;
-            families.push_back(std::move(f));
-        }
+        const std::vector<FamilyRow> families = family_queries::family_rows(db);
         load_role(families, true, husband_);
         load_role(families, false, wife_);
     }
 
-    // The children's order comes from the index on (FAMC, DR2) alone; their
-    // names from one pass over Persons in stored order. Reading them through
-    // the index instead would seek each row at random.
+    // The children's order comes from the index alone; their names from one
+    // pass over Persons in stored order. Reading them through the index
+    // instead would seek each row at random.
     std::vector<std::pair<qint64, std::pair<qint32, qint32>>> families;
     children_.reserve(size_t(db.row_count(QStringLiteral("Persons"))));
-    {
-        auto order = db.prepare(QStringLiteral(
-            "SELECT FAMC, rowid FROM Persons WHERE typeof(FAMC) = 'integer' ORDER BY FAMC, DR2, rowid"));
-        while (order->step()) {
-            const qint64 family = order->column_int64(0);
-            if (families.empty() || family != families.back().first)
-                families.push_back({family, {static_cast<qint32>(children_.size()), 0}});
-            children_.push_back(Child{order->column_int64(1)});
-            ++families.back().second.second;
-        }
-    }
+    family_queries::children_in_order(db, [&](qint64 family, qint64 rowid) {
+        if (families.empty() || family != families.back().first)
+            families.push_back({family, {static_cast<qint32>(children_.size()), 0}});
+        children_.push_back(Child{rowid});
+        ++families.back().second.second;
+    });
     children_of_.build(families);
     if (!with_names) return;
 
@@ -84,21 +65,20 @@ void FamilyLinks::load(Database& db, bool with_names) {
         by_rowid.emplace_back(children_[i].rowid, static_cast<qint32>(i));
     std::sort(by_rowid.begin(), by_rowid.end());
 
-    auto rows = db.prepare(QStringLiteral("SELECT rowid, FIO FROM Persons ORDER BY rowid"));
     auto next = by_rowid.begin();
-    while (next != by_rowid.end() && rows->step()) {
-        const qint64 rowid = rows->column_int64(0);
-        if (rowid < next->first) continue;
+    family_queries::names_by_rowid(db, [&](qint64 rowid, bool is_null, QByteArrayView fio) {
+        if (next == by_rowid.end()) return false;
+        if (rowid < next->first) return true;
         Child& c = children_[size_t(next->second)];
         ++next;
-        c.fio_null = rows->column_is_null(1);
+        c.fio_null = is_null;
         if (!c.fio_null) {
-            const QByteArrayView fio = rows->column_utf8(1);
             c.fio_from = static_cast<qint64>(names_.size());
             c.fio_size = static_cast<qint32>(fio.size());
             names_.append(fio.data(), size_t(fio.size()));
         }
-    }
+        return next != by_rowid.end();
+    });
     names_.shrink_to_fit();
 }
 
@@ -143,16 +123,9 @@ void add_family_once(std::vector<qint64>& families, qint64 family) {
 }
 
 std::vector<qint64> families_of(Database& db, qint64 person) {
-    static const QString roles[] = {
-        QStringLiteral("SELECT N FROM Familys WHERE HUSB = ?1 ORDER BY rowid"),
-        QStringLiteral("SELECT N FROM Familys WHERE WIFE = ?1 ORDER BY rowid"),
-    };
     std::vector<qint64> out;
-    for (const QString& sql : roles) {
-        Statement& stmt = db.cached(sql);
-        stmt.bind_int64(1, person);
-        while (stmt.step()) add_family_once(out, stmt.column_is_null(0) ? 0 : stmt.column_int64(0));
-        stmt.reset();
-    }
+    for (const bool husband : {true, false})
+        family_queries::families_by_partner(db, person, husband,
+                                            [&out](qint64 family) { add_family_once(out, family); });
     return out;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/family_queries.h"
 #include "store/number_index.h"
 
 #include <QString>
@@ -18,10 +19,10 @@ class Database;
 // children in the register's order. Each answer is the one the statements it
 // replaces give on the same database:
 //   families_of        families_of(db, person) below
-//   partners_as_*      "Select * from Familys where HUSB|WIFE = ?" (stored order),
-//                      the other partner's number where it is above 0
-//   children           "Select N,FIO from Persons where (FAMC = ?) order by DR2, rowid",
-//                      as the rows themselves (rowid) and their FIO
+//   partners_as_*      the families naming the person as HUSB or WIFE (stored
+//                      order), the other partner's number where it is above 0
+//   children           the persons whose FAMC is the family, by DR2 then stored
+//                      order, as the rows themselves (rowid) and their FIO
 // The tables must not change while the links are in use.
 class FamilyLinks {
 public:
@@ -59,15 +60,7 @@ private:
         std::vector<qint32> partners;
         std::vector<qint64> families;
     };
-    struct FamilyRow {
-        qint64 n = 0;
-        qint64 husb = 0;              // as integers, where they are integers
-        qint64 wife = 0;
-        bool husb_is_integer = false;
-        bool wife_is_integer = false;
-        QVariant husb_value;          // as read
-        QVariant wife_value;
-    };
+    using FamilyRow = family_queries::FamilyRow;
     static void load_role(const std::vector<FamilyRow>& families, bool husband, Role& out);
     static std::span<const qint32> partners(const Role& role, qint64 person);
     static void add_families(const Role& role, qint64 person, std::vector<qint64>& out);

@@ -1,6 +1,6 @@
 #include "reports/registers/register_codes.h"
 
-#include "store/database.h"
+#include "store/register_queries.h"
 
 #include <algorithm>
 #include <vector>
@@ -31,23 +31,9 @@ void RegisterCodes::store(Database& db) const {
     for (size_t rowid = 0; rowid < dense_.size(); ++rowid)
         if (!dense_[rowid].isNull()) writes.emplace_back(qint64(rowid), &dense_[rowid]);
     for (const auto& [rowid, codes] : codes_) writes.emplace_back(rowid, &codes);
-    {
-        auto old = db.prepare(QStringLiteral("SELECT rowid FROM Persons WHERE N2 IS NOT NULL"));
-        while (old->step()) {
-            const qint64 rowid = old->column_int64(0);
-            if (!find(rowid)) writes.emplace_back(rowid, nullptr);
-        }
-    }
+    for (const qint64 rowid : register_queries::rowids_with_codes(db))
+        if (!find(rowid)) writes.emplace_back(rowid, nullptr);
     std::sort(writes.begin(), writes.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
-    Statement& update = db.cached(QStringLiteral("UPDATE Persons SET N2 = ?2 WHERE rowid = ?1"));
-    for (const auto& [rowid, codes] : writes) {
-        update.bind_int64(1, rowid);
-        if (codes)
-            update.bind_text(2, *codes);
-        else
-            update.bind(2, QVariant());
-        update.run();
-        update.reset();
-    }
+    register_queries::write_codes(db, writes);
 }

@@ -51,7 +51,7 @@ void Registers::list_collected_surnames() {
 
 // Both register lists: the walk of the register collects instead of writing,
 // then the collection is listed. Nothing is saved or announced.
-static void open_surname_list(ReportContext& u) {
+static void open_surname_list(ReportContext& u, qint32 main_person) {
     u.ui.set_status(phrases::kWait);
     u.dm.tbl1.sort_by_fio(u.options.nado_sort);
     u.ui.enable_menus(false);
@@ -61,8 +61,8 @@ static void open_surname_list(ReportContext& u) {
     u.dm.qry1.set_sql(QString::fromLatin1(sql::kDeleteSurnames));
     u.dm.qry1.exec_sql();
     u.dm.tbl3.open();
-    u.options.persona1 = u.ui.chooser_key();
-    u.dm.tbl1.locate_exact(QStringLiteral("N"), u.options.persona1);
+    u.options.persona1 = main_person;
+    u.dm.tbl1.locate_exact(QStringLiteral("N"), main_person);
     const QString& name = u.report_kind == ReportKind::AscendingSurnames ? phrases::kTitleSurnamesAscending : phrases::kTitleSurnamesDescending;
     u.document.set_title(phrases::document_title(name, u.dm.tbl1.field(QStringLiteral("FIO")).toString()));
 }
@@ -76,20 +76,26 @@ static void close_surname_list(ReportContext& u) {
     u.ui.set_status(u.about_line);
 }
 
-void Registers::surnames() { surname_list(0, &Registers::poisk_roditeley); }
+void Registers::surnames(qint32 main_person) {
+    u_.report_kind = ReportKind::AscendingSurnames;
+    surname_list(main_person, &Registers::poisk_roditeley);
+}
 
-void Registers::surnames2() { surname_list(1, &Registers::poisk_detey2); }
+void Registers::surnames2(qint32 main_person) {
+    u_.report_kind = ReportKind::DescendingSurnames;
+    surname_list(main_person, &Registers::poisk_detey2);
+}
 
 // Collects the surnames of the main person and of everyone the walk reaches,
 // then lists them; all of it in one transaction.
-void Registers::surname_list(qint64 main_link, PerPerson per_person) {
+void Registers::surname_list(qint32 main_person, PerPerson per_person) {
     const CommandGuard rest = rest_on_failure(u_);
-    check_main_person();
+    check_main_person(main_person);
     // The collection writes Surnames only: Persons rows stay as they were.
     const qint64 changes_before = u_.dm.con1.stamp().changes;
     {
         Transaction collection(u_.dm.con1);
-        open_surname_list(u_);
+        open_surname_list(u_, main_person);
         // The walks read these fields of every person they reach; rows are
         // read without the rest (notes above all).
         u_.dm.tbl1.set_read_fields({QStringLiteral("N"), QStringLiteral("FIO"), QStringLiteral("F1"),
@@ -97,10 +103,9 @@ void Registers::surname_list(qint64 main_link, PerPerson per_person) {
         collected_.clear();
         persons_reached_ = 0;
         print_fam();
-        start_walk(1, main_link);
-        u_.walk_count = 0;
+        start_walk();
         start_links();
-        u_.generation_no = 2;
+        w_.generation_no = 2;
         walk(per_person, false);
         list_collected_surnames();
         collection.commit();

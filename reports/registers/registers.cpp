@@ -8,64 +8,19 @@
 #include "reports/registers/register_rest.h"
 #include "reports/report_frame.h"
 #include "store/database.h"
-#include "store/statements.h"
-
-#include <algorithm>
+#include "store/register_queries.h"
 
 namespace ph = register_phrases;
 
-namespace {
-
-// A register rewrites N2 all over Persons inside one transaction. With the
-// connection's usual cache the changed pages soon outgrow it, and SQLite then
-// writes them out and syncs its journal again and again, each page many times
-// over. While the register runs the cache may grow to hold the whole file (up
-// to a bound, so a huge file cannot take all memory); pages are only taken as
-// they are needed, and the usual size comes back at the end.
-class WideCache {
-public:
-    static constexpr qint64 kUsualKib = 65536;
-    static constexpr qint64 kMaxKib = 524288;
-
-    explicit WideCache(Database& db) : db_(db) {
-        const qint64 file_kib = pragma_value("page_count") * pragma_value("page_size") / 1024;
-        set_kib(std::clamp(file_kib + file_kib / 4, kUsualKib, kMaxKib));
-    }
-    ~WideCache() {
-        try {
-            if (db_.is_open()) set_kib(kUsualKib);
-        } catch (...) {
-        }
-    }
-    WideCache(const WideCache&) = delete;
-    WideCache& operator=(const WideCache&) = delete;
-
-private:
-    qint64 pragma_value(const char* name) {
-        auto stmt = db_.prepare(QStringLiteral("PRAGMA %1").arg(QLatin1String(name)));
-        return stmt->step() ? stmt->column_int64(0) : 0;
-    }
-    void set_kib(qint64 kib) { db_.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(kib)); }
-
-    Database& db_;
-};
-
-qint64 max_rowid(Database& db) {
-    auto stmt = db.prepare(QStringLiteral("SELECT max(rowid) FROM Persons"));
-    return stmt->step() && !stmt->column_is_null(0) ? stmt->column_int64(0) : -1;
-}
-
-}  // namespace
-
-// The chooser leaves its key value even when no person has that number; a
-// register for nobody would silently describe whichever row happened to be
-// current, so it is refused before anything changes.
-void Registers::check_main_person() {
+// A register for nobody would silently describe whichever row happened to be
+// current, so a number no person has is refused before anything changes.
+void Registers::check_main_person(qint32 main_person) {
     u_.dm.tbl1.open();
     u_.dm.tbl2.open();
-    const qint32 key = u_.ui.chooser_key();
-    if (!u_.dm.tbl1.locate_exact(QStringLiteral("N"), key))
-        throw TarvengaError(ph::no_main_person(key));
+    if (!u_.dm.tbl1.locate_exact(QStringLiteral("N"), main_person))
+        throw TarvengaError(ph::no_main_person(main_person));
+    w_ = RegisterWalk();
+    w_.main_person = main_person;
 }
 
 // Opening steps shared by both registers, up to the main person's row being
@@ -76,27 +31,27 @@ void Registers::open_register(const QString& title) {
     u_.ui.set_status(phrases::kWait);
     dm.tbl1.close();
     dm.tbl1.open();
-    codes_ = RegisterCodes(dm.tbl1.record_count(), max_rowid(dm.con1));
+    codes_ = RegisterCodes(dm.tbl1.record_count(), register_queries::max_person_rowid(dm.con1));
     dm.tbl1.sort_by_fio(u_.options.nado_sort);
     u_.ui.enable_menus(false);
     u_.ui.show_report_view(true);
     u_.ui.show_chooser(false);
-    u_.options.persona1 = u_.ui.chooser_key();
-    dm.tbl1.locate_exact(QStringLiteral("N"), u_.options.persona1);
+    u_.options.persona1 = w_.main_person;
+    dm.tbl1.locate_exact(QStringLiteral("N"), w_.main_person);
     u_.document.set_title(phrases::document_title(title, dm.tbl1.text_field(QStringLiteral("FIO"))));
-    u_.generation_no = 1;
+    w_.generation_no = 1;
     if (u_.options.nado_wiki) report_frame::write_wiki_opening(u_, title);
     report_frame::write_generation_header(u_, 1);
 }
 
 // cur_gen := the main person alone, with a fresh trail of lines.
-void Registers::start_walk(quint8 sex, qint64 link_no) {
+void Registers::start_walk() {
     stopped_ = false;
+    stop_reasons_.clear();
     cycles_reported_.clear();
-    u_.cur_gen.assign(1, gen_entry{u_.options.persona1, sex, link_no});
-    cur_items_.assign(1, WalkItem{trail_.add_root(u_.options.persona1), RegisterNumber()});
-    u_.next_gen.clear();
-    next_items_.clear();
+    w_.cur_gen.assign(1, gen_entry{w_.main_person, 1, trail_.add_root(w_.main_person), RegisterNumber()});
+    w_.next_gen.clear();
+    w_.walk_count = 0;
 }
 
 // Generation by generation until one collects nobody, or until the size
@@ -106,23 +61,21 @@ void Registers::start_walk(quint8 sex, qint64 link_no) {
 // not walked).
 void Registers::walk(PerPerson per_person, bool headers) {
     for (;;) {
-        u_.next_gen.clear();
-        next_items_.clear();
-        if (headers) report_frame::write_generation_header(u_, u_.generation_no);
-        if (u_.generation_no > max_generations_) {
+        w_.next_gen.clear();
+        if (headers) report_frame::write_generation_header(u_, w_.generation_no);
+        if (w_.generation_no > max_generations_) {
             report_too_deep();
             return;
         }
-        const qint64 count = static_cast<qint64>(u_.cur_gen.size());
-        for (u_.cur_index = 1; u_.cur_index <= count && !stopped_; ++u_.cur_index) {
+        const qint64 count = static_cast<qint64>(w_.cur_gen.size());
+        for (w_.cur_index = 1; w_.cur_index <= count && !stopped_; ++w_.cur_index) {
             if (!headers) collection_step();
-            (this->*per_person)(u_.cur_gen[static_cast<size_t>(u_.cur_index - 1)].person_no);
+            (this->*per_person)(w_.cur_gen[static_cast<size_t>(w_.cur_index - 1)].person_no);
         }
         if (stopped_) return;
-        u_.cur_gen.swap(u_.next_gen);
-        cur_items_.swap(next_items_);
-        ++u_.generation_no;
-        if (u_.cur_gen.empty()) return;
+        w_.cur_gen.swap(w_.next_gen);
+        ++w_.generation_no;
+        if (w_.cur_gen.empty()) return;
     }
 }
 
@@ -137,9 +90,9 @@ void Registers::close_register() {
 // The frame both registers share: one transaction around the heading, the
 // walk `body` writes and the closing; the codes are stored at the end and
 // committed once out.rtf is saved. A failure puts the window back at rest.
-void Registers::run_register(const QString& title, const std::function<void()>& body) {
+void Registers::run_register(qint32 main_person, const QString& title, const std::function<void()>& body) {
     const CommandGuard rest = rest_on_failure(u_);
-    check_main_person();
+    check_main_person(main_person);
     WideCache cache(u_.dm.con1);
     Transaction transaction(u_.dm.con1);
     open_register(title);
@@ -149,28 +102,39 @@ void Registers::run_register(const QString& title, const std::function<void()>& 
     finish_register(transaction);
 }
 
-void Registers::rospis() {
-    run_register(phrases::kTitleAscending, [this] {
-        u_.cur_code = QStringLiteral("1");
-        start_walk(1, 0);
+void Registers::rospis(qint32 main_person) {
+    u_.report_kind = ReportKind::Ascending;
+    run_register(main_person, phrases::kTitleAscending, [this] {
+        w_.cur_code = QStringLiteral("1");
+        start_walk();
         write_ascending_entry();
-        u_.generation_no = 2;
+        w_.generation_no = 2;
         walk(&Registers::poisk_roditeley, true);
     });
 }
 
-void Registers::niz_rospis() {
-    run_register(phrases::kTitleDescending, [this] {
-        u_.cur_code.clear();
-        start_walk(1, 1);
-        u_.walk_count = 0;
+void Registers::niz_rospis(qint32 main_person) {
+    u_.report_kind = ReportKind::Descending;
+    run_register(main_person, phrases::kTitleDescending, [this] {
+        w_.cur_code.clear();
+        start_walk();
         start_links();
         load_links_when_due();
         entry().print_one_1();
-        poisk_supr2(u_.options.persona1);
-        u_.generation_no = 2;
+        poisk_supr2(w_.main_person);
+        w_.generation_no = 2;
         walk(&Registers::poisk_detey2, true);
     });
+}
+
+void Registers::run(ReportKind kind, qint32 main_person) {
+    switch (kind) {
+    case ReportKind::Ascending: rospis(main_person); break;
+    case ReportKind::AscendingSurnames: surnames(main_person); break;
+    case ReportKind::Descending: niz_rospis(main_person); break;
+    case ReportKind::DescendingSurnames: surnames2(main_person); break;
+    default: break;
+    }
 }
 
 // Every N2 becomes this register's codes of the row, or NULL. Only N2
@@ -200,11 +164,18 @@ void Registers::write_ascending_entry() {
         entry().print_one_1();
 }
 
+// A message that the register is incomplete: shown, and kept for the
+// document's closing.
+void Registers::stop_with(const QString& message) {
+    u_.ui.show_message(message);
+    stop_reasons_ << message;
+}
+
 // The size check of both walks: true (after the message) when the generation
 // being collected is full; the walk then stops.
 bool Registers::generation_full(const QString& message) {
-    if (static_cast<qint64>(u_.next_gen.size()) < limit_) return false;
-    u_.ui.show_message(message);
+    if (static_cast<qint64>(w_.next_gen.size()) < limit_) return false;
+    stop_with(message);
     stopped_ = true;
     return true;
 }
@@ -217,18 +188,18 @@ void Registers::report_cycle(qint32 person_no, bool ascending) {
     const QString fio = tbl1.text_field(QStringLiteral("FIO"));
     const QString who = fio.isEmpty() ? ph::person_unnamed(person_no)
                                       : ph::person_named(fio, person_no);
-    u_.ui.show_message(ascending ? ph::ascending_cycle(who) : ph::descending_cycle(who));
+    stop_with(ascending ? ph::ascending_cycle(who) : ph::descending_cycle(who));
 }
 
 // The depth stop: named after the first person of the last generation
 // written, from whom the walk would have gone on.
 void Registers::report_too_deep() {
     TableDataset& tbl1 = u_.dm.tbl1;
-    const qint32 person_no = u_.cur_gen.front().person_no;
+    const qint32 person_no = w_.cur_gen.front().person_no;
     QString who = ph::person_unnamed(person_no);
     if (tbl1.locate_exact(QStringLiteral("N"), person_no)) {
         const QString fio = tbl1.text_field(QStringLiteral("FIO"));
         if (!fio.isEmpty()) who = fio;
     }
-    u_.ui.show_message(ph::too_many_generations(max_generations_, who));
+    stop_with(ph::too_many_generations(max_generations_, who));
 }

@@ -26,5 +26,6 @@ struct EntryFixture {
 
     TestUnit t;
     ReportContext& u = t.unit.report_context();
-    PersonEntry entry{t.unit};
+    QString cur_code;   // the register's code handed to the entry
+    PersonEntry entry{t.unit, nullptr, nullptr, &cur_code};
 };

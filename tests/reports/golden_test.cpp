@@ -77,4 +77,35 @@ TEST(Golden, SampleTreeDescriptionOfAllPersons) {
     }
 }
 
+// Both registers of the sample tree with the default options, end to end:
+// the out.rtf written is compared byte for byte with the file kept beside the
+// text goldens. "@STAMP@" there stands for the date and time of the closing.
+struct RegisterGolden {
+    const char* file;
+    ReportKind kind;
+    qint32 main_person;
+};
+
+const RegisterGolden kRegisterGoldens[] = {
+    {"semya_ascending_1.rtf", ReportKind::Ascending, 1},
+    {"semya_descending_40.rtf", ReportKind::Descending, 40},
+};
+
+TEST(Golden, SampleTreeRegistersOutRtf) {
+    for (const RegisterGolden& c : kRegisterGoldens) {
+        SCOPED_TRACE(c.file);
+        TestUnit t;
+        FixedClock clock(kWhen);
+        t.unit.import_gedcom(test_data(QStringLiteral("sample/semya.ged")));
+        t.unit.options().persona1 = c.main_person;
+        ASSERT_TRUE(t.unit.open_chooser(c.kind));
+        t.unit.build_chosen_report();
+        QFile file(test_data(QStringLiteral("golden/") + QString::fromLatin1(c.file)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+        QByteArray want = file.readAll();
+        want.replace("@STAMP@", report_frame::closing_timestamp(kWhen).toLatin1());
+        EXPECT_EQ(t.folder.read("out.rtf"), want);
+    }
+}
+
 }  // namespace

@@ -39,7 +39,7 @@ TEST(PersonEntry, NumberingTable) {
         f.u.options.nado_kod = c.kod;
         f.u.options.nado_skvoz = c.skvoz;
         f.u.person_count = 2;
-        f.u.cur_code = "2-1";
+        f.cur_code = "2-1";
         f.entry.print_one_1();
         const QString head = QString::fromUtf8(c.head);
         EXPECT_EQ(f.paragraphs(), (Paragraphs{{head + " Дата рождения: 1900.", head.size()}}));
@@ -71,13 +71,13 @@ TEST(PersonEntry, RepeatedPersonInRegister) {
     for (const auto& s : steps) {
         f.u.document.clear_document();
         f.u.person_count = s.count_before;
-        f.u.cur_code = s.code;
+        f.cur_code = s.code;
         f.entry.print_one_1();
         const QString head = QString::fromUtf8(s.text);
         EXPECT_EQ(f.paragraphs(),
                   (Paragraphs{{head + " Дата рождения: 12.01.1900. Место рождения: Москва.", head.size()}}));
         EXPECT_EQ(f.n2(5).toString(), QString::fromUtf8(s.n2));
-        EXPECT_EQ(f.u.cur_code, QString::fromUtf8(s.code_after));
+        EXPECT_EQ(f.cur_code, QString::fromUtf8(s.code_after));
     }
 }
 
@@ -89,7 +89,7 @@ TEST(PersonEntry, DescendingCodes) {
     f.person(2, {{"FIO", "Иванов Пётр"}});
     f.select(1);
     f.u.report_kind = ReportKind::Descending;
-    f.u.cur_code = QString();  // the main person has the empty code
+    f.cur_code = QString();  // the main person has the empty code
     f.entry.print_one_1();
     f.u.dm.tbl1.locate_exact("N", 2);
     const struct {
@@ -104,7 +104,7 @@ TEST(PersonEntry, DescendingCodes) {
     };
     for (const auto& s : steps) {
         f.u.person_count = s.count_before;
-        f.u.cur_code = s.code;
+        f.cur_code = s.code;
         f.entry.print_one_1();
         EXPECT_EQ(f.paragraphs().back().first, QString::fromUtf8(s.head) + " Дата рождения: ?.");
         EXPECT_EQ(f.n2(2), QVariant(QString::fromUtf8(s.n2)));

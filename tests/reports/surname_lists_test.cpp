@@ -37,7 +37,7 @@ TEST_F(SurnameLists, AscendingListCollectsEachSurnameOnceInRussianOrder) {
     for (const Case& c : cases) {
         t.unit.options().nado_dev = c.maiden;
         t.unit.options().nado_skvoz = c.numbered;
-        build(3, 100);
+        build(ReportKind::AscendingSurnames, 100);
         EXPECT_EQ(texts(), c.lines);
     }
     EXPECT_EQ(t.unit.person_count(), 5);
@@ -61,7 +61,7 @@ TEST_F(SurnameLists, DescendingListLeavesOutSpouses) {
     person(104, "Смирнов Олег", 0, 20, "Смирнов");
     person(105, "Жена Петра", 1, 0, "Зайцева");
     family(30, 102, 105);
-    build(6, 100);
+    build(ReportKind::DescendingSurnames, 100);
     EXPECT_EQ(texts(), (QStringList{"1. Кузнецов", "2. Смирнов"}));
 }
 
@@ -77,7 +77,7 @@ TEST_F(SurnameLists, DescendingListTakesChildrenOfEveryMarriage) {
     family(21, 106, 104);
     person(107, "Орлов Олег", 0, 20, "Орлов");
     person(108, "Белов Борис", 0, 21, "Белов");
-    build(6, 100);
+    build(ReportKind::DescendingSurnames, 100);
     EXPECT_EQ(texts(), (QStringList{"1. Белов", "2. Кузнецов", "3. Кузнецова", "4. Орлов"}));
 }
 

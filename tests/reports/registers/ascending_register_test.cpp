@@ -1,7 +1,6 @@
 #include "reports/registers/register_fixture.h"
 
 #include "base/errors.h"
-#include "reports/registers/register_phrases.h"
 
 #include <QFile>
 
@@ -50,7 +49,7 @@ protected:
 
 TEST_F(Ascending, NumbersCodesAndGenerationsOfACompleteTree) {
     three_generations();
-    build(2, 100);
+    build(ReportKind::Ascending, 100);
     QStringList expected{"    Поколение 1", e("1) 1. Внук."),
                          "    Поколение 2", e("2) 2-1. Отец."), e("3) 3-1. Мать."),
                          "    Поколение 3", e("4) 4-2. Дед."), e("5) 5-2. Бабка."),
@@ -72,7 +71,7 @@ TEST_F(Ascending, WithoutCodesOrNumbersOnlyNamesRemain) {
     three_generations();
     t.unit.options().nado_kod = false;
     t.unit.options().nado_kol = false;
-    build(2, 100);
+    build(ReportKind::Ascending, 100);
     EXPECT_EQ(texts().mid(0, 3), (QStringList{e("1) Внук."), e("2) Отец."), e("3) Мать.")}));
     EXPECT_EQ(texts().size(), 7 + 3);   // no headers, nothing removed
     EXPECT_TRUE(t.value("SELECT N2 FROM Persons WHERE N = 101").isNull());
@@ -86,7 +85,7 @@ TEST_F(Ascending, NumberFollowsRecordedSexNotFamilyRole) {
     person(102, "Жена", 1);
     family(20, 103, 0);
     person(103, "Дед", 0);
-    build(2, 100);
+    build(ReportKind::Ascending, 100);
     EXPECT_EQ(texts().mid(3, 4),
               (QStringList{e("2) 3-1. Муж."), e("3) 3-1. Жена."), "    Поколение 3", e("4) 6-3. Дед.")}));
 }
@@ -94,7 +93,7 @@ TEST_F(Ascending, NumberFollowsRecordedSexNotFamilyRole) {
 // Each repeat carries the earlier codes.
 TEST_F(Ascending, PersonReachedTwiceAndThriceIsWrittenOncePerLine) {
     pedigree_collapse();
-    build(2, 100);
+    build(ReportKind::Ascending, 100);
     const QStringList got = texts();
     const int g4 = static_cast<int>(got.indexOf("    Поколение 4"));
     ASSERT_GT(g4, 0);
@@ -113,7 +112,7 @@ TEST_F(Ascending, PersonReachedTwiceAndThriceIsWrittenOncePerLine) {
 TEST_F(Ascending, RepeatedBranchesLeftOutOnRequest) {
     pedigree_collapse();
     t.unit.options().nado_povtor = true;
-    build(2, 100);
+    build(ReportKind::Ascending, 100);
     const QStringList got = texts();
     const int g4 = static_cast<int>(got.indexOf("    Поколение 4"));
     ASSERT_GT(g4, 0);
@@ -143,7 +142,7 @@ TEST_F(Ascending, UnnamedAncestorReachedAgainIsNotWalkedAgain) {
         SCOPED_TRACE(povtor);
         t.unit.options().nado_povtor = povtor;
         t.unit.document().clear_document();
-        build(2, 100);
+        build(ReportKind::Ascending, 100);
         int written = 0;
         for (const QString& p : texts()) written += p.contains(QStringLiteral("Прадед")) ? 1 : 0;
         EXPECT_EQ(written, povtor ? 1 : 2);
@@ -159,7 +158,7 @@ TEST_F(Ascending, ParentWithoutNameIsWalkedButNotWritten) {
     person(102, "Мать", 1);
     family(20, 103, 0);
     person(103, "Дед", 0);
-    build(2, 100);
+    build(ReportKind::Ascending, 100);
     QStringList expected{"    Поколение 1", "1) 1. " + born_unknown(), "    Поколение 2",
                          e("2) 3-1. Мать."), "    Поколение 3", e("3) 4-2. Дед.")};
     expected << plain_closing(3);
@@ -168,7 +167,7 @@ TEST_F(Ascending, ParentWithoutNameIsWalkedButNotWritten) {
 
 TEST_F(Ascending, MainPersonWithoutParentsHasOneGeneration) {
     person(100, "Один", 0, 0);
-    build(2, 100);
+    build(ReportKind::Ascending, 100);
     QStringList expected{"    Поколение 1", e("1) 1. Один.")};
     expected << plain_closing(1);
     EXPECT_EQ(texts(), expected);
@@ -185,18 +184,18 @@ TEST_F(Ascending, WikiFramingWithAndWithoutGenerationCount) {
                            "|-"};
     const QStringList tail{"|-", "|Персон в родословной росписи: 2.", "|-", "|<date>", "|}"};
 
-    build(2, 100);
+    build(ReportKind::Ascending, 100);
     EXPECT_EQ(texts(), head + tail);   // the empty generation lost its line, kept its "|-"
 
     t.unit.options().nado_kol = false;
-    build(2, 100);
+    build(ReportKind::Ascending, 100);
     EXPECT_EQ(texts(), head + QStringList{"|Поколение 3"} + tail);
 }
 
 TEST_F(Ascending, ParentsClauseWhenAsked) {
     three_generations();
     t.unit.options().nado_parents = true;
-    build(2, 100);
+    build(ReportKind::Ascending, 100);
     EXPECT_EQ(texts()[1], e("1) 1. Внук.") + " Родители: Отец, Мать.");
 }
 
@@ -213,42 +212,6 @@ TEST_F(Ascending, NoRowForChosenNumberIsRefusedWithoutChanges) {
     EXPECT_EQ(t.ui.status, t.unit.about_line());
 }
 
-// Generation 3 is full after the first family: the size message, and the
-// register ends with what was written; no header is removed.
-TEST_F(Ascending, FullGenerationStopsTheWalkWithTheMessage) {
-    three_generations();
-    Registers r(t.unit);
-    r.set_generation_limit(2);
-    build_with(r, 2, 100);
-    EXPECT_TRUE(r.stopped_by_size());
-    QStringList expected{"    Поколение 1", e("1) 1. Внук."),  "    Поколение 2", e("2) 2-1. Отец."),
-                         e("3) 3-1. Мать."), "    Поколение 3", e("4) 4-2. Дед."),  e("5) 5-2. Бабка.")};
-    expected << plain_closing(5);
-    EXPECT_EQ(texts(), expected);
-    EXPECT_EQ(t.ui.messages,
-              (QStringList{register_phrases::ascending_too_large(), "Роспись сформирована!"}));
-}
-
-// 100's father 101 is recorded as a child of 100: the line stops there and
-// the message names the person who closed the circle; the rest is written.
-TEST_F(Ascending, CycleStopsItsLineAndIsReportedOnce) {
-    person(100, "Петля", 0, 10);
-    family(10, 101, 102);
-    person(101, "Отец", 0, 20);
-    person(102, "Мать", 1, 20);
-    family(20, 100, 103);
-    person(103, "Бабка", 1);
-    build(2, 100);
-    QStringList expected{"    Поколение 1", e("1) 1. Петля."), "    Поколение 2", e("2) 2-1. Отец."),
-                         e("3) 3-1. Мать."), "    Поколение 3", e("4) 5-2. Бабка."),
-                         e("5) 7-3 (5-2). Бабка.")};
-    expected << plain_closing(5);
-    EXPECT_EQ(texts(), expected);
-    ASSERT_EQ(t.ui.messages.size(), 2);
-    EXPECT_EQ(t.ui.messages[0],
-              register_phrases::ascending_cycle(register_phrases::person_named("Петля", 100)));
-}
-
 // Seventy generations of fathers: numbers run far past 64 bits, exactly.
 TEST_F(Ascending, NumbersStayExactBeyondSixtyFourBits) {
     for (int i = 0; i < 70; ++i) {
@@ -257,7 +220,7 @@ TEST_F(Ascending, NumbersStayExactBeyondSixtyFourBits) {
     }
     person(1070, "Последний", 0);
     t.unit.options().nado_skvoz = false;
-    build(2, 1000);
+    build(ReportKind::Ascending, 1000);
     const QStringList got = texts();
     EXPECT_TRUE(got.contains(e("1180591620717411303424-590295810358705651712. Последний.")))
         << got.join('\n').toStdString();   // 2^70 - 2^69

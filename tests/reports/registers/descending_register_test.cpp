@@ -1,7 +1,5 @@
 #include "reports/registers/register_fixture.h"
 
-#include "reports/registers/register_phrases.h"
-
 namespace {
 
 class Descending : public RegisterTest {
@@ -29,7 +27,7 @@ protected:
 // the father's one code; N2 holds each entry's whole code.
 TEST_F(Descending, CodesSpousesAndChildrenOfEveryMarriage) {
     founder_with_two_wives();
-    build(5, 100);
+    build(ReportKind::Descending, 100);
     QStringList expected{"    Поколение 1", e("1. Основатель."),
                          e("Жена Первая."), e("Жена Вторая."),
                          "    Поколение 2", e("2-1. Без даты."), e("Невестка."),
@@ -51,7 +49,7 @@ TEST_F(Descending, CodesSpousesAndChildrenOfEveryMarriage) {
 TEST_F(Descending, CodesReplaceThoseOfAnEarlierRegister) {
     founder_with_two_wives();
     t.exec("UPDATE Persons SET N2 = 'старый'");
-    build(5, 104);
+    build(ReportKind::Descending, 104);
     QStringList codes;
     auto stmt = t.unit.dm().con1.prepare("SELECT N, ifnull(N2, 'NULL') FROM Persons ORDER BY N");
     while (stmt->step()) codes << stmt->column(0).toString() + '=' + stmt->column(1).toString();
@@ -63,7 +61,7 @@ TEST_F(Descending, WithoutSpouseOptionOnlyTheMainPersonsSpouses) {
     founder_with_two_wives();
     t.unit.options().nado_supr = false;
     t.unit.options().nado_kod = false;
-    build(5, 100);
+    build(ReportKind::Descending, 100);
     EXPECT_EQ(texts().mid(0, 7),
               (QStringList{"    Поколение 1", e("1) Основатель."), e("Жена Первая."), e("Жена Вторая."),
                            "    Поколение 2", e("2) Без даты."), e("3) Младший.")}));
@@ -81,7 +79,7 @@ TEST_F(Descending, SpouseLinesOverAllFamiliesOfTheMainPerson) {
     family(12, 102, 100);
     family(13, 103, 100);
     family(14, 101, 100);
-    build(5, 100);
+    build(ReportKind::Descending, 100);
     EXPECT_EQ(marked().mid(1, 3),
               (QStringList{"**1. Мать.**" + born_unknown(), "**Муж.** (05.01.1890-1950).",
                            "**Муж.** (05.01.1890-1950)."}));
@@ -118,7 +116,7 @@ TEST_F(Descending, ChildOfTwoDescendantsIsWrittenUnderEach) {
         SCOPED_TRACE(c.povtor);
         t.unit.options().nado_povtor = c.povtor;
         t.unit.document().clear_document();
-        build(5, 100);
+        build(ReportKind::Descending, 100);
         EXPECT_EQ(texts(), common + c.tail);
         EXPECT_EQ(n2(103), c.codes_103);
         EXPECT_EQ(n2(104), c.codes_104);
@@ -139,7 +137,7 @@ TEST_F(Descending, ChildrenOfEveryFamilyOfAWife) {
     person(104, "Сын второго", 0, 11);
     person(105, "Дитя записи-двойника", 0, 12);
     t.unit.options().nado_supr = false;
-    build(5, 100);
+    build(ReportKind::Descending, 100);
     const QStringList got = texts();
     EXPECT_EQ(got.mid(got.indexOf("    Поколение 2"), 4),
               (QStringList{"    Поколение 2", e("2-1. Дитя записи-двойника."), e("3-1. Дочь первого."),
@@ -159,7 +157,7 @@ TEST_F(Descending, UnnamedChildIsWalkedUnderItsWalkPosition) {
     family(30, 0, 102);
     person(104, "Внучка", 1, 30);
     t.unit.options().nado_supr = false;
-    build(5, 100);
+    build(ReportKind::Descending, 100);
     EXPECT_EQ(texts().mid(2, 5), (QStringList{"    Поколение 2", e("2-1. Дочь."), "    Поколение 3",
                                               e("3-2. Внук."), e("4-3. Внучка.")}));
 }
@@ -169,45 +167,11 @@ TEST_F(Descending, WikiKeepsSpouseLinesBareInsideTheTable) {
     t.unit.options().nado_wiki = true;
     t.unit.options().nado_skvoz = false;
     t.unit.options().nado_kod = false;
-    build(5, 100);
+    build(ReportKind::Descending, 100);
     EXPECT_EQ(texts().mid(0, 9),
               (QStringList{"{| class=\"wikitable\" border=1", "!Нисходящая родословная роспись.", "|-",
                            "|Поколение 1", "|-", "|'''Основатель.'''" + born_unknown(),
                            e("Жена Первая."), e("Жена Вторая."), "|-"}));
-}
-
-TEST_F(Descending, FullGenerationStopsWithItsOwnMessage) {
-    founder_with_two_wives();
-    family(13, 105, 0);
-    person(110, "Сын младшего", 0, 13);
-    Registers r(t.unit);
-    r.set_generation_limit(1);
-    build_with(r, 5, 100);
-    EXPECT_TRUE(r.stopped_by_size());
-    EXPECT_EQ(texts().last(3), plain_closing(6));
-    EXPECT_EQ(texts()[texts().size() - 4], e("6-2. Внук."));
-    EXPECT_EQ(t.ui.messages,
-              (QStringList{register_phrases::descending_too_large(), "Роспись сформирована!"}));
-}
-
-// 100's grandchild 102 is recorded as 100's father: the walk stops there.
-TEST_F(Descending, CycleStopsItsLineAndNamesThePerson) {
-    person(100, "Петля", 0, 30);
-    family(10, 100, 0);
-    person(101, "Сын", 0, 10);
-    family(20, 101, 0);
-    person(102, "Внук", 0, 20);
-    family(30, 102, 0);
-    t.unit.options().nado_supr = false;
-    build(5, 100);
-    QStringList expected{"    Поколение 1", e("1. Петля."), "    Поколение 2", e("2-1. Сын."),
-                         "    Поколение 3", e("3-2. Внук.")};
-    expected << plain_closing(3);
-    EXPECT_EQ(texts(), expected);
-    EXPECT_EQ(t.ui.messages,
-              (QStringList{register_phrases::descending_cycle(
-                               register_phrases::person_named("Петля", 100)),
-                           "Роспись сформирована!"}));
 }
 
 }  // namespace

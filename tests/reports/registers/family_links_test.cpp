@@ -63,7 +63,7 @@ protected:
         QStringList messages;
     };
 
-    Outcome run(int kind, qint64 links_after) {
+    Outcome run(ReportKind kind, qint64 links_after) {
         // The closing line's time must not tick between the runs compared.
         FixedClock clock(QDateTime(QDate(2026, 12, 17), QTime(9, 5, 7)));
         t.unit.document().clear_document();
@@ -81,12 +81,16 @@ protected:
 TEST_F(FamilyLinksWalk, SameOutcomeWheneverTheLinksAreRead) {
     tree();
     const struct {
-        int kind;
+        ReportKind kind;
         bool children_clause;
         bool povtor;
-    } runs[] = {{5, true, false}, {5, false, false}, {6, true, false}, {5, true, true}, {6, false, true}};
+    } runs[] = {{ReportKind::Descending, true, false},
+                {ReportKind::Descending, false, false},
+                {ReportKind::DescendingSurnames, true, false},
+                {ReportKind::Descending, true, true},
+                {ReportKind::DescendingSurnames, false, true}};
     for (const auto& [kind, children_clause, povtor] : runs) {
-        SCOPED_TRACE(kind);
+        SCOPED_TRACE(static_cast<int>(kind));
         SCOPED_TRACE(children_clause);
         SCOPED_TRACE(povtor);
         t.unit.options().nado_deti = children_clause;
@@ -95,7 +99,7 @@ TEST_F(FamilyLinksWalk, SameOutcomeWheneverTheLinksAreRead) {
         // The tree exercises what it should: spouses, the children clause, the
         // person reached twice, the cycle.
         const QString all = statements.paragraphs.join('\n');
-        if (kind == 5 && children_clause) {
+        if (kind == ReportKind::Descending && children_clause) {
             EXPECT_TRUE(all.contains("Дети: Сын без даты, Сын по FAMC 30.0, Сын с датой, Дочь с той же датой, , Сын второй жены."))
                 << all.toStdString();
             EXPECT_TRUE(all.contains("Муж сына.")) << all.toStdString();

@@ -53,21 +53,16 @@ protected:
     }
 
     // Opens the chooser for `kind` on `main_person` and presses the button.
-    void build(int kind, qint32 main_person) {
+    void build(ReportKind kind, qint32 main_person) {
         t.unit.options().persona1 = main_person;
-        ASSERT_TRUE(t.unit.open_chooser(static_cast<ReportKind>(kind)));
+        ASSERT_TRUE(t.unit.open_chooser(kind));
         t.unit.build_chosen_report();
     }
     // The same through a Registers object of the test's own (lowered limits).
-    void build_with(Registers& r, int kind, qint32 main_person) {
+    void build_with(Registers& r, ReportKind kind, qint32 main_person) {
         t.unit.options().persona1 = main_person;
-        ASSERT_TRUE(t.unit.open_chooser(static_cast<ReportKind>(kind)));
-        switch (kind) {
-        case 2: r.rospis(); break;
-        case 3: r.surnames(); break;
-        case 5: r.niz_rospis(); break;
-        case 6: r.surnames2(); break;
-        }
+        ASSERT_TRUE(t.unit.open_chooser(kind));
+        r.run(kind, main_person);
     }
 
     // The document's paragraphs; the date and time of the closing read "<date>".

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <functional>
 
 namespace {
 
@@ -20,10 +21,10 @@ protected:
     // Opens the chooser for `kind` on person 1, presses the button and gives
     // the message of the exception E that stops the register.
     template <class E>
-    QString stopped_by(int kind) {
+    QString stopped_by(ReportKind kind) {
         t.ui.menu_calls.clear();
         t.unit.options().persona1 = 1;
-        EXPECT_TRUE(t.unit.open_chooser(static_cast<ReportKind>(kind)));
+        EXPECT_TRUE(t.unit.open_chooser(kind));
         try {
             t.unit.build_chosen_report();
         } catch (const E& e) {
@@ -49,8 +50,8 @@ TEST_F(RegisterSafety, FailedSaveRollsBackTheCodes) {
     ring(3);
     t.exec("UPDATE Persons SET N2 = 'прежний'");
     QDir(t.folder.path()).mkdir("out.rtf");
-    for (int kind : {2, 5}) {
-        SCOPED_TRACE(kind);
+    for (ReportKind kind : {ReportKind::Ascending, ReportKind::Descending}) {
+        SCOPED_TRACE(static_cast<int>(kind));
         EXPECT_EQ(stopped_by<FileError>(kind),
                   QStringLiteral("Не удалось записать файл «%1»: на месте файла папка")
                       .arg(QDir::toNativeSeparators(t.unit.report_path())));
@@ -67,8 +68,9 @@ TEST_F(RegisterSafety, CancelLeavesEverythingAsItWas) {
     ring(4);
     t.exec("UPDATE Persons SET N2 = 'прежний'");
     t.exec("INSERT INTO Surnames (F) VALUES ('Прежняя')");
-    for (int kind : {2, 3, 5, 6}) {
-        SCOPED_TRACE(kind);
+    for (ReportKind kind : {ReportKind::Ascending, ReportKind::AscendingSurnames, ReportKind::Descending,
+                            ReportKind::DescendingSurnames}) {
+        SCOPED_TRACE(static_cast<int>(kind));
         t.ui.cancel_checks = 0;
         t.ui.cancel_after = 1;   // after the first person
         EXPECT_EQ(stopped_by<Cancelled>(kind), QStringLiteral("Построение отчёта отменено: ничего не сохранено."));
@@ -83,7 +85,7 @@ TEST_F(RegisterSafety, CancelLeavesEverythingAsItWas) {
 TEST_F(RegisterSafety, SuccessfulSaveCommitsTheCodes) {
     ring(3);
     t.exec("UPDATE Persons SET N2 = 'прежний'");
-    build(2, 1);
+    build(ReportKind::Ascending, 1);
     EXPECT_EQ(n2(1), "1");
     EXPECT_EQ(n2(2), "2-1");
     EXPECT_TRUE(QFileInfo(t.unit.report_path()).isFile());
@@ -95,14 +97,14 @@ TEST_F(RegisterSafety, SuccessfulSaveCommitsTheCodes) {
 TEST_F(RegisterSafety, WalksStopAtTheGenerationLimit) {
     ring(8);
     const struct {
-        int kind;
+        ReportKind kind;
         QStringList entries;
     } cases[] = {
-        {2, {"1) 1. П1.", "2) 2-1. П2.", "3) 4-2. П3.", "4) 8-4. П4.", "5) 16-8. П5."}},
-        {5, {"1. П1.", "2-1. П8.", "3-2. П7.", "4-3. П6.", "5-4. П5."}},
+        {ReportKind::Ascending, {"1) 1. П1.", "2) 2-1. П2.", "3) 4-2. П3.", "4) 8-4. П4.", "5) 16-8. П5."}},
+        {ReportKind::Descending, {"1. П1.", "2-1. П8.", "3-2. П7.", "4-3. П6.", "5-4. П5."}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.kind);
+        SCOPED_TRACE(static_cast<int>(c.kind));
         t.ui.messages.clear();
         Registers r(t.unit);
         r.set_max_generations(5);
@@ -117,6 +119,118 @@ TEST_F(RegisterSafety, WalksStopAtTheGenerationLimit) {
     }
     EXPECT_EQ(register_phrases::too_many_generations(Registers::kMaxGenerations, "П5"),
               "Роспись остановлена: более 10000 поколений от «П5».");
+}
+
+// The stops both walks share, over both kinds: a generation full at the size
+// check ends the walk with what was written (no header removed); a person
+// closing a cycle stops that line only and is named once, the rest is written.
+TEST_F(RegisterSafety, FullGenerationAndCycleOverBothKinds) {
+    auto e = [](const char* text) { return QString::fromUtf8(text) + born_unknown(); };
+    // Main person 100, parents 101 and 102, grandparents 103..106.
+    auto three_generations = [this] {
+        person(100, "Внук", 0, 10);
+        family(10, 101, 102);
+        person(101, "Отец", 0, 20);
+        person(102, "Мать", 1, 30);
+        family(20, 103, 104);
+        family(30, 105, 106);
+        person(103, "Дед", 0);
+        person(104, "Бабка", 1);
+        person(105, "Дед2", 0);
+        person(106, "Бабка2", 1);
+    };
+    // Founder 100 married twice: 103 (born 1902), 104 (undated) and 105 (born
+    // 1900) of the first family, 106 of the second; 104 married 108, and 105
+    // has a son of his own.
+    auto wide_descendants = [this] {
+        person(100, "Основатель", 0);
+        person(101, "Жена Первая", 1);
+        person(102, "Жена Вторая", 1);
+        family(10, 100, 101);
+        family(11, 100, 102);
+        person(103, "Старший", 0, 10, nullptr, nullptr, "1902-01-01");
+        person(104, "Без даты", 0, 10);
+        person(105, "Младший", 0, 10, nullptr, nullptr, "1900-05-05");
+        person(106, "Сын второй жены", 0, 11);
+        family(12, 104, 108);
+        person(108, "Невестка", 1);
+        person(109, "Внук", 0, 12);
+        family(13, 105, 0);
+        person(110, "Сын младшего", 0, 13);
+    };
+    // 100's father 101 is recorded as a child of 100.
+    auto ascending_cycle = [this] {
+        person(100, "Петля", 0, 10);
+        family(10, 101, 102);
+        person(101, "Отец", 0, 20);
+        person(102, "Мать", 1, 20);
+        family(20, 100, 103);
+        person(103, "Бабка", 1);
+    };
+    // 100's grandchild 102 is recorded as 100's father.
+    auto descending_cycle = [this] {
+        person(100, "Петля", 0, 30);
+        family(10, 100, 0);
+        person(101, "Сын", 0, 10);
+        family(20, 101, 0);
+        person(102, "Внук", 0, 20);
+        family(30, 102, 0);
+        t.unit.options().nado_supr = false;
+    };
+    const struct {
+        const char* name;
+        ReportKind kind;
+        std::function<void()> tree;
+        qint64 generation_limit;
+        bool whole;               // `paragraphs` is the whole document, else its end
+        QStringList paragraphs;   // before the closing lines
+        int count;
+        QString message;
+    } cases[] = {
+        {"ascending, full generation", ReportKind::Ascending, three_generations, 2, true,
+         {"    Поколение 1", e("1) 1. Внук."), "    Поколение 2", e("2) 2-1. Отец."), e("3) 3-1. Мать."),
+          "    Поколение 3", e("4) 4-2. Дед."), e("5) 5-2. Бабка.")},
+         5,
+         "В одном поколении около 10000 персон, это слишком много, дальнейшее формирование восходящей "
+         "росписи невозможно!"},
+        {"descending, full generation", ReportKind::Descending, wide_descendants, 1, false,
+         {e("6-2. Внук.")},
+         6,
+         "В одном поколении около 10000 персон, это слишком много, дальнейшее формирование нисходящей "
+         "росписи невозможно!"},
+        {"ascending, cycle", ReportKind::Ascending, ascending_cycle, Registers::kGenerationLimit, true,
+         {"    Поколение 1", e("1) 1. Петля."), "    Поколение 2", e("2) 2-1. Отец."), e("3) 3-1. Мать."),
+          "    Поколение 3", e("4) 5-2. Бабка."), e("5) 7-3 (5-2). Бабка.")},
+         5,
+         "Персона «Петля» (номер 100) записана в базе своим собственным предком: родственные связи "
+         "замыкаются в круг. Эта линия росписи на ней остановлена."},
+        {"descending, cycle", ReportKind::Descending, descending_cycle, Registers::kGenerationLimit, true,
+         {"    Поколение 1", e("1. Петля."), "    Поколение 2", e("2-1. Сын."), "    Поколение 3",
+          e("3-2. Внук.")},
+         3,
+         "Персона «Петля» (номер 100) записана в базе своим собственным потомком: родственные связи "
+         "замыкаются в круг. Эта линия росписи на ней остановлена."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.exec("DELETE FROM Persons");
+        t.exec("DELETE FROM Familys");
+        t.unit.options().nado_supr = true;
+        t.ui.messages.clear();
+        c.tree();
+        Registers r(t.unit);
+        r.set_generation_limit(c.generation_limit);
+        build_with(r, c.kind, 100);
+        EXPECT_EQ(r.stopped_by_size(), c.generation_limit != Registers::kGenerationLimit);
+        QStringList expected = c.paragraphs;
+        expected << plain_closing(c.count);
+        const QStringList got = texts();
+        if (c.whole)
+            EXPECT_EQ(got, expected);
+        else
+            EXPECT_EQ(got.mid(got.size() - expected.size()), expected);
+        EXPECT_EQ(t.ui.messages, (QStringList{c.message, "Роспись сформирована!"}));
+    }
 }
 
 }  // namespace

@@ -1,0 +1,53 @@
+#include "store/register_queries.h"
+
+#include "store/database.h"
+
+#include <algorithm>
+
+namespace register_queries {
+
+qint64 max_person_rowid(Database& db) {
+    auto stmt = db.prepare(QStringLiteral("SELECT max(rowid) FROM Persons"));
+    return stmt->step() && !stmt->column_is_null(0) ? stmt->column_int64(0) : -1;
+}
+
+std::vector<qint64> rowids_with_codes(Database& db) {
+    std::vector<qint64> rowids;
+    auto old = db.prepare(QStringLiteral("SELECT rowid FROM Persons WHERE N2 IS NOT NULL"));
+    while (old->step()) rowids.push_back(old->column_int64(0));
+    return rowids;
+}
+
+void write_codes(Database& db, const std::vector<std::pair<qint64, const QString*>>& codes) {
+    Statement& update = db.cached(QStringLiteral("UPDATE Persons SET N2 = ?2 WHERE rowid = ?1"));
+    for (const auto& [rowid, text] : codes) {
+        update.bind_int64(1, rowid);
+        if (text)
+            update.bind_text(2, *text);
+        else
+            update.bind(2, QVariant());
+        update.run();
+        update.reset();
+    }
+}
+
+}  // namespace register_queries
+
+WideCache::WideCache(Database& db) : db_(db) {
+    const qint64 file_kib = pragma_value("page_count") * pragma_value("page_size") / 1024;
+    set_kib(std::clamp(file_kib + file_kib / 4, kUsualKib, kMaxKib));
+}
+
+WideCache::~WideCache() {
+    try {
+        if (db_.is_open()) set_kib(kUsualKib);
+    } catch (...) {
+    }
+}
+
+qint64 WideCache::pragma_value(const char* name) {
+    auto stmt = db_.prepare(QStringLiteral("PRAGMA %1").arg(QLatin1String(name)));
+    return stmt->step() ? stmt->column_int64(0) : 0;
+}
+
+void WideCache::set_kib(qint64 kib) { db_.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(kib)); }
