@@ -40,8 +40,7 @@ void create_database(Session& s) {
     const QString path = s.unit.database_path();
     if (QFileInfo::exists(path))
         throw DatabaseError(cli_text::database_exists().arg(QDir::toNativeSeparators(path)));
-    s.unit.dm().con1.create_new(path);
-    s.unit.dm().con1.close();
+    s.unit.create_database();
     write_err(cli_text::database_created().arg(QDir::toNativeSeparators(path)) + u'\n');
 }
 
