@@ -307,8 +307,7 @@ void TForm1::FormClose() {
     } else if (!store_place(&reason)) {
         show_error(reason);
     }
-    unit_->dm().tbl1.close();
-    unit_->dm().tbl2.close();
+    unit_->close_tables();
 }
 
 // Esc closes the chooser when it is shown and otherwise the window, as

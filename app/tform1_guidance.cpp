@@ -28,12 +28,10 @@ void TForm1::update_start_page() {
     create_database_->setEnabled(!QFileInfo::exists(unit_->database_path()));
     if (!empty_area || unit_->busy()) return;
     qint64 persons = -1;
-    if (unit_->dm().con1.is_open()) {
-        try {
-            persons = unit_->dm().con1.row_count(QStringLiteral("Persons"));
-        } catch (...) {
-            persons = -1;
-        }
+    try {
+        persons = unit_->stored_person_count().value_or(-1);
+    } catch (...) {
+        persons = -1;
     }
     const QString sample = QString::fromLatin1(kSampleTree);
     const bool has_sample = QFileInfo(QDir(unit_->program_dir()).filePath(sample)).isFile();
@@ -75,11 +73,11 @@ QString TForm1::window_wording(QString text) {
 
 // An import replaces every person of the database: asked first, "Нет" by default.
 bool TForm1::confirm_replace(const QString& ged_path) {
-    if (!unit_->dm().con1.is_open()) return true;  // the import reports the closed database
+    if (!unit_->database_open()) return true;  // the import reports the closed database
     // A missing file or one that is not a regular file is refused by the
     // import itself, with its reason, before anything is replaced.
     if (!QFileInfo(ged_path).isFile()) return true;
-    const qint64 persons = unit_->dm().con1.row_count(QStringLiteral("Persons"));
+    const qint64 persons = unit_->stored_person_count().value_or(0);
     if (persons == 0) return true;
     const QString text = QStringLiteral("В базе %1. Заменить их персонами из файла «%2»?")
                              .arg(count_text(persons, kPersonNoun))
@@ -100,9 +98,7 @@ void TForm1::remember_view_for_chooser() {
 // was shown before it (or the start page) comes back.
 void TForm1::escape_chooser() {
     pnl1->hide();
-    unit_->dm().tbl1.close();
-    unit_->dm().tbl2.close();
-    unit_->dm().tbl3.close();
+    unit_->close_tables();
     ReportDocument& doc = unit_->document();
     doc.clear_document();
     for (const Paragraph& p : before_chooser_.paragraphs) doc.add_bold_paragraph(p.text, p.bold_length);

@@ -6,32 +6,15 @@
 #include "gedcom/id_map.h"
 #include "gedcom/messages.h"
 #include "gedcom/row_writer.h"
+#include "store/bulk_load.h"
 #include "store/database.h"
+#include "store/pragma_scope.h"
 #include "store/statements.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <vector>
 
 namespace {
-
-// The file grows page by page during an import, which is faster without the
-// memory map; it is back on however the import ends.
-class MemoryMapOff {
-public:
-    explicit MemoryMapOff(Database& db) : db_(db) { db_.set_memory_map(false); }
-    ~MemoryMapOff() {
-        try {
-            if (db_.is_open()) db_.set_memory_map(true);
-        } catch (...) {
-        }
-    }
-    MemoryMapOff(const MemoryMapOff&) = delete;
-    MemoryMapOff& operator=(const MemoryMapOff&) = delete;
-
-private:
-    Database& db_;
-};
 
 void reopen_tables(Tdm& dm) {
     dm.tbl1.close();
@@ -39,37 +22,6 @@ void reopen_tables(Tdm& dm) {
     dm.tbl1.open();
     dm.tbl2.open();
 }
-
-// The indexes of Persons and Familys are dropped for the bulk insert and built
-// again from their own SQL before the commit: building an index over the
-// finished table sorts its keys once, where keeping it current costs a b-tree
-// descent per row, at random places for FAMC, HUSB and WIFE. Both happen in the
-// import's transaction, so a failure brings the indexes back with the rows.
-class IndexesSetAside {
-public:
-    explicit IndexesSetAside(Database& db) : db_(db) {
-        auto list = db_.prepare(QStringLiteral(
-            "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL "
-            "AND tbl_name IN ('Persons', 'Familys') ORDER BY rowid"));
-        QStringList names;
-        while (list->step()) {
-            names << list->column(0).toString();
-            create_.push_back(list->column(1).toString());
-        }
-        list.reset();
-        for (QString name : names) {
-            name.replace(u'"', QStringLiteral("\"\""));
-            db_.exec(QStringLiteral("DROP INDEX \"%1\"").arg(name));
-        }
-    }
-    void rebuild() {
-        for (const QString& sql : create_) db_.exec(sql);
-    }
-
-private:
-    Database& db_;
-    std::vector<QString> create_;
-};
 
 QString folder_of(const QString& file_path) {
     return QDir::toNativeSeparators(QFileInfo(file_path).absolutePath());
@@ -104,9 +56,10 @@ void run_import(ImportContext& u, const QString& file_path, EncodingChoice encod
     u.ui.enable_window(false);
 
     // One transaction: a failure anywhere leaves the previous content.
-    MemoryMapOff unmapped(u.dm.con1);
+    const PragmaScope unmapped = memory_map_off(u.dm.con1);
     Transaction transaction(u.dm.con1);
     reopen_tables(u.dm);
+    // Persons and Familys are filled without their indexes, built again below.
     IndexesSetAside indexes(u.dm.con1);
     u.dm.delete_all_rows();
     reopen_tables(u.dm);

@@ -7,6 +7,7 @@
 #include "reports/all_persons.h"
 #include "reports/registers/registers.h"
 #include "reports/surname_lists.h"
+#include "store/life_dates.h"
 #include "store/statements.h"
 
 #include <QDir>
@@ -60,6 +61,17 @@ void Form1Unit::connect_database() { dm_.con1.open_existing(database_path()); }
 void Form1Unit::create_database() {
     dm_.con1.create_new(database_path());
     dm_.con1.close();
+}
+
+std::optional<qint64> Form1Unit::stored_person_count() {
+    if (!dm_.con1.is_open()) return std::nullopt;
+    return dm_.con1.row_count(QStringLiteral("Persons"));
+}
+
+void Form1Unit::close_tables() {
+    dm_.tbl1.close();
+    dm_.tbl2.close();
+    dm_.tbl3.close();
 }
 
 void Form1Unit::reopen_database() {
@@ -140,25 +152,16 @@ void Form1Unit::search_person(const QString& text) {
 }
 
 QString Form1Unit::chooser_line_of(const RowRef& r) {
-    QVariant birth;
-    QVariant death;
     // Read straight from the table: the dataset's current row stays where the
     // chooser put it. The list asks while it paints, where a failure has nobody
     // to go to: the line is then shown without dates.
+    LifeDates dates;
     try {
-        if (dm_.con1.is_open()) {
-            Statement& stmt = dm_.con1.cached(QStringLiteral("SELECT DR, DD FROM Persons WHERE rowid = ?1"));
-            stmt.bind_int64(1, r.rowid);
-            if (stmt.step()) {
-                birth = stmt.column(0);
-                death = stmt.column(1);
-            }
-            stmt.reset();
-        }
+        if (dm_.con1.is_open()) dates = life_dates_of_row(dm_.con1, r.rowid);
     } catch (const std::exception&) {
-        birth = death = QVariant();
+        dates = LifeDates{};
     }
-    return chooser_line(r.fio, birth, death, r.n);
+    return chooser_line(r.fio, dates.birth, dates.death, r.n);
 }
 
 void Form1Unit::build_chosen_report() {

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // The working state of the main window and the commands that act on it. The
@@ -36,12 +37,19 @@ public:
     void load_settings();
     bool save_settings(QString* error);    // Options to Morvesk.ini
     void connect_database();               // opens Gedcom.mdb; throws DatabaseError
-    // Creates an empty Gedcom.mdb in the program folder and leaves it closed;
-    // an existing file is refused (DatabaseError) and never touched.
-    void create_database();
     // "Открыть базу заново": closes the tables and the connection and opens
     // Gedcom.mdb again (after a failed connection, or a file put back).
     void reopen_database();
+    // Creates an empty Gedcom.mdb with the tables and leaves it closed;
+    // throws DatabaseError when the file exists or cannot be written.
+    void create_database();
+    // The number of rows in Persons; none while the connection is closed.
+    // Throws DatabaseError when the database cannot be read. (person_count()
+    // below is the number of persons the last report described.)
+    std::optional<qint64> stored_person_count();
+    bool database_open() const { return dm_.con1.is_open(); }
+    // Closes the three tables (the connection stays open).
+    void close_tables();
 
     // Commands (the bodies of the window's handlers).
     void clear_database();                         // "Очистить базу", asks first

@@ -339,6 +339,8 @@ bool Database::in_transaction() const { return db_ && !sqlite3_get_autocommit(db
 
 qint64 Database::last_insert_rowid() const { return sqlite3_last_insert_rowid(db_); }
 
+qint64 Database::total_changes() const { return db_ ? sqlite3_total_changes64(db_) : 0; }
+
 // -------------------------------------------------------------- Transaction
 
 Transaction::Transaction(Database& db) : db_(db) { db_.begin(); }
@@ -365,7 +367,7 @@ Database::Stamp Database::stamp() {
     Statement& version = cached(QStringLiteral("PRAGMA data_version"));
     const qint64 data_version = version.step() ? version.column_int64(0) : 0;
     version.reset();
-    return Stamp{connection_serial_, sqlite3_total_changes64(db_), data_version};
+    return Stamp{connection_serial_, total_changes(), data_version};
 }
 
 qint64 Database::row_count(const QString& table) {
@@ -375,6 +377,13 @@ qint64 Database::row_count(const QString& table) {
 
 // Up to 2 GB of the file is mapped; pages read through the map are not copied
 // into the cache. Writes still go through the cache and the journal.
-void Database::set_memory_map(bool on) {
-    exec(on ? QStringLiteral("PRAGMA mmap_size = 2147483648") : QStringLiteral("PRAGMA mmap_size = 0"));
+void Database::set_memory_map(bool on) { set_pragma("mmap_size", on ? kMemoryMapBytes : 0); }
+
+qint64 Database::pragma(const char* name) {
+    auto stmt = prepare(QStringLiteral("PRAGMA %1").arg(QLatin1String(name)));
+    return stmt->step() ? stmt->column_int64(0) : 0;
+}
+
+void Database::set_pragma(const char* name, qint64 value) {
+    exec(QStringLiteral("PRAGMA %1 = %2").arg(QLatin1String(name)).arg(value));
 }

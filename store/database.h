@@ -73,6 +73,11 @@ public:
     // large file read faster; a file growing page by page (an import) writes
     // faster without it.
     void set_memory_map(bool on);
+    static constexpr qint64 kMemoryMapBytes = 2147483648;  // mapped while on: up to 2 GB
+    // An integer PRAGMA of the connection read and set ("page_count",
+    // "cache_size"...); the name is one of the program's own, never user text.
+    qint64 pragma(const char* name);
+    void set_pragma(const char* name, qint64 value);
     // A statement prepared once and kept for the life of the connection.
     Statement& cached(const QString& sql);
     // A fresh statement, owned by the caller.
@@ -83,6 +88,9 @@ public:
     void rollback();  // never throws
     bool in_transaction() const;
     qint64 last_insert_rowid() const;
+    // Rows changed by this connection since it was opened: a cheap stamp of
+    // the connection's own writes (0 while closed).
+    qint64 total_changes() const;
 
     // Where the database stands, for caches of what it holds: differs after
     // any row this connection changed, any commit of another connection, and

@@ -40,16 +40,56 @@ CREATE TABLE Surnames (
 CREATE INDEX Surnames_F ON Surnames(F);
 )sql";
 
+namespace {
+
+// The fields of each table as kCreateSql declares them, in their order.
+struct Field {
+    const char* name;
+    bool integer;
+};
+constexpr Field kPersons[] = {{"N", true},     {"FIO", false},   {"F1", false},   {"F2", false},
+                              {"SEX", true},   {"DR", false},    {"DR2", false},  {"PLACE_R", false},
+                              {"PLACE", false}, {"OCCU", false}, {"FAMC", true},  {"DD", false},
+                              {"NOTES", false}, {"N2", false}};
+constexpr Field kFamilys[] = {{"N", true}, {"HUSB", true}, {"WIFE", true}};
+constexpr Field kSurnames[] = {{"F", false}};
+
+struct Table {
+    QStringList names;
+    QStringList integers;
+};
+
+template <size_t Size>
+Table table_of(const Field (&fields)[Size]) {
+    Table t;
+    for (const Field& f : fields) {
+        t.names << QString::fromLatin1(f.name);
+        if (f.integer) t.integers << QString::fromLatin1(f.name);
+    }
+    return t;
+}
+
 // The lists are built once: every field read of a dataset looks its name up here.
+const Table* table_named(const QString& table) {
+    static const Table persons = table_of(kPersons);
+    static const Table familys = table_of(kFamilys);
+    static const Table surnames = table_of(kSurnames);
+    if (table.compare(QLatin1String("Persons"), Qt::CaseInsensitive) == 0) return &persons;
+    if (table.compare(QLatin1String("Familys"), Qt::CaseInsensitive) == 0) return &familys;
+    if (table.compare(QLatin1String("Surnames"), Qt::CaseInsensitive) == 0) return &surnames;
+    return nullptr;
+}
+
+}  // namespace
+
 QStringList fields_of(const QString& table) {
-    static const QStringList persons{"N",       "FIO",   "F1",   "F2",   "SEX", "DR",    "DR2",
-                                     "PLACE_R", "PLACE", "OCCU", "FAMC", "DD",  "NOTES", "N2"};
-    static const QStringList familys{"N", "HUSB", "WIFE"};
-    static const QStringList surnames{"F"};
-    if (table.compare(QLatin1String("Persons"), Qt::CaseInsensitive) == 0) return persons;
-    if (table.compare(QLatin1String("Familys"), Qt::CaseInsensitive) == 0) return familys;
-    if (table.compare(QLatin1String("Surnames"), Qt::CaseInsensitive) == 0) return surnames;
-    return {};
+    const Table* t = table_named(table);
+    return t ? t->names : QStringList();
+}
+
+bool is_integer_field(const QString& table, const QString& name) {
+    const Table* t = table_named(table);
+    return t && t->integers.contains(name, Qt::CaseInsensitive);
 }
 
 QString canonical_field(const QString& table, const QString& name) {

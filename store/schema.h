@@ -13,6 +13,10 @@ extern const char* const kCreateSql;
 // Field names of a table in their defined order (empty for an unknown table).
 QStringList fields_of(const QString& table);
 
+// True when the field is declared INTEGER (a value read back is a number, not
+// the text that was written); false for text fields and unknown names.
+bool is_integer_field(const QString& table, const QString& name);
+
 // True when `name` is a field of `table`, compared without regard to case.
 bool has_field(const QString& table, const QString& name);
 

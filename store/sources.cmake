@@ -1,24 +1,36 @@
 # The database layer.
 set(TARVENGA_STORE_SOURCES
+  store/bulk_load.cpp
+  store/bulk_load.h
   store/database.cpp
   store/database.h
   store/family_queries.cpp
   store/family_queries.h
+  store/edit_buffer.cpp
+  store/edit_buffer.h
   store/fio_order.cpp
   store/fio_order.h
   store/insert_sql.h
+  store/life_dates.cpp
+  store/life_dates.h
   store/number_index.h
+  store/pragma_scope.cpp
+  store/pragma_scope.h
   store/query_dataset.cpp
   store/query_dataset.h
   store/read_ahead.h
   store/register_queries.cpp
   store/register_queries.h
+  store/row_cache.cpp
+  store/row_cache.h
   store/row_ref.h
   store/schema.cpp
   store/schema.h
   store/statements.h
   store/table_dataset.cpp
   store/table_dataset.h
+  store/table_snapshot.cpp
+  store/table_snapshot.h
   store/tdm.cpp
   store/tdm.h
 )

@@ -1,15 +1,15 @@
 #pragma once
 
 #include "store/database.h"
-#include "store/number_index.h"
-#include "store/read_ahead.h"
+#include "store/edit_buffer.h"
+#include "store/row_cache.h"
 #include "store/row_ref.h"
+#include "store/table_snapshot.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <unordered_map>
 #include <vector>
 
 // A table dataset (`tbl1` Persons, `tbl2` Familys, `tbl3` Surnames): a snapshot
@@ -20,6 +20,10 @@
 // Field names are matched without regard to case and must be fields of the
 // table (an unknown name throws DatabaseError); values are never spliced into
 // SQL text.
+//
+// The parts: TableSnapshot (the row ids in order), RowCache (the current row's
+// values, read ahead on a walk) and EditBuffer (a new or changed row until
+// post()); the dataset itself is the position among the rows.
 class TableDataset {
 public:
     TableDataset(Database& db, QString table);
@@ -41,7 +45,7 @@ public:
     // Persons only: ascending Russian alphabetical order of FIO (NULL first,
     // ties in stored order), or the stored order again.
     void sort_by_fio(bool on);
-    bool sorted_by_fio() const { return sorted_; }
+    bool sorted_by_fio() const { return snapshot_.sorted(); }
     // The rows in the current order (n and fio filled while sorted).
     const std::vector<RowRef>& rows();
     qint64 position() const { return pos_; }   // current row's index into rows()
@@ -81,57 +85,17 @@ public:
     void note_changes_kept_rows(qint64 changes_before);
 
 private:
-    // rowid -> index into the rows, for lookups while sorted.
-    using PositionIndex = NumberIndex<qint64>;
-    void build_position_index();
-    // Row ids in one order with the rowid -> index map, and where the database
-    // stood when they were read.
-    struct Snapshot {
-        std::vector<RowRef> rows;
-        PositionIndex position_of;
-        Database::Stamp stamp;
-        bool valid = false;
-        bool fits(const Database::Stamp& now) const { return valid && stamp == now; }
-    };
-    void park_snapshot();
-    void carry_stamps(qint64 changes_before, qint64 changes_after);
     void ensure_snapshot();
     void load_current();
-    void load_whole_row();
-    void read_values(const Statement& stmt, int first, std::vector<QVariant>& values) const;
-    void ensure_columns();
-    QString select_list() const;   // "*" or the fields to read
-    bool patch_loaded_row();
     void set_position(qint64 pos);
     QString checked_field(const QString& name) const;
-    int column_index(const QString& field);   // in columns_, -1 when absent
 
     Database& db_;
     QString table_;
     bool open_ = false;
-    bool loaded_ = false;
-    bool sorted_ = false;
-    std::vector<RowRef> rows_;
-    PositionIndex position_of_;                          // built on demand while sorted
-    Database::Stamp stamp_;                              // of rows_
-    Snapshot kept_[2];                                   // put aside by close(), [0] stored order, [1] by FIO
     qint64 pos_ = 0;
-
-    // Current row cache.
-    bool row_loaded_ = false;
-    std::vector<QVariant> values_;
-    QStringList columns_;
     mutable QHash<QString, QString> canonical_;   // name as asked -> field name
-    QHash<QString, int> column_index_;
-    QStringList read_fields_;           // empty: whole rows
-    std::vector<bool> read_mask_;       // by column: read by a partial read
-    bool row_partial_ = false;          // values_ holds only the read fields
-
-    // Rows read ahead while the stored order is walked row by row.
-    bool read_ahead_fits() const;
-    void read_ahead();
-    ReadAhead read_ahead_;
-
-    enum class Mode { Browse, Edit, Insert } mode_ = Mode::Browse;
-    std::vector<std::pair<QString, QVariant>> pending_;
+    TableSnapshot snapshot_;
+    RowCache row_;
+    EditBuffer edits_;
 };

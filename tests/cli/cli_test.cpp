@@ -1,4 +1,3 @@
-#include "session/version.h"
 #include "store/database.h"
 #include "support/temp_folder.h"
 
@@ -118,7 +117,7 @@ TEST(Cli, HelpAndVersion) {
     EXPECT_TRUE(help.out.contains("surnames descending N"));
     CliRun version = cli(dir, {"frob", "--version"});
     EXPECT_EQ(version.exit_code, 0);
-    EXPECT_TRUE(version.out.contains(QString::fromLatin1(kVersion)));
+    EXPECT_TRUE(version.out.contains(QStringLiteral("tarvenga-cli 1.0.0")));
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
 }
 

@@ -1,3 +1,4 @@
+#include "support/test_unit.h"
 #include "base/errors.h"
 #include "base/text_codec.h"
 #include "gedcom/import_support.h"
@@ -95,7 +96,7 @@ TEST(ImportIds, RepeatedHeadersAreKeptAndReported) {
     EXPECT_EQ(t.ui.messages[0], QString::fromUtf8("Импорт завершён!"));
     EXPECT_TRUE(t.ui.messages[1].contains(QString::fromUtf8("@I1@ — строки 3, 7"))) << t.ui.messages[1].toStdString();
     EXPECT_TRUE(t.ui.messages[1].contains(QString::fromUtf8("@F1@ — строки 9, 11")));
-    EXPECT_EQ(t.ui.statuses.last(), t.unit.about_line());
+    EXPECT_EQ(t.ui.statuses.last(), kAboutText);
 }
 
 class ImportAtomicity : public ::testing::Test {
@@ -110,7 +111,7 @@ protected:
         EXPECT_EQ(persons(t) + familys(t) + indexes(t), before_);
         EXPECT_EQ(t.value(QStringLiteral("SELECT count(*) FROM Surnames")).toInt(), 1);
         EXPECT_EQ(t.ui.window_calls.value(t.ui.window_calls.size() - 1, QStringLiteral("on")), QStringLiteral("on"));
-        EXPECT_EQ(t.ui.status, t.unit.about_line());
+        EXPECT_EQ(t.ui.status, kAboutText);
         EXPECT_FALSE(t.unit.dm().tbl1.is_open());
         EXPECT_FALSE(t.unit.dm().con1.in_transaction());
         EXPECT_FALSE(t.unit.busy());
@@ -211,7 +212,7 @@ TEST(ImportWarnings, TheImportGoesOnAndSaysWhatItWrote) {
     EXPECT_TRUE(t.ui.messages[2].endsWith(QString::fromUtf8("Строки: 66."))) << t.ui.messages[2].toStdString();
     EXPECT_TRUE(t.ui.statuses.contains(QString::fromUtf8(" Персон: 2, семей: 1. Кодировка файла: UTF-8")))
         << t.ui.statuses.join(u'\n').toStdString();
-    EXPECT_EQ(t.ui.status, t.unit.about_line());
+    EXPECT_EQ(t.ui.status, kAboutText);
 }
 
 namespace {

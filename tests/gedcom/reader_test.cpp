@@ -1,6 +1,8 @@
-#include <QDir>
 #include "gedcom/import_support.h"
 #include "support/qt_print.h"
+#include "support/test_unit.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -148,7 +150,7 @@ TEST(Reader, RunLeavesTheWindowAtRest) {
     t.ui.chooser_visible = true;
     const QString path = import_bytes(t, QByteArray(kHeader) + "0 @I1@ INDI\n0 TRLR\r\n");
     EXPECT_EQ(t.ui.statuses.first(), QString::fromUtf8(" Ждите! Выполняется загрузка данных!"));
-    EXPECT_EQ(t.ui.statuses.last(), t.unit.about_line());
+    EXPECT_EQ(t.ui.statuses.last(), kAboutText);
     EXPECT_TRUE(t.ui.statuses.contains(QString::fromUtf8(" Персон: 1, семей: 0. Кодировка файла: ASCII")));
     EXPECT_EQ(t.ui.messages, QStringList{QString::fromUtf8("Импорт завершён!")});
     EXPECT_EQ(t.ui.window_calls, (QStringList{"off", "on"}));

@@ -1,3 +1,4 @@
+#include "support/test_unit.h"
 #include "base/errors.h"
 #include "gedcom/gedcom_input.h"
 #include "gedcom/import_support.h"
@@ -27,7 +28,7 @@ TEST(RealFiles, EveryFileImportsOrIsRefusedClearly) {
             std::cout << "  " << file.toStdString() << ": refused: " << e.what() << "\n";
             EXPECT_TRUE(e.message().contains(path)) << e.what();
         }
-        EXPECT_EQ(t.ui.status, t.unit.about_line()) << file.toStdString();
+        EXPECT_EQ(t.ui.status, kAboutText) << file.toStdString();
     }
 }
 

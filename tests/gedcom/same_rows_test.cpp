@@ -73,29 +73,42 @@ std::vector<std::string> column_digests(TestUnit& t) {
     return out;
 }
 
-}  // namespace
-
-TEST(ReaderRows, FilesReadCompletelyGiveTheSameRows) {
-    for (const RowsCase& c : kCases) {
-        const QDir dir(QString::fromUtf8(c.folder) == u"real" ? QStringLiteral(TARVENGA_REAL_GEDCOM_DIR)
-                                                                : QStringLiteral(TARVENGA_TEST_DATA_DIR));
-        TestUnit t;
-        t.unit.import_gedcom(dir.filePath(QString::fromUtf8(c.file)));
-        const std::vector<std::string> got = column_digests(t);
-        const QStringList want = QString::fromLatin1(c.digests).split(u' ', Qt::SkipEmptyParts);
-        std::string all;
-        for (const std::string& d : got) all += (all.empty() ? "" : " ") + d;
-        if (want.size() != qsizetype(got.size())) {
-            ADD_FAILURE() << c.file << ": " << all;
-            continue;
-        }
-        for (size_t i = 0; i < got.size(); ++i) {
-            const bool changed = std::find_if(c.changed.begin(), c.changed.end(), [&](const char* name) {
-                                     return std::string(name) == kColumns[i];
-                                 }) != c.changed.end();
-            if (!changed) {
-                EXPECT_EQ(got[i], want[qsizetype(i)].toStdString()) << c.file << ", column " << kColumns[i];
-            }
+void expect_same_rows(const RowsCase& c, const QDir& dir) {
+    TestUnit t;
+    t.unit.import_gedcom(dir.filePath(QString::fromUtf8(c.file)));
+    const std::vector<std::string> got = column_digests(t);
+    const QStringList want = QString::fromLatin1(c.digests).split(u' ', Qt::SkipEmptyParts);
+    std::string all;
+    for (const std::string& d : got) all += (all.empty() ? "" : " ") + d;
+    if (want.size() != qsizetype(got.size())) {
+        ADD_FAILURE() << c.file << ": " << all;
+        return;
+    }
+    for (size_t i = 0; i < got.size(); ++i) {
+        const bool changed = std::find_if(c.changed.begin(), c.changed.end(), [&](const char* name) {
+                                 return std::string(name) == kColumns[i];
+                             }) != c.changed.end();
+        if (!changed) {
+            EXPECT_EQ(got[i], want[qsizetype(i)].toStdString()) << c.file << ", column " << kColumns[i];
         }
     }
+}
+
+bool is_real(const RowsCase& c) { return QString::fromUtf8(c.folder) == u"real"; }
+
+}  // namespace
+
+TEST(ReaderRows, OwnFilesReadCompletelyGiveTheSameRows) {
+    const QDir dir(QStringLiteral(TARVENGA_TEST_DATA_DIR));
+    for (const RowsCase& c : kCases)
+        if (!is_real(c)) expect_same_rows(c, dir);
+}
+
+// The real files live beside the repository, not in it: a clone without
+// them skips this test instead of failing it.
+TEST(ReaderRows, RealFilesReadCompletelyGiveTheSameRows) {
+    const QDir dir(QStringLiteral(TARVENGA_REAL_GEDCOM_DIR));
+    if (!dir.exists()) GTEST_SKIP() << "no real files in " << TARVENGA_REAL_GEDCOM_DIR;
+    for (const RowsCase& c : kCases)
+        if (is_real(c)) expect_same_rows(c, dir);
 }

@@ -1,3 +1,4 @@
+#include "support/test_unit.h"
 #include "entry_fixture.h"
 
 #include "base/errors.h"
@@ -33,7 +34,7 @@ struct AllPersons : ::testing::Test {
     }
     void expect_at_rest() {
         EXPECT_EQ(f.t.ui.menu_calls, (QStringList{"off", "on"}));
-        EXPECT_EQ(f.t.ui.status, f.u.about_line);
+        EXPECT_EQ(f.t.ui.status, kAboutText);
         EXPECT_FALSE(f.u.dm.tbl1.is_open());
         EXPECT_FALSE(f.u.dm.tbl2.is_open());
         EXPECT_FALSE(f.u.dm.tbl1.sorted_by_fio());
@@ -54,7 +55,7 @@ TEST_F(AllPersons, PlainReportInStoredOrder) {
     EXPECT_EQ(f.u.report_kind, ReportKind::AllPersons);
     EXPECT_EQ(f.t.ui.statuses,
               (QStringList{kWait, kWait + " 1", kWait + " 2", kWait + " 3",
-                           " Описание всех персон сформировано!", f.u.about_line}));
+                           " Описание всех персон сформировано!", kAboutText}));
     EXPECT_EQ(f.t.ui.messages, QStringList{"Описание всех персон сформировано!"});
     EXPECT_TRUE(f.t.ui.report_view_visible);
     EXPECT_FALSE(f.t.ui.chooser_visible);

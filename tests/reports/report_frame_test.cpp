@@ -91,7 +91,7 @@ TEST(ReportFrame, DeliverySavesThenAnnouncesOrOpens) {
         t.unit.report_context().person_count = 1;
         report_frame::deliver_report(t.unit, " Роспись сформирована!", "Роспись сформирована!");
         EXPECT_TRUE(t.folder.read("out.rtf").startsWith("{\\rtf1"));
-        EXPECT_EQ(t.ui.statuses, (QStringList{" Роспись сформирована!", t.unit.about_line()}));
+        EXPECT_EQ(t.ui.statuses, (QStringList{" Роспись сформирована!", kAboutText}));
         EXPECT_EQ(t.ui.messages, vnesh ? QStringList{} : QStringList{"Роспись сформирована!"});
         EXPECT_EQ(t.ui.opened, vnesh ? QStringList{t.unit.report_path()} : QStringList{});
     }
@@ -109,7 +109,7 @@ TEST(ReportFrame, ReportOfNobodyIsSavedAndSaidSo) {
         EXPECT_TRUE(t.folder.read("out.rtf").startsWith("{\\rtf1"));
         EXPECT_EQ(t.ui.messages, QStringList{"В росписи нет ни одной персоны."});
         EXPECT_TRUE(t.ui.opened.isEmpty());
-        EXPECT_EQ(t.ui.statuses, QStringList{t.unit.about_line()});
+        EXPECT_EQ(t.ui.statuses, QStringList{kAboutText});
     }
 }
 

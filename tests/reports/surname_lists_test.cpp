@@ -1,3 +1,4 @@
+#include "support/test_unit.h"
 #include "reports/registers/register_fixture.h"
 
 #include <QFile>
@@ -44,7 +45,7 @@ TEST_F(SurnameLists, AscendingListCollectsEachSurnameOnceInRussianOrder) {
     EXPECT_FALSE(QFile::exists(t.unit.report_path()));
     EXPECT_TRUE(t.ui.messages.isEmpty());
     EXPECT_EQ(t.ui.statuses.mid(t.ui.statuses.size() - 2),
-              (QStringList{" Отчёт сформирован!", t.unit.about_line()}));
+              (QStringList{" Отчёт сформирован!", kAboutText}));
     EXPECT_EQ(t.ui.menu_calls.mid(t.ui.menu_calls.size() - 2), (QStringList{"off", "on"}));
     EXPECT_FALSE(t.unit.dm().tbl3.is_open());
     EXPECT_EQ(t.value("SELECT count(*) FROM Surnames").toInt(), 5);   // left filled

@@ -1,5 +1,6 @@
 #include "base/errors.h"
 #include "store/database.h"
+#include "store/schema.h"
 #include "support/fake_services.h"
 #include "support/temp_folder.h"
 #include "support/test_unit.h"
@@ -107,6 +108,30 @@ TEST(ClearDatabase, YesEmptiesAllTablesNoChangesNothing) {
     EXPECT_EQ(t.value("SELECT (SELECT COUNT(*) FROM Persons) + (SELECT COUNT(*) FROM Familys)"
                       " + (SELECT COUNT(*) FROM Surnames)").toInt(), 0);
     EXPECT_FALSE(t.ui.chooser_visible);
+}
+
+}  // namespace
+
+namespace {
+
+// The field list and types the datasets go by are those of the tables a new
+// database gets: a field added to one but not the other is caught here.
+TEST(Database, SchemaFieldListMatchesTheCreatedTables) {
+    TempFolder folder;
+    Database db;
+    db.create_new(folder.file(QStringLiteral("Gedcom.mdb")));
+    for (const QString& table : {QStringLiteral("Persons"), QStringLiteral("Familys"), QStringLiteral("Surnames")}) {
+        auto info = db.prepare(QStringLiteral("PRAGMA table_info(%1)").arg(table));
+        QStringList names;
+        while (info->step()) {
+            const QString name = info->column(1).toString();
+            names << name;
+            EXPECT_EQ(schema::is_integer_field(table, name), info->column(2).toString() == u"INTEGER")
+                << qPrintable(table) << ' ' << qPrintable(name);
+        }
+        EXPECT_EQ(names, schema::fields_of(table)) << qPrintable(table);
+    }
+    EXPECT_FALSE(schema::is_integer_field(QStringLiteral("Persons"), QStringLiteral("NOSUCH")));
 }
 
 }  // namespace

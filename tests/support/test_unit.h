@@ -4,6 +4,9 @@
 #include "support/fake_services.h"
 #include "support/temp_folder.h"
 
+// The idle status line the program shows between commands, as the user reads it.
+inline const QString kAboutText = QStringLiteral(" Тарвенга, версия от 17.12.2026");
+
 // A ready core for a test: a fresh program folder with an empty Gedcom.mdb,
 // FakeServices for the window, and a unit connected to the database.
 struct TestUnit {
