@@ -283,8 +283,12 @@ std::optional<GedcomEncoding> confident_8bit(const QByteArray& b, const QString&
     static const QStringList kWestern = {QStringLiteral("WINDOWS-1252"), QStringLiteral("ISO-8859-1"),
                                          QStringLiteral("ISO-8859-15"), QStringLiteral("WINDOWS-1250"),
                                          QStringLiteral("ISO-8859-2")};
+    // Czech or Slovak text (č ř š ž) has no byte that is a sign in
+    // Windows-1252: the detector's own Central European verdict decides it.
+    static const QStringList kCentral = {QStringLiteral("WINDOWS-1250"), QStringLiteral("ISO-8859-2")};
     if (kWestern.contains(verdict) && runs_of_high_letters(b) == 0)
-        return has_central_european_letter(b) ? GedcomEncoding::Cp1250 : GedcomEncoding::Cp1252;
+        return kCentral.contains(verdict) || has_central_european_letter(b) ? GedcomEncoding::Cp1250
+                                                                             : GedcomEncoding::Cp1252;
     return std::nullopt;
 }
 
