@@ -183,7 +183,8 @@ void RecordFacts::event(int owner, qint32 n, qsizetype i, qsizetype end) {
     if (const qsizetype k = find(i + 1, end, 2, u"PLAC"); k >= 0) {
         row.place = text_at(k);
         // Transliterations of the place follow it in parentheses.
-        for (qsizetype t = k + 1; t < group_end(k); ++t)
+        const qsizetype place_end = group_end(k);
+        for (qsizetype t = k + 1; t < place_end; ++t)
             if (parsed_[size_t(t)].level == 3 && parsed_[size_t(t)].tag == u"TRAN")
                 row.place += QStringLiteral(" (%1)").arg(text_at(t));
     }

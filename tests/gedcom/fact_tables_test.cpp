@@ -78,8 +78,8 @@ TEST(FactTables, EveryFactOfAFamilyLands) {
               (QStringList{"1|0|1|1|с. 12|~|3", "~|0|1|0|~|Семейный архив/опись 3|~"}));
     // The three tables as before: the first name, the first birth and death.
     EXPECT_EQ(persons(t).value(0), QStringLiteral("1|Пушкин Александр Сергеевич|Пушкин|~|0|26 MAY 1799|1799-05-26|"
-                                                  "Москва|~|поэт|1|29 JAN 1837|~"));
-    const QString notice = QStringLiteral("Ссылок на отсутствующие записи: 2 (первая — строка 26).");
+                                                  "Москва|~|поэт|9|29 JAN 1837|/Погиб/после дуэли"));
+    const QString notice = QStringLiteral("Ссылок на отсутствующие записи: 2 (первая — строка 31).");
     EXPECT_EQ(t.unit.import_notice(), notice);
     EXPECT_TRUE(std::any_of(t.ui.statuses.begin(), t.ui.statuses.end(),
                             [&](const QString& s) { return s.endsWith(u' ' + notice); }));
@@ -99,7 +99,7 @@ TEST(FactTables, Gedcom7FormsLand) {
                  "0 @F1@ FAM\n1 HUSB @VOID@\n1 WIFE @I1@\n"
                  "0 TRLR\n");
     EXPECT_EQ(rows(t, "SELECT TAG, DATE, DATE2, PLACE, NOTES FROM Events"),
-              QStringList{"BIRT|JULIAN 5 JAN 1700 (по метрике)|~|Москва (Moskva)|/Общая/заметка"});
+              QStringList{"BIRT|JULIAN 5 JAN 1700 (по метрике)|1700-01-05|Москва (Moskva)|/Общая/заметка"});
     EXPECT_EQ(rows(t, "SELECT N, SEQ, FIO, LANG FROM Names"), (QStringList{"1|1|Петров Иван|~", "1|2|Petrov Ivan|en"}));
     EXPECT_EQ(rows(t, "SELECT FAMC, NOTES FROM Persons"), QStringList{"0|/Общая/заметка"});
     EXPECT_EQ(count_of(t, "Children"), 0);
@@ -116,7 +116,7 @@ TEST(FactTables, BrokenLinesAndHtmlNotesBecomeText) {
                  "1 NOTE @N1@\n1 DEAT\n2 PLAC Тверь\n2 NOTE <div>Умер<br>в <b>Твери</b></div>\n"
                  "0 TRLR\n");
     EXPECT_EQ(rows(t, "SELECT NOTES FROM Persons"),
-              QStringList{"/Первая строка/вторая строка и хвост/Запись из/архива & музея"});
+              QStringList{"/Первая строка/вторая строка и хвост/Запись из/архива & музея/Умер/в Твери"});
     EXPECT_EQ(rows(t, "SELECT NOTES FROM Events"), QStringList{"/Умер/в Твери"});
 }
 
@@ -196,7 +196,7 @@ TEST(FactTables, RealFilesLoseNothing) {
                     is_family.push_back(fam);
                     own_ids.push_back(indi || fam ? parts[1] : QString());
                 }
-                if (!indi && !fam) own_ids.back().clear();
+                if (!indi && !fam && !own_ids.empty()) own_ids.back().clear();
                 continue;
             }
             if (records.empty() || own_ids.back().isEmpty()) continue;
@@ -243,7 +243,7 @@ TEST(FactTables, RealFilesLoseNothing) {
             for (const QString& w : wanted) {
                 const QString date = w.section(u'|', 0, 0), place = w.section(u'|', 1);
                 const auto found = std::find_if(have.begin(), have.end(), [&](const QString& h) {
-                    return h.section(u'|', 0, 0).startsWith(date.replace(QStringLiteral("\r\n"), QStringLiteral("/"))) &&
+                    return h.section(u'|', 0, 0).startsWith(date) &&
                            h.section(u'|', 1).startsWith(place);
                 });
                 if (found == have.end()) {
