@@ -29,15 +29,22 @@ constexpr std::array<std::pair<const char32_t*, const char32_t*>, 7> kQualifiers
 }};
 
 // Further words GEDCOM writes around dates, applied after the qualifiers.
-constexpr std::array<std::pair<const char32_t*, const char32_t*>, 5> kMoreWords{{
+constexpr std::array<std::pair<const char32_t*, const char32_t*>, 6> kMoreWords{{
     {U"FROM", U"с "},
     {U"TO", U" по "},
     {U"CAL", U"вычисл. "},
     {U"INT", U""},
     {U"B.C.", U" до н. э."},
+    {U"BCE", U" до н. э."},
 }};
 
 constexpr const char32_t* kJulian = U"@#DJULIAN@";
+// GEDCOM 7 writes the calendar as a keyword before each date ("JULIAN 5 JAN
+// 1700"): read as the escapes are. Replaced before the months, whose "JUL"
+// would otherwise eat into "JULIAN".
+constexpr const char32_t* kJulianWord = U"JULIAN";
+constexpr const char32_t* kGregorianWord = U"GREGORIAN";
+constexpr const char32_t* kGregorianWordBlank = U"GREGORIAN ";
 constexpr const char32_t* kGregorian = U"@#DGREGORIAN@";
 constexpr const char32_t* kGregorianBlank = U"@#DGREGORIAN@ ";
 
@@ -84,6 +91,9 @@ Text common_steps(const QString& value, View julian) {
         replace_all(t, kGregorianBlank, U"");
         replace_all(t, kGregorian, U"");
         replace_all(t, kJulian, julian);
+        replace_all(t, kGregorianWordBlank, U"");
+        replace_all(t, kGregorianWord, U"");
+        replace_all(t, kJulianWord, julian);
     }
     // A one-digit day at the very start gets its leading zero.
     if (t.size() >= 2 && t[1] == U' ' && t[0] >= U'1' && t[0] <= U'9') t.insert(t.begin(), U'0');
@@ -117,11 +127,43 @@ void trim_blanks(Text& t) {
     t.erase(0, b);
 }
 
+// Calendars whose days the program cannot place on its own: the Hebrew and
+// the French republican one, as escapes (GEDCOM 5.5.1) or keywords (GEDCOM
+// 7), each with the label its dates are shown with.
+struct OtherCalendar {
+    const char16_t* escape;
+    const char16_t* keyword;
+    const char16_t* label;
+};
+constexpr OtherCalendar kOtherCalendars[] = {
+    {u"@#DHEBREW@", u"HEBREW", u"по еврейскому календарю:"},
+    {u"@#DFRENCH R@", u"FRENCH_R", u"по французскому республиканскому календарю:"},
+};
+
+// The calendar of such a date, with its escape or keyword taken out of `rest`.
+const OtherCalendar* other_calendar(QString& rest) {
+    for (const OtherCalendar& c : kOtherCalendars) {
+        for (const char16_t* code : {c.escape, c.keyword}) {
+            const qsizetype at = rest.indexOf(QStringView(code), 0, Qt::CaseInsensitive);
+            if (at < 0) continue;
+            rest.remove(at, qsizetype(std::char_traits<char16_t>::length(code)));
+            return &c;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 QString dates(const QString& value) {
     QString rest = value;
     const QString phrase = take_phrase(rest);
+    // A date of another calendar is shown as written after its label: its
+    // months are not the Gregorian ones.
+    if (const OtherCalendar* calendar = other_calendar(rest)) {
+        const QString text = QString::fromUtf16(calendar->label) + u' ' + rest.simplified();
+        return phrase.isEmpty() ? text : text + u' ' + phrase;
+    }
     Text t = common_steps(rest, U"ст.стиль:");
     if (has_latin_capital(t)) {
         for (const auto& [qualifier, replacement] : kQualifiers) replace_all(t, qualifier, replacement);
@@ -136,6 +178,7 @@ QString dates(const QString& value) {
 QString dates2(const QString& value) {
     QString rest = value;
     take_phrase(rest);
+    if (other_calendar(rest)) return {};  // not a day the program can place
     Text t = common_steps(rest, U"");
     // A period or a calculated or interpreted date sorts by its date: "FROM
     // 1900 TO 1910" and "CAL 1900" as 1 January 1900, "TO 1910" as 1910.

@@ -21,8 +21,11 @@
 // "ABT JAN 1900" -> "около .01.1900", "BET 1900 AND 1910" -> "между 1900 и 1910",
 // "FROM 1900 TO 1910" -> "с 1900 по 1910", "CAL 1900" -> "вычисл. 1900",
 // "INT 1800 (по метрике)" -> "1800 (по метрике)", "1200 B.C." -> "1200 до н. э.".
-// The Julian escape becomes "ст.стиль:", the Gregorian escape (the default
-// calendar) is dropped; other words pass through with their blanks removed.
+// The Julian escape or keyword ("@#DJULIAN@", "JULIAN") becomes "ст.стиль:",
+// the Gregorian one (the default calendar) is dropped; "BCE" is shown as
+// "B.C." is. A date of the Hebrew or French republican calendar ("@#DHEBREW@",
+// "HEBREW", "@#DFRENCH R@", "FRENCH_R") is shown as written after a Russian
+// label naming its calendar. Other words pass through with their blanks removed.
 // The result is trimmed of blanks; the date phrase follows it, as written,
 // after one blank.
 QString dates(const QString& value);
@@ -33,7 +36,8 @@ QString dates(const QString& value);
 // "01.01.1910"), an alternative the date before "OR", qualifiers and CAL, INT
 // are dropped, a bare year becomes 1 January, a month and year the first of
 // that month ("JAN 1900" -> "01.01.1900"). Texts that do not describe one
-// day pass through and later fail `read_sort_date`.
+// day pass through and later fail `read_sort_date`; a date of the Hebrew or
+// French republican calendar gives an empty text.
 QString dates2(const QString& value);
 
 // Reads a sort text as a calendar date: exactly three runs of ASCII digits

@@ -53,7 +53,14 @@ void import_file(Session& s) {
     // The window remembers the folder of the chosen file for its next dialog.
     if (s.unit.options().ged_path == folder_before) s.unit.options().ged_path = file.absolutePath();
     s.ui.end_progress();
-    const QString last = s.ui.last_busy_status().trimmed();
+    QString last = s.ui.last_busy_status();
+    // Links that lead nowhere are a warning: they go to standard error, the
+    // counts alone to standard output.
+    if (const QString& notice = s.unit.import_notice(); !notice.isEmpty()) {
+        write_err(notice + u'\n');
+        last.remove(notice);
+    }
+    last = last.trimmed();
     if (!last.isEmpty() && !last.startsWith(QStringLiteral("Ждите"))) write_out(last + u'\n');
 }
 

@@ -255,6 +255,14 @@ bool has_central_european_letter(const QByteArray& b) {
     return false;
 }
 
+// Bytes of the Czech letters č ř ě ů ň ď Č Ř Ě in Windows-1250.
+bool has_czech_letter(const QByteArray& b) {
+    static constexpr unsigned char kCzech[] = {0xE8, 0xF8, 0xEC, 0xF9, 0xF2, 0xEF, 0xC8, 0xD8, 0xCC};
+    return std::any_of(b.begin(), b.end(), [](char c) {
+        return std::find(std::begin(kCzech), std::end(kCzech), static_cast<unsigned char>(c)) != std::end(kCzech);
+    });
+}
+
 // The header names the code page of IBM PCs (DOS), or the detector names a
 // DOS Latin code page.
 bool dos_latin(const QString& declared, const QString& verdict) {
@@ -283,8 +291,14 @@ std::optional<GedcomEncoding> confident_8bit(const QByteArray& b, const QString&
     static const QStringList kWestern = {QStringLiteral("WINDOWS-1252"), QStringLiteral("ISO-8859-1"),
                                          QStringLiteral("ISO-8859-15"), QStringLiteral("WINDOWS-1250"),
                                          QStringLiteral("ISO-8859-2")};
+    // Czech text (č ř ě ů ň ď) has no byte that is a sign in Windows-1252:
+    // the detector's Central European verdict decides it when such letters
+    // are there, which Western text has seldom (è ø ì ù ò ï).
+    static const QStringList kCentral = {QStringLiteral("WINDOWS-1250"), QStringLiteral("ISO-8859-2")};
     if (kWestern.contains(verdict) && runs_of_high_letters(b) == 0)
-        return has_central_european_letter(b) ? GedcomEncoding::Cp1250 : GedcomEncoding::Cp1252;
+        return (kCentral.contains(verdict) && has_czech_letter(b)) || has_central_european_letter(b)
+                   ? GedcomEncoding::Cp1250
+                   : GedcomEncoding::Cp1252;
     return std::nullopt;
 }
 

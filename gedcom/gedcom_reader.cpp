@@ -4,6 +4,7 @@
 #include "gedcom/import_context.h"
 #include "base/dates.h"
 #include "gedcom/gedcom_input.h"
+#include "gedcom/html_note.h"
 #include "gedcom/id_map.h"
 #include "gedcom/messages.h"
 #include "gedcom/note_records.h"
@@ -22,6 +23,14 @@ int level_of(const QString& line) {
 }
 
 QStringView tag_of(const QString& line) { return QStringView(line).mid(2, 4); }
+
+// True for a line that begins with a level number: digits, then a blank or
+// the end of the line.
+bool has_level(const QString& line) {
+    qsizetype i = 0;
+    while (i < line.size() && line[i] >= u'0' && line[i] <= u'9') ++i;
+    return i > 0 && (i == line.size() || line[i] == u' ');
+}
 
 // Columns 3-6 packed into one number, so that a line's tag is compared with
 // the tags the reader knows as integers (missing columns count as 0).
@@ -99,8 +108,9 @@ struct OpenGroup {
 
 }  // namespace
 
-GedcomReader::GedcomReader(ImportContext& unit, GedcomInput& input, const IdMap& ids, RowWriter& writer)
-    : unit_(unit), input_(input), ids_(ids), writer_(writer) {}
+GedcomReader::GedcomReader(ImportContext& unit, GedcomInput& input, const IdMap& ids, RowWriter& writer,
+                           FactWriter& facts)
+    : facts_(ids, facts, unit.ged_source), unit_(unit), input_(input), ids_(ids), writer_(writer) {}
 
 bool GedcomReader::read_line() {
     has_line_ = input_.read_line(unit_.cur_line);
@@ -162,6 +172,7 @@ void GedcomReader::load_record() {
     unit_.dm.tbl1.close();
     unit_.dm.tbl1.open();
     if (type == IdMap::Families && has_line_ && !input_.at_end()) read_family();
+    else if (type == IdMap::Sources && has_line_ && !input_.at_end()) read_source();
     else if (type != IdMap::Persons) read_line();
 }
 
@@ -174,15 +185,21 @@ void GedcomReader::read_individual() {
     unit_.ui.process_messages();
     read_facts(count, row);
     writer_.insert(row);
+    facts_.individual(*row.n, lines_, line_nos_, count, fio_name_);
 }
 
 // Reads the lines up to the next level-0 line into `lines_`, each line
 // straight into its slot; the level-0 line (or an empty line at the end of
 // the file) is left in `cur_line`. Returns the count of the record's lines.
+// A line without a level number is added to the line before it, after CR
+// LF; a blank one is dropped.
 qsizetype GedcomReader::read_record_lines() {
     qsizetype count = 0;
     for (;;) {
-        if (count == qsizetype(lines_.size())) lines_.emplace_back();
+        if (count == qsizetype(lines_.size())) {
+            lines_.emplace_back();
+            line_nos_.push_back(0);
+        }
         QString& slot = lines_[size_t(count)];
         has_line_ = input_.read_line(slot);
         if (!has_line_) {
@@ -193,6 +210,11 @@ qsizetype GedcomReader::read_record_lines() {
             unit_.cur_line.swap(slot);
             return count;
         }
+        if (count > 0 && !has_level(slot)) {
+            if (!slot.trimmed().isEmpty()) lines_[size_t(count - 1)].append(kCrLf).append(slot);
+            continue;
+        }
+        line_nos_[size_t(count)] = input_.line_number();
         ++count;
     }
 }
@@ -206,6 +228,7 @@ void GedcomReader::read_facts(qsizetype count, PersonRow& row) {
     note_.clear();
     bool notes_added = false;
     bool in_note = false;  // the CONC and CONT lines directly after an added note continue it
+    qsizetype note_start = 0;
     for (qsizetype i = 0; i < count; ++i) {
         const QString& line = lines_[size_t(i)];
         const int level = level_of(line);
@@ -238,13 +261,20 @@ void GedcomReader::read_facts(qsizetype count, PersonRow& row) {
             }
             continue;
         }
-        // Notes on a birth are not the person's notes.
-        in_note = tag == key("NOTE") && !(group.kind == Group::Birth && level > 1) && add_note(line);
+        if (in_note) clean_html_note(note_, note_start);
+        note_start = note_.size() + 2;  // after the CR LF a new note begins with
+        // Notes on a birth are not the person's notes. A shared note
+        // ("1 SNOTE @N1@") counts as a note.
+        const bool note = tag == key("NOTE") || (tag == key("SNOT") && line.size() > 8 && line[6] == u'E' && line[7] == u' ');
+        const QStringView value = tag == key("NOTE") ? value_view(line) : QStringView(line).mid(std::min<qsizetype>(8, line.size()));
+        in_note = note && !(group.kind == Group::Birth && level > 1) && add_note(value);
         notes_added |= in_note;
     }
     group.close(facts);
+    if (in_note) clean_html_note(note_, note_start);
 
     const qsizetype name = facts.name >= 0 ? facts.name : facts.first_name;
+    fio_name_ = name;
     if (name >= 0) {
         const NameParts parts = split_name(lines_[size_t(name)], unit_.ged_source);
         row.set(PersonRow::FIO, parts.fio());
@@ -268,8 +298,7 @@ void GedcomReader::read_facts(qsizetype count, PersonRow& row) {
 
 // Adds a NOTE line's text to the note: its value, or, for a pointer to a NOTE
 // record, that record's text. A pointer to no record adds nothing (false).
-bool GedcomReader::add_note(const QString& line) {
-    const QStringView value = value_view(line);
+bool GedcomReader::add_note(QStringView value) {
     if (const QStringView id = pointer_id(value); !id.isEmpty()) {
         const QString* text = ids_.notes().text(id);
         if (!text) return false;
@@ -283,17 +312,24 @@ bool GedcomReader::add_note(const QString& line) {
 void GedcomReader::read_family() {
     FamilyRow row;
     row.n = ids_.header_number(IdMap::Families, IdMap::header_id(unit_.cur_line), input_.line_number());
-    read_line();
-    while (has_line_ && !begins_with(u'0')) {
+    const qsizetype count = read_record_lines();
+    for (qsizetype i = 0; i < count; ++i) {
+        const QString& line = lines_[size_t(i)];
         unit_.ui.process_messages();
-        const bool husb = tag() == u"HUSB";
-        const bool wife = tag() == u"WIFE";
+        const bool husb = tag_of(line) == u"HUSB";
+        const bool wife = tag_of(line) == u"WIFE";
         if (husb || wife) {
-            if (const qint32 n = reference(IdMap::Persons, unit_.cur_line)) (husb ? row.husb : row.wife) = n;
+            if (const qint32 n = reference(IdMap::Persons, line)) (husb ? row.husb : row.wife) = n;
             ++unit_.person_count;
             unit_.ui.set_status(gedcom_text::status_families() + QString::number(unit_.person_count));
         }
-        read_line();
     }
     writer_.insert(row);
+    facts_.family(*row.n, lines_, line_nos_, count);
+}
+
+void GedcomReader::read_source() {
+    const qint32 n = ids_.header_number(IdMap::Sources, IdMap::header_id(unit_.cur_line), input_.line_number());
+    const qsizetype count = read_record_lines();
+    facts_.source(n, lines_, count);
 }

@@ -8,7 +8,10 @@ struct ImportContext;
 class GedcomInput;
 class IdMap;
 class RowWriter;
+class FactWriter;
 struct PersonRow;
+#include "gedcom/record_facts.h"
+
 
 // Reads the records of one GEDCOM file into Persons and Familys. Works on the
 // unit's import state: `cur_line` (the line read last), `ged_source`,
@@ -17,8 +20,10 @@ struct PersonRow;
 // Lines are taken in fixed columns: a line's level is its first character
 // when that is a digit followed by a blank, its tag is columns 3-6 (a
 // three-letter tag with its blank, "SEX "), its value runs from column 8 to
-// the end of the line. A line without such a level belongs to the group before
-// it and is never read for a tag. The file behaves as if a level-0 line
+// the end of the line. A line inside a record that has no level number at all
+// (a raw line break some exporters write into a value) continues the line
+// before it after CR LF, as a CONT line would. The other facts of each record
+// (events, names, links, citations, sources) go to `facts`. The file behaves as if a level-0 line
 // followed its last line: a record's last line is handled even when the file
 // ends right after it, and a level-0 line that is the file's very last line
 // starts no record.
@@ -26,7 +31,7 @@ class GedcomReader {
 public:
     // `ids` has scanned `input` (numbers and NOTE records); it must stay
     // alive while the reader is used.
-    GedcomReader(ImportContext& unit, GedcomInput& input, const IdMap& ids, RowWriter& writer);
+    GedcomReader(ImportContext& unit, GedcomInput& input, const IdMap& ids, RowWriter& writer, FactWriter& facts);
 
     // A file whose first line is "0 HEAD" has a header: the next line is
     // skipped, then the header's NAME line is looked for up to the first
@@ -37,9 +42,12 @@ public:
     void read_records();
     // Reads the record whose level-0 header is `cur_line`: an individual
     // ("0 @id@ INDI", with a family record directly after it), a family
-    // ("0 @id@ FAM"), or passes over any other. Leaves in `cur_line` the first
+    // ("0 @id@ FAM"), a source ("0 @id@ SOUR"), or passes over any other. Leaves in `cur_line` the first
     // line it has not handled.
     void load_record();
+
+    // Pointers met to records the file does not hold.
+    const DanglingLinks& dangling() const { return facts_.dangling(); }
 
 private:
     bool read_line();
@@ -48,9 +56,12 @@ private:
     qint32 reference(int set, const QString& line) const;
     void read_individual();
     void read_family();
+    void read_source();
     qsizetype read_record_lines();
     void read_facts(qsizetype count, PersonRow& row);
-    bool add_note(const QString& line);
+    bool add_note(QStringView value);
+
+    RecordFacts facts_;
 
     ImportContext& unit_;
     GedcomInput& input_;
@@ -60,5 +71,7 @@ private:
     // The lines of the individual being read; kept from record to record so
     // that each slot keeps its capacity and a line costs no allocation.
     std::vector<QString> lines_;
+    std::vector<qint64> line_nos_;  // the file's line number of each of `lines_`
+    qsizetype fio_name_ = -1;       // the NAME line whose name went into FIO
     QString note_;
 };

@@ -111,6 +111,7 @@ std::optional<IdMap::Set> IdMap::record_set(const QString& line) {
     if (const qsizetype blank = tag.indexOf(u' '); blank >= 0) tag = tag.left(blank);
     if (tag == u"INDI") return Persons;
     if (tag == u"FAM") return Families;
+    if (tag == u"SOUR") return Sources;
     return std::nullopt;
 }
 
@@ -138,8 +139,9 @@ bool IdMap::is_reference(const QString& line, Set* set) {
     const QStringView tag = QStringView(line).mid(2, 4);
     if (tag == u"FAMC") *set = Families;
     else if (tag == u"HUSB" || tag == u"WIFE") *set = Persons;
+    else if (tag == u"SOUR") *set = Sources;
     else return false;
-    return true;
+    return !QStringView(line).mid(7).startsWith(u"@VOID@");
 }
 
 void IdMap::note_repeat(Ids& ids, const QString& id, qint64 first_line, qint64 header_line) {
@@ -271,6 +273,17 @@ qint32 IdMap::reference_number(Set set, QStringView id) const {
         if (e->letters == find_letters(numbered.letters) && !(e->flags & kPlainFresh)) return numbered.number;
     }
     return ids.other.value(id.toString(), 0);
+}
+
+bool IdMap::has_record(Set set, QStringView id) const {
+    const Ids& ids = sets_[set];
+    const NumberedId numbered = numbered_id(id);
+    if (numbered.plain) {
+        const Entry* e = ids.table.find(numbered.number);
+        if (e && (e->flags & kPlainSeen) && e->letters == find_letters(numbered.letters))
+            return (e->flags & kPlainHeader) != 0;
+    }
+    return ids.other_first_header.contains(id.toString());
 }
 
 QStringList IdMap::duplicates() const {

@@ -20,7 +20,9 @@ class GedcomInput;
 // between its two "@" ("I12"); the id of a reference "1 FAMC @F3@" is the
 // text from column 9 to the next "@" ("F3"); without a closing "@" the text
 // runs to the end of the line. References are the lines tagged FAMC
-// (families) or HUSB, WIFE (persons) whose value begins with "@".
+// (families), HUSB, WIFE (persons) or SOUR (sources, at any level) whose value
+// begins with "@"; "@VOID@" (a pointer that says "no record") is none.
+// Sources ("0 @id@ SOUR") are a third set, numbered by the same rules.
 //
 // An id made of ASCII letters followed by ASCII digits whose value is 1 to
 // 2147483647 keeps that number ("I12", "P12", "12", "IND0012" all stand for
@@ -31,7 +33,7 @@ class GedcomInput;
 // the file's own ids take.
 class IdMap {
 public:
-    enum Set { Persons = 0, Families = 1 };
+    enum Set { Persons = 0, Families = 1, Sources = 2 };
 
     // Reads every line of `input` once and rewinds it. A level-0 last line
     // starts no record. The texts of the file's NOTE records are kept too.
@@ -45,7 +47,10 @@ public:
     // Number a reference to `id` stands for.
     qint32 reference_number(Set set, QStringView id) const;
 
-    // Ids whose header appears more than once, each with its header lines:
+    // True when the file holds a record of `set` with the id `id`.
+    bool has_record(Set set, QStringView id) const;
+
+    // Ids of persons and families whose header appears more than once, each with its header lines:
     // "@I5@ — строки 10, 250". Empty when every header id is unique.
     QStringList duplicates() const;
 
@@ -53,10 +58,11 @@ public:
     // views into `line`.
     static QStringView header_id(const QString& line);
     static QStringView reference_id(const QString& line);
-    // True for a canonical line tagged FAMC, HUSB or WIFE with a pointer value.
+    // True for a canonical line tagged FAMC, HUSB, WIFE or SOUR with a pointer
+    // value other than "@VOID@".
     static bool is_reference(const QString& line, Set* set);
     // The set of the record a level-0 line starts: "0 @id@ INDI" persons,
-    // "0 @id@ FAM" families, nullopt for any other line.
+    // "0 @id@ FAM" families, "0 @id@ SOUR" sources, nullopt for any other line.
     static std::optional<Set> record_set(const QString& line);
 
 private:
@@ -110,7 +116,7 @@ private:
     int find_letters(QStringView letters) const;
     void note_repeat(Ids& ids, const QString& id, qint64 first_line, qint64 header_line);
     qint32 fresh(Ids& ids);
-    Ids sets_[2];
+    Ids sets_[3];
     static constexpr size_t kMaxLetters = 65535;
     std::vector<QString> letters_;
     QHash<QString, int> letters_by_text_;

@@ -26,6 +26,7 @@ struct ImportContext {
     int& ged_source;                  // 1 "Agelong Tree", 2 "gwb2ged", else 0
     QString& last_individual_number;
     QString& import_encoding;         // the character set the last import read
+    QString& import_notice;           // what the last import said beside its counts (links that lead nowhere)
 };
 
 // The "Импорт из GEDCOM" command after the file dialog: replaces the content

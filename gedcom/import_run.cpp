@@ -3,6 +3,7 @@
 #include "gedcom/import_context.h"
 #include "gedcom/gedcom_input.h"
 #include "gedcom/gedcom_reader.h"
+#include "gedcom/fact_writer.h"
 #include "gedcom/id_map.h"
 #include "gedcom/messages.h"
 #include "gedcom/row_writer.h"
@@ -52,6 +53,7 @@ void run_import(ImportContext& u, const QString& file_path, EncodingChoice encod
     u.ui.show_report_view(false);
     u.ui.show_chooser(false);
     u.person_count = 0;
+    u.import_notice.clear();
     u.ui.process_messages();
     u.ui.enable_window(false);
 
@@ -67,16 +69,21 @@ void run_import(ImportContext& u, const QString& file_path, EncodingChoice encod
 
     QStringList duplicates;
     QStringList warnings;
+    QString dangling;
     {
         GedcomInput input = GedcomInput::open_file(file_path, encoding);
         try {
             IdMap ids;
             ids.scan(input);
             RowWriter writer(u.dm.con1);
-            GedcomReader reader(u, input, ids, writer);
+            FactWriter facts(u.dm.con1);
+            GedcomReader reader(u, input, ids, writer, facts);
             reader.read_header();
             reader.read_records();
+            facts.finish();
             duplicates = ids.duplicates();
+            if (const DanglingLinks& d = reader.dangling(); d.count > 0)
+                dangling = gedcom_text::dangling_links(d.count, d.first_line);
         } catch (const GedcomError&) {
             throw;
         } catch (const TarvengaError& e) {
@@ -99,9 +106,15 @@ void run_import(ImportContext& u, const QString& file_path, EncodingChoice encod
     u.dm.tbl2.close();
     rest.dismiss();
 
-    u.ui.set_status(gedcom_text::status_done(persons, families, u.import_encoding));
+    u.import_notice = dangling;
+    u.ui.set_status(gedcom_text::status_done(persons, families, u.import_encoding) +
+                    (dangling.isEmpty() ? QString() : u' ' + dangling));
     if (!duplicates.isEmpty()) warnings << gedcom_text::duplicates_warning(file_path, duplicates);
-    if (!u.ui.show_import_result({persons, families, u.import_encoding, warnings})) {
+    // The window shows the links that lead nowhere among the result's details;
+    // without a result box they stay on the status line (the CLI prints them).
+    QStringList details = warnings;
+    if (!dangling.isEmpty()) details << dangling;
+    if (!u.ui.show_import_result({persons, families, u.import_encoding, details})) {
         u.ui.show_message(gedcom_text::import_done());
         for (const QString& warning : warnings) u.ui.show_message(warning);
     }

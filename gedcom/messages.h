@@ -22,6 +22,10 @@ inline QString written_counts(qint64 persons, qint64 families) {
 inline QString status_done(qint64 persons, qint64 families, const QString& encoding) {
     return u' ' + written_counts(persons, families) + status_encoding(encoding);
 }
+// Pointers to records the file does not hold, said after the counts.
+inline QString dangling_links(qint64 count, qint64 first_line) {
+    return QStringLiteral("Ссылок на отсутствующие записи: %1 (первая — строка %2).").arg(count).arg(first_line);
+}
 inline QString import_done() { return QStringLiteral("Импорт завершён!"); }
 inline QString import_cancelled() { return QStringLiteral("Импорт отменён: база данных осталась прежней."); }
 

@@ -9,9 +9,11 @@ bool note_header(const QString& line, QStringView* id, qsizetype* value_at) {
     const qsizetype close = line.indexOf(u'@', 3);
     if (close < 0) return false;
     const QStringView rest = QStringView(line).mid(close + 1);
-    if (!rest.startsWith(u" NOTE") || (rest.size() > 5 && rest[5] != u' ')) return false;
+    // A shared note of GEDCOM 7 ("0 @N1@ SNOTE text") is read as a NOTE record.
+    const qsizetype tag_size = rest.startsWith(u" SNOTE") ? 6 : rest.startsWith(u" NOTE") ? 5 : 0;
+    if (tag_size == 0 || (rest.size() > tag_size && rest[tag_size] != u' ')) return false;
     *id = QStringView(line).mid(3, close - 3);
-    *value_at = close + 7;  // after " NOTE "
+    *value_at = close + 2 + tag_size;  // after " NOTE " or " SNOTE "
     return true;
 }
 
@@ -28,7 +30,14 @@ void NoteRecords::take(const QString& line) {
         text_ = value_at < line.size() ? line.mid(value_at) : QString();
         return;
     }
-    if (!in_note_ || line.size() < 6 || line[0] != u'1' || line[1] != u' ') return;
+    if (!in_note_) return;
+    // A line without a level number (a raw line break in the text) continues
+    // the text on a new line.
+    if (!line.isEmpty() && (line[0] < u'0' || line[0] > u'9')) {
+        if (!line.trimmed().isEmpty()) text_.append(u"\r\n").append(line);
+        return;
+    }
+    if (line.size() < 6 || line[0] != u'1' || line[1] != u' ') return;
     const QStringView tag = QStringView(line).mid(2, 4);
     const QStringView value = line.size() > 7 ? QStringView(line).mid(7) : QStringView();
     if (tag == u"CONC") text_ += value;

@@ -10,8 +10,9 @@
 //
 // A record's text is the value after "NOTE " on its level-0 line, then each
 // of its level-1 CONC lines appended and each of its level-1 CONT lines added
-// after CR LF, wherever they stand in the record. When two NOTE records share
-// an id, the first one counts.
+// after CR LF, wherever they stand in the record; a line without a level
+// number is added after CR LF too. Shared notes ("0 @N1@ SNOTE text") are
+// NOTE records. When two NOTE records share an id, the first one counts.
 class NoteRecords {
 public:
     // Takes the lines of the file in order (canonical columns).

@@ -4,10 +4,14 @@ set(TARVENGA_GEDCOM_SOURCES
   gedcom/code_pages.h
   gedcom/encoding.cpp
   gedcom/encoding.h
+  gedcom/fact_writer.cpp
+  gedcom/fact_writer.h
   gedcom/gedcom_input.cpp
   gedcom/gedcom_input.h
   gedcom/gedcom_reader.cpp
   gedcom/gedcom_reader.h
+  gedcom/html_note.cpp
+  gedcom/html_note.h
   gedcom/id_map.cpp
   gedcom/id_map.h
   gedcom/import_context.h
@@ -15,6 +19,8 @@ set(TARVENGA_GEDCOM_SOURCES
   gedcom/messages.h
   gedcom/note_records.cpp
   gedcom/note_records.h
+  gedcom/record_facts.cpp
+  gedcom/record_facts.h
   gedcom/row_writer.cpp
   gedcom/row_writer.h
   gedcom/split_name.cpp

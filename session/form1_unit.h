@@ -98,6 +98,9 @@ public:
     int ged_source() const { return ged_source_; }
     const QString& last_individual_number() const { return last_individual_number_; }
     const QString& import_encoding() const { return import_encoding_; }
+    // What the last import said beside its counts: links to records the file
+    // does not hold; empty when it had nothing to say.
+    const QString& import_notice() const { return import_notice_; }
 
     // The parts of this state the reports and the import work on. The unit
     // itself may be handed wherever one of them is asked for.
@@ -125,6 +128,7 @@ private:
     int ged_source_ = 0;
     QString last_individual_number_;
     QString import_encoding_;   // name of the character set the last import read
+    QString import_notice_;     // what the last import said beside its counts
 
     bool busy_ = false;
 

@@ -286,6 +286,7 @@ void Database::create_new(const QString& path) {
     try {
         Transaction t(*this);
         exec(QString::fromUtf8(schema::kCreateSql));
+        exec(QString::fromUtf8(schema::kCreateFactTablesSql));
         t.commit();
     } catch (...) {
         close();

@@ -40,6 +40,56 @@ CREATE TABLE Surnames (
 CREATE INDEX Surnames_F ON Surnames(F);
 )sql";
 
+// Events.ID counts in file order; Citations.EVENT names it (NULL for a
+// citation of the person or family itself). OWNER is 0 for a person, 1 for a
+// family; N is the number the record has in Persons or Familys.
+const char* const kCreateFactTablesSql = R"sql(
+CREATE TABLE IF NOT EXISTS Events (
+  ID INTEGER PRIMARY KEY,
+  OWNER INTEGER NOT NULL,
+  N INTEGER NOT NULL,
+  TAG TEXT,
+  TYPE TEXT,
+  VAL TEXT,
+  DATE TEXT,
+  DATE2 TEXT,
+  PLACE TEXT,
+  AGE TEXT,
+  CAUSE TEXT,
+  NOTES TEXT
+);
+CREATE TABLE IF NOT EXISTS Names (
+  N INTEGER NOT NULL,
+  SEQ INTEGER NOT NULL,
+  FIO TEXT,
+  TYPE TEXT,
+  LANG TEXT
+);
+CREATE TABLE IF NOT EXISTS Children (
+  FAM INTEGER NOT NULL,
+  N INTEGER NOT NULL,
+  PEDI TEXT,
+  SEQ INTEGER
+);
+CREATE TABLE IF NOT EXISTS Sources (
+  N INTEGER NOT NULL,
+  TITLE TEXT,
+  AUTHOR TEXT,
+  PUBL TEXT,
+  TEXT TEXT,
+  NOTES TEXT
+);
+CREATE TABLE IF NOT EXISTS Citations (
+  EVENT INTEGER,
+  OWNER INTEGER NOT NULL,
+  N INTEGER NOT NULL,
+  SOURCE INTEGER DEFAULT 0,
+  PAGE TEXT,
+  TEXT TEXT,
+  QUAY TEXT
+);
+)sql";
+
 namespace {
 
 // The fields of each table as kCreateSql declares them, in their order.

@@ -10,6 +10,11 @@ namespace schema {
 // SQL that creates the three tables with their fields, defaults and indexes.
 extern const char* const kCreateSql;
 
+// SQL that creates the tables of the facts beyond the three (events, names,
+// child links, sources, citations) where they are missing: a database made
+// before they existed gets them on its next import or clearing.
+extern const char* const kCreateFactTablesSql;
+
 // Field names of a table in their defined order (empty for an unknown table).
 QStringList fields_of(const QString& table);
 

@@ -6,6 +6,18 @@ namespace sql {
 inline constexpr const char* kDeletePersons = "Delete from Persons";
 inline constexpr const char* kDeleteFamilys = "Delete from Familys";
 inline constexpr const char* kDeleteSurnames = "Delete from Surnames";
+// The tables of the other facts: emptied with the three, filled by the import.
+inline constexpr const char* kDeleteFactTables =
+    "DELETE FROM Events; DELETE FROM Names; DELETE FROM Children; DELETE FROM Sources; DELETE FROM Citations";
+inline constexpr const char* kInsertEvent =
+    "INSERT INTO Events (ID, OWNER, N, TAG, TYPE, VAL, DATE, DATE2, PLACE, AGE, CAUSE, NOTES) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+inline constexpr const char* kInsertName = "INSERT INTO Names (N, SEQ, FIO, TYPE, LANG) VALUES (?, ?, ?, ?, ?)";
+inline constexpr const char* kInsertChild = "INSERT INTO Children (FAM, N, PEDI, SEQ) VALUES (?, ?, ?, ?)";
+inline constexpr const char* kInsertSource =
+    "INSERT INTO Sources (N, TITLE, AUTHOR, PUBL, TEXT, NOTES) VALUES (?, ?, ?, ?, ?, ?)";
+inline constexpr const char* kInsertCitation =
+    "INSERT INTO Citations (EVENT, OWNER, N, SOURCE, PAGE, TEXT, QUAY) VALUES (?, ?, ?, ?, ?, ?, ?)";
 inline constexpr const char* kClearN2 = "UPDATE Persons SET N2 = NULL";
 inline constexpr const char* kChildrenFio =
     "Select FIO from Persons where (FAMC=:param1) order by DR2";

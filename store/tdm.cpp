@@ -1,5 +1,6 @@
 #include "store/tdm.h"
 
+#include "store/schema.h"
 #include "store/statements.h"
 
 Tdm::Tdm()
@@ -20,6 +21,10 @@ void Tdm::close_all() {
 }
 
 void Tdm::delete_all_rows() {
+    // A database made before the tables of the other facts gets them here,
+    // inside the caller's transaction.
+    con1.exec(QString::fromUtf8(schema::kCreateFactTablesSql));
+    con1.exec(QString::fromUtf8(sql::kDeleteFactTables));
     for (const char* statement : {sql::kDeletePersons, sql::kDeleteFamilys, sql::kDeleteSurnames}) {
         qry1.set_sql(QString::fromUtf8(statement));
         qry1.exec_sql();

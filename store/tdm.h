@@ -21,7 +21,8 @@ public:
 
     // Closes every dataset (the connection stays open).
     void close_all();
-    // Empties Persons, Familys and Surnames through qry1; the caller holds
-    // the transaction.
+    // Empties Persons, Familys and Surnames through qry1, and the tables of
+    // the other facts (created first where missing); the caller holds the
+    // transaction.
     void delete_all_rows();
 };

@@ -64,6 +64,20 @@ const DateCase kGedcomWords[] = {
     {"@#DJULIAN@ FROM 1700 TO 1710", "ст.стиль:с 1700 по 1710", "01.01.1700"},
 };
 
+// Calendars as GEDCOM 7 writes them (a keyword before the date), the era
+// "BCE", and the calendars whose days the program cannot place.
+const DateCase kCalendars[] = {
+    {"JULIAN 5 JAN 1700", "ст.стиль:5.01.1700", "5.01.1700"},
+    {"BET JULIAN 1700 AND JULIAN 1710", "между ст.стиль:1700 и ст.стиль:1710", "01.01.1700"},
+    {"GREGORIAN 5 JAN 1900", "05.01.1900", "05.01.1900"},
+    {"FROM GREGORIAN 1900 TO GREGORIAN 1910", "с 1900 по 1910", "01.01.1900"},
+    {"1200 BCE", "1200 до н. э.", "1200BCE"},
+    {"@#DHEBREW@ 1 TSH 5700", "по еврейскому календарю: 1 TSH 5700", ""},
+    {"HEBREW 1 TSH 5700 (в субботу)", "по еврейскому календарю: 1 TSH 5700 (в субботу)", ""},
+    {"@#DFRENCH R@ 1 VEND 2", "по французскому республиканскому календарю: 1 VEND 2", ""},
+    {"FRENCH_R 1 VEND 2", "по французскому республиканскому календарю: 1 VEND 2", ""},
+};
+
 void check(const DateCase& c) {
     const QString input = QString::fromUtf8(c.input);
     EXPECT_EQ(dates(input), QString::fromUtf8(c.display)) << "dates of " << c.input;
@@ -78,6 +92,10 @@ TEST(Dates, WorkedExamples) {
 
 TEST(Dates, PeriodsPhrasesAndOtherGedcomWords) {
     for (const DateCase& c : kGedcomWords) check(c);
+}
+
+TEST(Dates, CalendarKeywordsAndOtherCalendars) {
+    for (const DateCase& c : kCalendars) check(c);
 }
 
 TEST(Dates, EscapesCaseAndUnsettledForms) {

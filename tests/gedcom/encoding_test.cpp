@@ -1,5 +1,7 @@
 #include "gedcom/encoding.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 // UTF-8 is recognised even when an exporter cut a character between a line
@@ -140,4 +142,28 @@ TEST(DecodeGedcom, CentralEuropeanAndDosCodePages) {
     EXPECT_EQ(decode_gedcom("Stanis\xB3" "aw Godzisz\xF3w \x9C", GedcomEncoding::Cp1250), QString::fromUtf8("Stanisław Godziszów ś"));
     EXPECT_EQ(decode_gedcom("Fr\x82mont \x81\xA4\xE1", GedcomEncoding::Cp437), QString::fromUtf8("Frémont üñß"));
     EXPECT_EQ(decode_gedcom("\x81\x83", GedcomEncoding::Cp1250), QString::fromUtf16(u"\u0081\u0083"));  // undefined: kept
+}
+
+// The automatic choice tells the three Windows code pages apart on short
+// files of real-looking text: Czech and Slovak (č ř š ž ľ) and Polish (ł ż)
+// in Windows-1250, French in Windows-1252, Russian in Windows-1251.
+TEST(EncodingDetection, TellsTheWindowsCodePagesApart) {
+    struct Case {
+        const char* file;
+        GedcomEncoding encoding;
+        const char* word;
+    };
+    const Case cases[] = {
+        {"encoding/czech_1250.ged", GedcomEncoding::Cp1250, "Dvořák"},
+        {"encoding/polish_1250.ged", GedcomEncoding::Cp1250, "Stanisław"},
+        {"encoding/french_1252.ged", GedcomEncoding::Cp1252, "Lefèvre"},
+        {"encoding/russian_1251.ged", GedcomEncoding::Cp1251, "Кузнецов"},
+    };
+    for (const Case& c : cases) {
+        QFile file(QStringLiteral(TARVENGA_TEST_DATA_DIR "/") + QString::fromUtf8(c.file));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.file;
+        const QByteArray bytes = file.readAll();
+        EXPECT_EQ(encoding_name(detect_encoding(bytes)), encoding_name(c.encoding)) << c.file;
+        EXPECT_TRUE(decode_gedcom(bytes, detect_encoding(bytes)).contains(QString::fromUtf8(c.word))) << c.file;
+    }
 }

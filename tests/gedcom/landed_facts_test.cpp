@@ -1,5 +1,6 @@
 #include "base/errors.h"
 #include "gedcom/gedcom_input.h"
+#include "gedcom/html_note.h"
 #include "gedcom/import_support.h"
 #include "store/database.h"
 
@@ -182,7 +183,8 @@ void check_person(const Record& r, const Row& row, const GedcomFile& file, const
         if (tag == u"NOTE" && !(group == u"BIRT" && level > 1)) {
             const QString id = pointer_id(value);
             const QString text = id.isEmpty() ? value : file.note_first_text.value(id);
-            if (!text.trimmed().isEmpty()) notes << text;
+            // A note written as HTML lands as its plain text.
+            if (!text.trimmed().isEmpty()) notes << (looks_like_html(text) ? html_to_text(text) : text);
         }
     }
     const auto count_if_lost = [&](const char* what, bool has, bool landed) {

@@ -93,9 +93,9 @@ TEST(RecordRules, GroupsWhateverTheirOrder) {
          "HEAD\n0 @I1@ INDI\n1 SEX F\n1 SEX U\n1 OCCU кузнец\n1 OCCU пахарь\n1 RESI\n2 PLAC Тула\n1 RESI\n2 DATE 1900\n"
          "0 TRLR\n",
          {"1|~|~|~|1|~|~|~|Тула|пахарь|0|~|~"}, {}},
-        {"lines without a one-digit level are never read for a tag",
+        {"lines without a one-digit level are never read for a tag; one without any level continues the value",
          "HEAD\n0 @I1@ INDI\n1 SEX F\n12 SEX M\n1 NOTE a\nNOTE b\n2 CONT c\n0 TRLR\n",
-         {"1|~|~|~|1|~|~|~|~|~|0|~|/a/c"}, {}},
+         {"1|~|~|~|1|~|~|~|~|~|0|~|/a/NOTE b/c"}, {}},
     };
     for (const RuleCase& c : cases) check(c);
 }

@@ -1,5 +1,6 @@
 set(TARVENGA_TEST_GEDCOM_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/gedcom/encoding_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/gedcom/fact_tables_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/gedcom/gedcom_input_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/gedcom/id_map_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/gedcom/import_support.cpp
