@@ -237,7 +237,9 @@ TEST(SafeFile, ReadOnlyByModeBitsAndOwnerKept) {
     const QString shared = dir.write("shared.rtf", "old");
     ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0640), 0);
     const bool root = ::geteuid() == 0;
-    if (root) ASSERT_EQ(::chown(QFile::encodeName(shared).constData(), 4321, 5432), 0);
+    if (root) {
+        ASSERT_EQ(::chown(QFile::encodeName(shared).constData(), 4321, 5432), 0);
+    }
     const QFileInfo before(shared);
     write_file_safely(shared, "new");
     const QFileInfo after(shared);
@@ -245,7 +247,9 @@ TEST(SafeFile, ReadOnlyByModeBitsAndOwnerKept) {
     EXPECT_EQ(after.permissions(), before.permissions());
     EXPECT_EQ(after.ownerId(), before.ownerId());
     EXPECT_EQ(after.groupId(), before.groupId());
-    if (root) EXPECT_EQ(after.ownerId(), 4321u);
+    if (root) {
+        EXPECT_EQ(after.ownerId(), 4321u);
+    }
 }
 
 // Leftovers of cut saves go at start; a fresh one, a live one (still locked

@@ -231,6 +231,7 @@ TEST_F(ImportAtomicity, FileWithoutTrailerAsksBeforeTheTreeIsReplaced) {
         EXPECT_EQ(t.ui.questions, c.cut_line ? QStringList{question} : QStringList{});
         EXPECT_TRUE(persons(t).value(0).contains(QStringLiteral("New"))) << persons(t).join(u'\n').toStdString();
         import_bytes(t, "0 HEAD\n0 @I5@ INDI\n1 NAME Old /Person/\n0 @F1@ FAM\n1 HUSB @I5@\n0 TRLR\n", "old.ged");
+        t.exec(QStringLiteral("INSERT INTO Surnames (F) VALUES ('Person')"));
     }
 }
 

@@ -238,7 +238,8 @@ void SaveAsTest::hostile_names_stay_text_in_every_format() {
         QVERIFY2(element != "script" && element != "b" && element != "rtf1", qPrintable(element));
         if (!written.isEmpty()) QVERIFY2(written.contains(element), qPrintable(element));
     }
-    if (format != "txt") QCOMPARE(r.title.simplified(), title);
+    // Qt's OpenDocument writer writes no meta.xml: the ODT carries no title.
+    if (format == "html" || format == "rtf") QCOMPARE(r.title.simplified(), title);
     for (const char* name : kHostile) {
         const QString text = QString::fromUtf8(name);
         QVERIFY2(r.text.simplified().contains(text + QStringLiteral(". Дочь: ") + text), name);
