@@ -4,6 +4,7 @@
 #include "session/form1_unit.h"
 
 #include <exception>
+#include <new>
 
 CommandRunner::CommandRunner(Form1Unit& unit, Hooks hooks) : unit_(unit), hooks_(std::move(hooks)) {}
 
@@ -20,6 +21,8 @@ bool CommandRunner::run(const std::function<void()>& command) {
         cancelled = e.message();
     } catch (const TarvengaError& e) {
         failure = e.message();
+    } catch (const std::bad_alloc&) {
+        failure = out_of_memory(QStringLiteral("выполнения команды"));
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     } catch (...) {

@@ -177,7 +177,10 @@ void TForm1::create_chooser_panel(QWidget* parent) {
 
 // --- commands ---
 
-void TForm1::run(const std::function<void()>& command) { runner_->run(command); }
+void TForm1::run(const std::function<void()>& command) {
+    if (!runner_->running()) unit_->notice_outside_change();
+    runner_->run(command);
+}
 
 void TForm1::N6Click() {
     run([this] { unit_->clear_database(); });
@@ -270,6 +273,7 @@ bool TForm1::event(QEvent* event) {
     switch (event->type()) {
     case QEvent::WindowActivate:
         FormActivate();
+        if (!runner_->running()) unit_->notice_outside_change();
         break;
     case QEvent::StatusTip:
         // Menu entries have no status tips; hovering them must not wipe the status line.

@@ -32,6 +32,20 @@ public:
     QString message() const { return QString::fromUtf8(what()); }
 };
 
+// The user declined to import a file that seems cut short: the database is
+// unchanged. The command-line tool ends with a status of its own for it.
+class IncompleteFileDeclined : public Cancelled {
+public:
+    using Cancelled::Cancelled;
+};
+
+// The message of a command that ran out of memory; `what` names the command
+// in the genitive ("импорта"). Every command changes the database in one
+// transaction, rolled back as the exception unwinds.
+inline QString out_of_memory(const QString& what) {
+    return QStringLiteral("Недостаточно памяти для %1: база не изменена.").arg(what);
+}
+
 // A GEDCOM file could not be imported; the message names the file and line.
 class GedcomError : public TarvengaError {
 public:

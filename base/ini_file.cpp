@@ -2,11 +2,10 @@
 
 #include "base/code_points.h"
 #include "base/errors.h"
+#include "base/file_calls.h"
 #include "base/safe_file.h"
 #include "base/text_codec.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 
 namespace {
@@ -85,6 +84,14 @@ QString stored_form(QString value) {
     return value;
 }
 
+// The bytes of `path` when it is a regular file that could be read.
+bool read_regular_file(const QString& path, QByteArray& bytes) {
+    const file_calls::FileState state = file_calls::file_state(path);
+    if (!state.exists || !state.regular) return false;
+    file_calls::FileState before, after;
+    return file_calls::read_whole_file(path, bytes, before, {}, after) == 0;
+}
+
 bool same_name(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
@@ -93,10 +100,9 @@ bool same_name(const QString& a, const QString& b) {
 
 IniFile IniFile::read(const QString& path) {
     // Only a regular file is read: a pipe or a device would never end.
-    if (!QFileInfo(path).isFile()) return {};
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return from_bytes(f.readAll());
+    QByteArray bytes;
+    if (!read_regular_file(path, bytes)) return {};
+    return from_bytes(bytes);
 }
 
 IniFile IniFile::from_bytes(const QByteArray& raw) {
@@ -213,9 +219,8 @@ QByteArray IniFile::to_bytes() const {
 
 bool IniFile::write(const QString& path, QString* error) const {
     const QByteArray bytes = to_bytes();
-    QFile old(path);
-    if (QFileInfo(path).isFile() && old.open(QIODevice::ReadOnly) && old.size() == bytes.size() && old.readAll() == bytes) return true;
-    old.close();
+    QByteArray old;
+    if (read_regular_file(path, old) && old == bytes) return true;
     try {
         write_file_safely(path, bytes);
         return true;

@@ -109,12 +109,19 @@ std::optional<qint32> parse_option_integer(const QString& text) {
 
 namespace {
 
+// A flag is 0 or 1; persona1 is a person's number, 1 or more. Any other
+// number would be changed without a word on the next save.
+std::optional<qint32> in_range(std::optional<qint32> number, bool flag) {
+    if (number && (flag ? (*number != 0 && *number != 1) : *number < 1)) return std::nullopt;
+    return number;
+}
+
 // The number stored under `name`; nothing when the key is missing or its
-// value is not a number, which `problems` then hears about.
-std::optional<qint32> stored_integer(const IniFile& ini, const char* name, QStringList* problems) {
+// value is not a number in range, which `problems` then hears about.
+std::optional<qint32> stored_integer(const IniFile& ini, const char* name, bool flag, QStringList* problems) {
     const auto text = ini.value(kSection, QLatin1String(name));
     if (!text) return std::nullopt;
-    const auto number = parse_option_integer(*text);
+    const auto number = in_range(parse_option_integer(*text), flag);
     if (!number && problems)
         problems->append(QStringLiteral("Настройка %1=%2 не понята: взято значение по умолчанию.")
                              .arg(QLatin1String(name), *text));
@@ -128,9 +135,9 @@ Options load_options(const QString& ini_path, const QString& program_dir, QStrin
     Options o;
     o.ged_path = program_dir;
     for_each_flag([&](const FlagKey& k) {
-        if (auto number = stored_integer(ini, k.name, problems)) o.*k.field = *number != 0;
+        if (auto number = stored_integer(ini, k.name, true, problems)) o.*k.field = *number != 0;
     });
-    if (auto number = stored_integer(ini, kPersona, problems)) o.persona1 = *number;
+    if (auto number = stored_integer(ini, kPersona, false, problems)) o.persona1 = *number;
     for (const TextKey& k : kTexts) {
         if (auto text = ini.value(kSection, QLatin1String(k.name))) o.*k.field = *text;
     }
@@ -154,12 +161,12 @@ bool set_option(Options& options, const QString& key, const QString& value) {
         if (is_key(key, k.name)) flag = &k;
     });
     if (flag) {
-        auto number = parse_option_integer(value.trimmed());
+        auto number = in_range(parse_option_integer(value.trimmed()), true);
         if (number) options.*flag->field = *number != 0;
         return number.has_value();
     }
     if (is_key(key, kPersona)) {
-        auto number = parse_option_integer(value.trimmed());
+        auto number = in_range(parse_option_integer(value.trimmed()), false);
         if (number) options.persona1 = *number;
         return number.has_value();
     }

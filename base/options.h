@@ -46,7 +46,8 @@ bool save_options(const Options& options, const QString& ini_path, QString* erro
 // Applies one "key=value" override (command-line `--set`), key names matched
 // without regard to case and numbers read as the settings file reads them.
 // False, and `options` unchanged, for an unknown key or for a flag or
-// `persona1` whose value is not a number.
+// `persona1` whose value is not a number in range (a flag 0 or 1, persona1
+// 1 or more).
 bool set_option(Options& options, const QString& key, const QString& value);
 
 // The value of one option in the form the settings file stores it ("1"/"0",

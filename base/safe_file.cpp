@@ -1,62 +1,28 @@
 #include "base/safe_file.h"
 
 #include "base/errors.h"
+#include "base/file_calls.h"
+#include "base/file_names.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include <QDateTime>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
 
-// The file calls of the C runtime: the only place of the program that uses
-// them, because Qt's file classes neither sync reliably nor keep the system's
-// error code, and both are needed here.
-#ifdef _WIN32
-#include <io.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 namespace {
-int open_new(const QString& path) {
-    return _wopen(reinterpret_cast<const wchar_t*>(path.utf16()),
-                  _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
-}
-long long write_some(int fd, const char* data, long long size) {
-    return _write(fd, data, static_cast<unsigned>(std::min<long long>(size, 1 << 30)));
-}
-int sync_file(int fd) { return _commit(fd); }
-int close_file(int fd) { return _close(fd); }
-void sync_folder(const QString&) {}
-}  // namespace
-#else
-#include <fcntl.h>
-#include <unistd.h>
-namespace {
-int open_new(const QString& path) {
-    return ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-}
-long long write_some(int fd, const char* data, long long size) { return ::write(fd, data, size_t(size)); }
-int sync_file(int fd) { return ::fsync(fd); }
-int close_file(int fd) { return ::close(fd); }
-// Makes the rename itself durable; a folder that cannot be synced is no failure.
-void sync_folder(const QString& folder) {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-}  // namespace
-#endif
 
-namespace {
+using namespace file_calls;
 
 DiskFaults* g_faults = nullptr;
+
 
 bool is(const std::error_code& e, std::errc c) { return e == std::make_error_condition(c); }
 
 QString reason_text(int error_code) {
+    if (error_code == kNotRegularFile) return QStringLiteral("это не обычный файл.");
     const std::error_code e(error_code, std::generic_category());
 #ifdef EDQUOT
     if (error_code == EDQUOT) return QStringLiteral("нет места на диске");
@@ -80,35 +46,47 @@ int last_error() { return errno != 0 ? errno : EIO; }
 
 QString file_write_failed(const QString& path, int error_code) {
     return QStringLiteral("Не удалось записать файл «%1»: %2")
-        .arg(QDir::toNativeSeparators(path), reason_text(error_code));
+        .arg(file_names::shown(path), reason_text(error_code));
 }
 
 void set_disk_faults(DiskFaults* faults) { g_faults = faults; }
 
-SafeFile::SafeFile(const QString& path) : path_(QFileInfo(path).absoluteFilePath()) {
+SafeFile::SafeFile(const QString& path)
+    : path_(file_names::from_fs(std::filesystem::absolute(file_names::to_fs(path)))) {
     // A link (out.rtf or Morvesk.ini kept elsewhere and linked into the
     // program folder) stays a link: the file it leads to is the one replaced,
     // from a temporary file beside that file. Messages name the path as given.
-    QFileInfo target(path_);
-    for (int depth = 0; target.isSymLink(); ++depth) {
+    std::filesystem::path target = file_names::to_fs(path_);
+    for (int depth = 0;; ++depth) {
+        std::error_code e;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(target, e))) break;
         if (depth == 40) fail(ELOOP);
-        target.setFile(target.symLinkTarget());
+        const std::filesystem::path next = std::filesystem::read_symlink(target, e);
+        if (e) fail(e.default_error_condition().value());
+        target = next.is_absolute() ? next : target.parent_path() / next;
     }
-    target_ = target.absoluteFilePath();
-    if (target.isDir()) fail(EISDIR);
-    // A file the user has made read-only stays as it is.
-    if (target.exists() && !target.isWritable()) fail(EACCES);
+    target_ = file_names::from_fs(target.lexically_normal());
+    const FileState state = file_state(target_);
+    if (state.exists) {
+        // Only a regular file is ever replaced: a link to a device or a pipe
+        // in its place must not turn the device into a file.
+        if (std::filesystem::is_directory(target)) fail(EISDIR);
+        if (!state.regular) fail(kNotRegularFile);
+        // A file made read-only stays as it is, whoever runs the program:
+        // the mode bits decide, not the access test the super-user passes.
+        if (!state.has_write_bits || !access_allows_writing(target_)) fail(EACCES);
+    }
     for (int attempt = 0; fd_ < 0; ++attempt) {
         temp_path_ = QStringLiteral("%1.%2.tmp").arg(target_).arg(QRandomGenerator::global()->generate(), 8, 16,
                                                                  QLatin1Char('0'));
         errno = 0;
-        fd_ = open_new(temp_path_);
+        fd_ = open_new_locked(temp_path_);
         if (fd_ < 0 && (errno != EEXIST || attempt > 100)) {
             temp_path_.clear();
             fail(last_error());
         }
     }
-    if (target.exists()) QFile::setPermissions(temp_path_, QFile::permissions(target_));
+    if (state.exists) copy_owner_and_mode(fd_, state);
 }
 
 SafeFile::~SafeFile() { discard(); }
@@ -116,7 +94,8 @@ SafeFile::~SafeFile() { discard(); }
 void SafeFile::discard() noexcept {
     if (fd_ >= 0) close_file(fd_);
     fd_ = -1;
-    if (!temp_path_.isEmpty()) QFile::remove(temp_path_);
+    std::error_code ignored;
+    if (!temp_path_.isEmpty()) std::filesystem::remove(file_names::to_fs(temp_path_), ignored);
     temp_path_.clear();
 }
 
@@ -150,16 +129,31 @@ void SafeFile::commit() {
     fd_ = -1;
     errno = 0;
     if (close_file(fd) != 0) fail(last_error());
-    std::error_code e;
-    std::filesystem::rename(std::filesystem::path(temp_path_.toStdU16String()),
-                            std::filesystem::path(target_.toStdU16String()), e);
-    if (e) fail(e.default_error_condition().value());
+    errno = 0;
+    if (rename_file(temp_path_, target_) != 0) fail(last_error());
     temp_path_.clear();
-    sync_folder(QFileInfo(target_).absolutePath());
+    sync_folder(file_names::from_fs(file_names::to_fs(target_).parent_path()));
 }
 
 void write_file_safely(const QString& path, QByteArrayView bytes) {
     SafeFile file(path);
     file.write(bytes);
     file.commit();
+}
+
+int remove_leftover_temporaries(const QString& folder) {
+    static const QRegularExpression pattern(QStringLiteral("^.+\\.[0-9a-f]{8}\\.tmp$"));
+    const qint64 oldest_ms = QDateTime::currentMSecsSinceEpoch() - 60 * 1000;
+    int removed = 0;
+    std::error_code e;
+    for (const auto& entry : std::filesystem::directory_iterator(file_names::to_fs(folder), e)) {
+        const QString path = file_names::from_fs(entry.path());
+        if (!pattern.match(file_names::from_fs(entry.path().filename())).hasMatch()) continue;
+        std::error_code ignored;
+        if (!entry.is_regular_file(ignored) || entry.is_symlink(ignored)) continue;
+        const FileState state = file_state(path);
+        if (!state.exists || state.modified_ns / 1000000 > oldest_ms || locked_by_other(path)) continue;
+        if (std::filesystem::remove(entry.path(), ignored)) ++removed;
+    }
+    return removed;
 }

@@ -7,7 +7,12 @@
 // Writes one file so that no failure can leave it damaged: the bytes go to a
 // new temporary file in the target's folder; every write is checked, the file
 // is flushed and synced to the disk, and only then renamed over the target.
-// A symbolic link stays in place: the file it leads to is replaced.
+// A symbolic link stays in place: the file it leads to is replaced. Only a
+// regular file is replaced: a device, a pipe or a socket at the target is
+// refused ("это не обычный файл."), and so is a file without any write
+// permission bit, whoever runs the program. The new file keeps the old one's
+// owner, group and mode as far as the process may set them. The temporary
+// file is locked while it is written, so a live one is told from a leftover.
 // Any failure removes the temporary file, keeps the old target as it was and
 // throws FileError "Не удалось записать файл «path»: reason", the reason in
 // Russian words (no space on the disk, no permission, a read-only disk, a
@@ -42,10 +47,19 @@ private:
     qint64 written_ = 0;
 };
 
+// Removes from `folder` the temporary files that saves of this program left
+// behind when they were cut short (name "<target>.<8 hex digits>.tmp"): only
+// regular files older than a minute that no live save holds locked. Returns
+// how many were removed; a file that cannot be removed is left quietly.
+int remove_leftover_temporaries(const QString& folder);
+
 // Writes `bytes` as the whole content of `path` through a SafeFile.
 void write_file_safely(const QString& path, QByteArrayView bytes);
 
-// The message of a failed write of `path` for the system error `error_code`.
+// The error code of a target that is a device, a pipe or a socket.
+constexpr int kNotRegularFile = -1;
+// The message of a failed write of `path` for the system error `error_code`
+// (or kNotRegularFile).
 QString file_write_failed(const QString& path, int error_code);
 
 // What the disk does with the writer's requests. Tests put in their own to

@@ -5,6 +5,10 @@ set(TARVENGA_BASE_SOURCES
   base/command_guard.h
   base/dates.cpp
   base/dates.h
+  base/file_calls.cpp
+  base/file_calls.h
+  base/file_names.cpp
+  base/file_names.h
   base/errors.h
   base/ini_file.cpp
   base/ini_file.h

@@ -1,6 +1,8 @@
 #include "cli/session.h"
 
 #include "base/errors.h"
+#include "base/file_calls.h"
+#include "base/file_names.h"
 #include "session/form1_unit.h"
 #include "session/version.h"
 #include "cli/arguments.h"
@@ -11,6 +13,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
+#include <filesystem>
+#include <new>
 
 namespace {
 
@@ -35,23 +40,36 @@ bool is_register_command(const CliArguments& args) {
            (args.command == u"surnames" && (args.list == u"ascending" || args.list == u"descending"));
 }
 
+// Paths of the command line keep their bytes (see base/file_names.h), so
+// they are made absolute by the standard library, not by Qt's file classes.
+QString absolute(const QString& path) {
+    std::error_code e;
+    std::filesystem::path p = std::filesystem::absolute(file_names::to_fs(path), e).lexically_normal();
+    if (!p.has_filename() && p != p.root_path()) p = p.parent_path();
+    return file_names::from_fs(p);
+}
+
 void create_database(Session& s) {
     const QString path = s.unit.database_path();
-    if (QFileInfo::exists(path))
-        throw DatabaseError(cli_text::database_exists().arg(QDir::toNativeSeparators(path)));
+    // An empty file holds nothing to lose: init makes it the database.
+    const file_calls::FileState existing = file_calls::file_state(path);
+    if (existing.exists && !(existing.regular && existing.size == 0))
+        throw DatabaseError(cli_text::database_exists().arg(file_names::shown(path)));
     s.unit.create_database();
-    write_err(cli_text::database_created().arg(QDir::toNativeSeparators(path)) + u'\n');
+    write_err(cli_text::database_created().arg(file_names::shown(path)) + u'\n');
 }
 
 void import_file(Session& s) {
-    const QFileInfo file(s.args.file);
+    const QString file = absolute(s.args.file);
     // A directory, device or pipe is refused by the import itself, as in the window.
-    if (!file.exists())
-        throw FileError(cli_text::file_missing().arg(QDir::toNativeSeparators(file.absoluteFilePath())));
+    std::error_code e;
+    if (!std::filesystem::exists(file_names::to_fs(file), e))
+        throw FileError(cli_text::file_missing().arg(file_names::shown(file)));
     const QString folder_before = s.unit.options().ged_path;
-    s.unit.import_gedcom(file.absoluteFilePath(), s.args.encoding);
+    s.unit.import_gedcom(file, s.args.encoding);
     // The window remembers the folder of the chosen file for its next dialog.
-    if (s.unit.options().ged_path == folder_before) s.unit.options().ged_path = file.absolutePath();
+    if (s.unit.options().ged_path == folder_before)
+        s.unit.options().ged_path = file_names::from_fs(file_names::to_fs(file).parent_path());
     s.ui.end_progress();
     QString last = s.ui.last_busy_status();
     // Links that lead nowhere are a warning: they go to standard error, the
@@ -70,21 +88,21 @@ void chosen_report(Session& s) {
     TableDataset& persons = s.unit.dm().tbl1;
     persons.open();
     if (persons.record_count() == 0)
-        throw DatabaseError(cli_text::no_persons().arg(QDir::toNativeSeparators(s.unit.database_path())));
+        throw DatabaseError(cli_text::no_persons().arg(file_names::shown(s.unit.database_path())));
     const qint32 n = s.args.person;
     if (!persons.locate_exact(QStringLiteral("N"), n))
-        throw DatabaseError(cli_text::person_missing().arg(n).arg(QDir::toNativeSeparators(s.unit.database_path())));
+        throw DatabaseError(cli_text::person_missing().arg(n).arg(file_names::shown(s.unit.database_path())));
     s.unit.build_register(report_kind_of(s.args), n);
 }
 
 // --out: the document the command left, in the format of the file's extension.
 // A command that wrote nothing (no persons) leaves no file behind either.
 void save_out(Session& s) {
-    const QString path = QFileInfo(s.args.out).absoluteFilePath();
+    const QString path = absolute(s.args.out);
     if (s.unit.document().paragraphs().empty())
-        throw FileError(cli_text::nothing_to_save().arg(QDir::toNativeSeparators(path)));
+        throw FileError(cli_text::nothing_to_save().arg(file_names::shown(path)));
     document_export::save_as(s.unit.document(), path);
-    write_err(cli_text::report_saved().arg(QDir::toNativeSeparators(path)) + u'\n');
+    write_err(cli_text::report_saved().arg(file_names::shown(path)) + u'\n');
 }
 
 void run_command(Session& s) {
@@ -119,10 +137,29 @@ int outcome(const CliServices& ui) {
     return kExitOk;
 }
 
+// What the command is, in the genitive: "Недостаточно памяти для импорта".
+QString command_genitive(const CliArguments& args) {
+    const QString& c = args.command;
+    if (c == u"init") return QStringLiteral("создания базы");
+    if (c == u"clear") return QStringLiteral("очистки базы");
+    if (c == u"import") return QStringLiteral("импорта");
+    if (c == u"all") return QStringLiteral("описания всех персон");
+    if (c == u"ascending") return QStringLiteral("восходящей росписи");
+    if (c == u"descending") return QStringLiteral("нисходящей росписи");
+    return QStringLiteral("списка фамилий");
+}
+
 int run_guarded(Session& s) {
     try {
         run_command(s);
         return outcome(s.ui);
+    } catch (const IncompleteFileDeclined& e) {
+        s.ui.end_progress();
+        write_err(cli_text::prefix() + e.message() + u'\n');
+        return kExitIncomplete;
+    } catch (const std::bad_alloc&) {
+        s.ui.end_progress();
+        write_err(cli_text::prefix() + out_of_memory(command_genitive(s.args)) + u'\n');
     } catch (const TarvengaError& e) {
         s.ui.end_progress();
         write_err(cli_text::prefix() + e.message() + u'\n');
@@ -187,9 +224,10 @@ int run_cli(const QStringList& argv) {
         write_out(cli_text::version().arg(QString::fromLatin1(kVersion), QString::fromUtf8(kAboutLine).trimmed()));
         return kExitOk;
     }
-    const QString dir = QDir(args.dir.isEmpty() ? QDir::currentPath() : args.dir).absolutePath();
-    if (!QFileInfo(dir).isDir()) {
-        write_err(cli_text::prefix() + cli_text::folder_missing().arg(QDir::toNativeSeparators(dir)) + u'\n');
+    const QString dir = absolute(args.dir.isEmpty() ? QStringLiteral(".") : args.dir);
+    std::error_code e;
+    if (!std::filesystem::is_directory(file_names::to_fs(dir), e)) {
+        write_err(cli_text::prefix() + cli_text::folder_missing().arg(file_names::shown(dir)) + u'\n');
         return kExitFailed;
     }
     return run_session(args, dir);

@@ -6,6 +6,9 @@
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
+// An import of a file that seems cut short (no TRLR) was not confirmed
+// (no --yes): the database is unchanged.
+inline constexpr int kExitIncomplete = 3;
 
 // Runs one session of tarvenga-cli for the arguments after the program's name:
 // reads Morvesk.ini of the program folder, applies the --set overrides, runs

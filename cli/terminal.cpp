@@ -1,5 +1,7 @@
 #include "cli/terminal.h"
 
+#include "base/file_names.h"
+
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -25,7 +27,8 @@ FILE* file_of(Stream stream) {
 }
 
 void write_to(FILE* f, const QString& text) {
-    const QByteArray bytes = text.toUtf8();
+    // A file name that is not valid UTF-8 shows its odd bytes as «\xC4».
+    const QByteArray bytes = (file_names::has_raw_bytes(text) ? file_names::shown(text) : text).toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), f);
     std::fflush(f);
 }

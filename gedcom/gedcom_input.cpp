@@ -1,17 +1,24 @@
 #include "gedcom/gedcom_input.h"
 
 #include "base/errors.h"
+#include "base/file_calls.h"
+#include "base/file_names.h"
 #include "gedcom/messages.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include <cerrno>
+#include <system_error>
 
 #include <algorithm>
 
 namespace {
 
 constexpr char16_t kCtrlZ = 0x1A;
+
+void (*g_after_read)(const QString&) = nullptr;
+
+QString system_reason(int error_code) {
+    return QString::fromLocal8Bit(std::generic_category().message(error_code));
+}
 
 bool is_blank(QChar c) { return c == u' ' || c == u'\t'; }
 bool is_digit(QChar c) { return c >= u'0' && c <= u'9'; }
@@ -105,20 +112,43 @@ std::vector<qint64> GedcomInput::lines_at(const std::vector<qsizetype>& position
 }
 
 void GedcomInput::check_regular_file(const QString& path) {
-    const QFileInfo info(path);
-    const QString shown = QDir::toNativeSeparators(path);
-    if (!info.exists()) throw FileError(gedcom_text::file_not_found(shown));
-    if (!info.isFile()) throw FileError(gedcom_text::not_regular_file(shown));
+    const file_calls::FileState state = file_calls::file_state(path);
+    const QString shown = file_names::shown(path);
+    if (!state.exists) throw FileError(gedcom_text::file_not_found(shown));
+    if (!state.regular) throw FileError(gedcom_text::not_regular_file(shown));
 }
 
+void GedcomInput::set_after_read_hook(void (*hook)(const QString&)) { g_after_read = hook; }
+
+// The bytes are read through the system's own calls, so that a name which is
+// not valid UTF-8 is opened by its bytes. A file that is written to while it
+// is read (a copy still running, a download) would import a tree cut at a
+// random place: its size and time are compared before and after.
 GedcomInput GedcomInput::open_file(const QString& path, EncodingChoice choice) {
     check_regular_file(path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw FileError(gedcom_text::cannot_read(path, file.errorString()));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw FileError(gedcom_text::cannot_read(path, file.errorString()));
-    return from_bytes(bytes, path, choice);
+    const QString shown = file_names::shown(path);
+    QByteArray bytes;
+    file_calls::FileState before, after;
+    const int error = file_calls::read_whole_file(path, bytes, before, [&path] {
+        if (g_after_read) g_after_read(path);
+    }, after);
+    if (error != 0) throw FileError(gedcom_text::cannot_read(shown, system_reason(error)));
+    if (before.size != after.size || before.modified_ns != after.modified_ns || after.size != bytes.size())
+        throw FileError(gedcom_text::changed_while_read(shown));
+    return from_bytes(bytes, file_names::shown(path), choice);
+}
+
+std::optional<qint64> GedcomInput::missing_trailer_line() const {
+    auto blank = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };
+    qsizetype end = text_.size();
+    while (end > 0 && blank(text_[end - 1])) --end;
+    if (end == 0) return std::nullopt;
+    qsizetype begin = end;
+    while (begin > 0 && text_[begin - 1] != u'\n' && (!cr_ends_lines_ || text_[begin - 1] != u'\r')) --begin;
+    QString last = text_.mid(begin, end - begin);
+    canonicalise(last);
+    if (last == u"0 TRLR") return std::nullopt;
+    return lines_at({begin}).front();
 }
 
 GedcomInput GedcomInput::from_bytes(const QByteArray& raw, const QString& name, EncodingChoice choice) {

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 // The lines of one GEDCOM file, decoded and brought to canonical columns, read
@@ -29,7 +30,8 @@ public:
     // without end.
     static void check_regular_file(const QString& path);
     // Reads and decodes the whole file in the character set `choice` gives.
-    // Throws FileError when the file is not a regular file or cannot be read,
+    // Throws FileError when the file is not a regular file or cannot be read
+    // or changed its size or modification time while it was read,
     // GedcomError when it is empty, binary (holds NUL characters), or has no
     // level-0 line at all.
     static GedcomInput open_file(const QString& path, EncodingChoice choice = EncodingChoice::Auto);
@@ -50,6 +52,14 @@ public:
     bool at_end() const { return pos_ >= text_.size(); }
     // Line number in the file of the line read last (1 for the first line).
     qint64 line_number() const { return line_no_; }
+    // The number of the file's last line when the file does not end with a
+    // "0 TRLR" line (blank lines after it aside): a file cut short, or one
+    // whose exporter left the trailer out. Nothing for a complete file.
+    std::optional<qint64> missing_trailer_line() const;
+    // Test seam: called after the file's bytes were read and before the file
+    // is looked at again for a change during the read; nullptr for none.
+    static void set_after_read_hook(void (*hook)(const QString& path));
+
     // Starts again at the first line.
     void rewind();
     // How far reading has come: characters read so far, of all the file's.

@@ -1,5 +1,6 @@
 #include "base/command_guard.h"
 #include "base/errors.h"
+#include "base/file_names.h"
 #include "gedcom/import_context.h"
 #include "gedcom/gedcom_input.h"
 #include "gedcom/gedcom_reader.h"
@@ -14,6 +15,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -25,7 +28,7 @@ void reopen_tables(Tdm& dm) {
 }
 
 QString folder_of(const QString& file_path) {
-    return QDir::toNativeSeparators(QFileInfo(file_path).absolutePath());
+    return QDir::toNativeSeparators(file_names::from_fs(std::filesystem::absolute(file_names::to_fs(file_path)).parent_path()));
 }
 
 // Failures while records are read name the file and the line they met.
@@ -70,6 +73,7 @@ void run_import(ImportContext& u, const QString& file_path, EncodingChoice encod
     QStringList duplicates;
     QStringList warnings;
     QString dangling;
+    std::optional<qint64> cut_at;
     {
         GedcomInput input = GedcomInput::open_file(file_path, encoding);
         try {
@@ -91,12 +95,17 @@ void run_import(ImportContext& u, const QString& file_path, EncodingChoice encod
         }
         u.import_encoding = encoding_name(input.encoding());
         warnings = input.warnings();
+        cut_at = input.missing_trailer_line();
     }
     indexes.rebuild();
     const qint64 persons = u.dm.con1.row_count(QStringLiteral("Persons"));
     const qint64 families = u.dm.con1.row_count(QStringLiteral("Familys"));
     // A file without persons would leave an empty tree: the old one stays.
-    if (persons == 0) throw GedcomError(gedcom_text::no_persons(QDir::toNativeSeparators(file_path)));
+    if (persons == 0) throw GedcomError(gedcom_text::no_persons(file_names::shown(file_path)));
+    // Many exporters leave TRLR out, but a file cut short looks the same: the
+    // user decides before the old tree is replaced, and "Нет" keeps it.
+    if (cut_at && !u.ui.ask_yes_no(gedcom_text::missing_trailer(*cut_at)))
+        throw IncompleteFileDeclined(gedcom_text::import_cancelled());
     transaction.commit();
 
     reopen_tables(u.dm);

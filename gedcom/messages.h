@@ -60,6 +60,13 @@ inline QString invalid_utf8(const QString& file, qint64 count, const std::vector
         .arg(QString(QChar(QChar::ReplacementCharacter)), line_list(lines));
 }
 
+inline QString changed_while_read(const QString& file) {
+    return QStringLiteral("Файл «%1» изменился во время чтения: база не изменена.").arg(file);
+}
+inline QString missing_trailer(qint64 line) {
+    return QStringLiteral("Файл обрывается на строке %1: нет завершающей записи TRLR. "
+                          "Возможно, файл загружен не полностью.").arg(line);
+}
 inline QString cannot_read(const QString& file, const QString& reason) {
     return QStringLiteral("Не удалось прочитать файл %1: %2").arg(file, reason);
 }

@@ -52,8 +52,9 @@ QTextCharFormat base_format() {
     return f;
 }
 
-void fill(QTextDocument& out, const ReportDocument& document) {
-    if (!document.title().isEmpty()) out.setMetaInformation(QTextDocument::DocumentTitle, document.title());
+void fill(QTextDocument& out, const ReportDocument& document, bool with_title) {
+    if (with_title && !document.title().isEmpty())
+        out.setMetaInformation(QTextDocument::DocumentTitle, document.title());
     const QTextCharFormat plain = base_format();
     QTextCharFormat bold = plain;
     bold.setFontWeight(QFont::Bold);
@@ -75,9 +76,21 @@ void fill(QTextDocument& out, const ReportDocument& document) {
     throw FileError(phrases::save_failed(QDir::toNativeSeparators(path), reason));
 }
 
+// Qt's HTML writer puts the title into <title> as it stands, so a name such
+// as "</title><script>" would become markup: the title is left out of Qt's
+// document and written here, escaped, as the first element of <head>.
+void put_html_title(QByteArray& html, const QString& title) {
+    if (title.isEmpty()) return;
+    const QByteArray head("<head>");
+    const qsizetype at = html.indexOf(head);
+    if (at < 0) return;
+    html.insert(at + head.size(), "<title>" + title.toHtmlEscaped().toUtf8() + "</title>");
+}
+
 void write_with_qt(const ReportDocument& document, const QString& path, const char* writer_format) {
+    const bool html = QByteArrayView(writer_format) == "html";
     QTextDocument text;
-    fill(text, document);
+    fill(text, document, !html);
     // Qt's writer closes the device it wrote to, which a save file must not
     // be: it writes into memory, and the bytes go to the file in one piece.
     QByteArray bytes;
@@ -87,6 +100,7 @@ void write_with_qt(const ReportDocument& document, const QString& path, const ch
         QTextDocumentWriter writer(&buffer, QByteArray(writer_format));
         if (!writer.write(&text)) fail(path, QStringLiteral("документ не удалось преобразовать"));
     }
+    if (html) put_html_title(bytes, document.title());
     write_file_safely(path, bytes);
 }
 

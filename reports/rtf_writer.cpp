@@ -104,16 +104,28 @@ void append_escaped(std::string& out, QStringView text) {
     out.resize(static_cast<size_t>(p - out.data()));
 }
 
-void append_paragraph(std::string& out, const Paragraph& p) {
+// Appends one paragraph, handing the output to `flush` whenever it holds
+// `chunk` bytes: a paragraph of a huge note never exists escaped as a whole.
+template <class Flush>
+bool append_paragraph(std::string& out, const Paragraph& p, size_t chunk, Flush&& flush) {
+    auto escaped = [&](QStringView text) {
+        constexpr qsizetype kSlice = 1 << 16;
+        for (qsizetype at = 0; at < text.size(); at += kSlice) {
+            append_escaped(out, text.mid(at, kSlice));
+            if (out.size() >= chunk && !flush()) return false;
+        }
+        return true;
+    };
     const int split = code_points::utf16_offset(p.text, p.bold_length);
     const QStringView text(p.text);
     if (split > 0) {
         out += "{\\b ";
-        append_escaped(out, text.left(split));
+        if (!escaped(text.left(split))) return false;
         out += '}';
     }
-    append_escaped(out, text.mid(split));
+    if (!escaped(text.mid(split))) return false;
     out += "\\par\n";
+    return true;
 }
 
 }  // namespace
@@ -141,7 +153,7 @@ bool emit_rtf(const std::vector<Paragraph>& paragraphs, const QString& title, Si
     }
     out += kPage;
     for (const Paragraph& p : paragraphs) {
-        append_paragraph(out, p);
+        if (!append_paragraph(out, p, kChunk, flush)) return false;
         if (out.size() >= kChunk && !flush()) return false;
     }
     out += "}\n";

@@ -3,6 +3,8 @@
 #include "base/command_guard.h"
 #include "session/chooser_search.h"
 #include "base/errors.h"
+#include "base/file_calls.h"
+#include "base/safe_file.h"
 #include "session/version.h"
 #include "reports/all_persons.h"
 #include "reports/registers/registers.h"
@@ -11,6 +13,8 @@
 #include "store/statements.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <utility>
 
 namespace {
 
@@ -49,14 +53,75 @@ QString Form1Unit::report_path() const { return in_folder(program_dir_, "out.rtf
 QString Form1Unit::help_path() const { return in_folder(program_dir_, "Tavrelin.rtf"); }
 
 void Form1Unit::load_settings() {
+    remove_leftover_temporaries(program_dir_);
     settings_problems_.clear();
     options_ = load_options(ini_path(), program_dir_, &settings_problems_);
+    // A device or a pipe in place of Morvesk.ini is neither read nor replaced.
+    const file_calls::FileState ini = file_calls::file_state(ini_path());
+    if (ini.exists && !ini.regular && !QFileInfo(ini_path()).isDir())
+        settings_problems_.append(file_write_failed(ini_path(), kNotRegularFile));
     if (!settings_problems_.isEmpty()) ui_.set_status(u' ' + settings_problems_.join(u' '));
 }
 
 bool Form1Unit::save_settings(QString* error) { return save_options(options_, ini_path(), error); }
 
-void Form1Unit::connect_database() { dm_.con1.open_existing(database_path()); }
+void Form1Unit::connect_database() {
+    dm_.con1.open_existing(database_path());
+    seen_ = dm_.con1.stamp();
+}
+
+bool Form1Unit::notice_outside_change() {
+    if (busy_ || !dm_.con1.is_open()) return false;
+    Database::Stamp now;
+    try {
+        now = dm_.con1.stamp();
+    } catch (const TarvengaError&) {
+        return false;   // a locked or vanished file: the next command says so
+    }
+    // SQLite counts the commits of other connections only; the serial tells a
+    // reopened connection, whose counts start anew.
+    const bool changed = now.connection == seen_.connection && now.data_version != seen_.data_version;
+    seen_ = now;
+    if (changed && report_kind_ != ReportKind::None && dm_.tbl1.is_open() && dm_.tbl1.sorted_by_fio()) {
+        try {
+            reload_chooser();
+        } catch (const TarvengaError&) {
+            // The window asks outside any command: a failure to reload has
+            // nobody to go to. The chooser's button then fails and says why.
+            ui_.clear_chooser_key();
+            choose_again_ = true;
+        }
+    }
+    return changed;
+}
+
+// The chooser's list as the database now holds it. The person chosen stays
+// chosen only while the same number still has the same name: a register must
+// never be written for whoever now happens to hold the number.
+void Form1Unit::reload_chooser() {
+    const qint32 key = ui_.chooser_key();
+    QString name_before;
+    bool had_before = false;
+    for (const RowRef& r : dm_.tbl1.rows())
+        if (r.n == key) name_before = r.fio, had_before = true;
+    dm_.tbl1.close();
+    dm_.tbl1.open();
+    dm_.tbl1.sort_by_fio(true);
+    if (dm_.tbl2.is_open()) dm_.tbl2.close(), dm_.tbl2.open();
+    if (dm_.tbl3.is_open()) dm_.tbl3.close(), dm_.tbl3.open();
+    ui_.chooser_list_changed();
+    bool same = false;
+    for (const RowRef& r : dm_.tbl1.rows())
+        if (r.n == key) same = had_before && r.fio == name_before;
+    if (same) {
+        dm_.tbl1.locate_exact(QStringLiteral("N"), key);
+        return;
+    }
+    dm_.tbl1.first();
+    if (key == 0) return;
+    ui_.clear_chooser_key();
+    choose_again_ = true;
+}
 
 void Form1Unit::create_database() {
     dm_.con1.create_new(database_path());
@@ -107,6 +172,7 @@ bool Form1Unit::open_chooser(ReportKind kind) {
     ui_.set_status(QString::fromUtf8(setup->prompt));
     ui_.setup_chooser(kind);
     report_kind_ = kind;
+    choose_again_ = false;
     dm_.tbl1.open();
     dm_.tbl2.open();
     if (setup->opens_surnames) dm_.tbl3.open();
@@ -165,6 +231,12 @@ QString Form1Unit::chooser_line_of(const RowRef& r) {
 }
 
 void Form1Unit::build_chosen_report() {
+    notice_outside_change();
+    if (std::exchange(choose_again_, false) && ui_.chooser_key() == 0) {
+        ui_.show_message(QStringLiteral("База данных изменена другой программой: список персон обновлён. "
+                                        "Выберите персону заново."));
+        return;
+    }
     const CommandGuard busy = keep_busy(busy_);
     if (!chooser_miss_.isEmpty()) {
         ui_.show_message(QStringLiteral("Нет персоны, чьё имя начинается с «%1».").arg(chooser_miss_));

@@ -77,6 +77,14 @@ public:
     void surnames_all_main();                      // "Основные"
     void surnames_all_with_maiden();               // "Все (с девичьими)"
 
+    // True when another program (the command-line tool, a second window) has
+    // committed a change to Gedcom.mdb since the last look. An open chooser
+    // then reloads its list; when the chosen person is gone or has another
+    // name, no person stays chosen, and the chooser's button then asks to
+    // choose again. The
+    // window asks before each command and whenever it gains the focus.
+    bool notice_outside_change();
+
     // True while a command runs; the window defers closing until it is false.
     bool busy() const { return busy_; }
 
@@ -131,6 +139,10 @@ private:
     QString import_notice_;     // what the last import said beside its counts
 
     bool busy_ = false;
+    Database::Stamp seen_;        // where Gedcom.mdb stood at the last look
+    bool choose_again_ = false;   // the chosen person changed elsewhere
+
+    void reload_chooser();
 
     ReportContext reports_;
     ImportContext imports_;

@@ -2,20 +2,25 @@
 
 #include "base/dates.h"
 #include "base/errors.h"
+#include "base/file_calls.h"
+#include "base/file_names.h"
 #include "store/schema.h"
 
 #include <QDate>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QStringEncoder>
 #include <sqlite3.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
 constexpr int kBusyTimeoutMs = 3000;
 
-QString native(const QString& path) { return QDir::toNativeSeparators(path); }
+QString native(const QString& path) { return file_names::shown(path); }
 
 bool is_busy(int code) {
     int primary = code & 0xff;
@@ -62,16 +67,17 @@ QString describe(sqlite3* db, const QString& path, const QString& what) {
 // Reads the first bytes of a file to tell an SQLite database from an old
 // Access (Jet/ACE) file or anything else, without opening it for writing.
 void check_file_kind(const QString& path) {
-    QFileInfo info(path);
-    if (!info.exists())
+    if (!file_calls::file_state(path).exists)
         throw DatabaseError(QStringLiteral("Файл базы данных не найден: %1. Создайте пустую базу "
                                            "командой «tarvenga-cli init» в папке программы.")
                                 .arg(native(path)));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    std::ifstream file(file_names::to_fs(path), std::ios::binary);
+    if (!file)
         throw DatabaseError(QStringLiteral("Файл базы данных %1 не читается: %2.")
-                                .arg(native(path), file.errorString()));
-    QByteArray head = file.read(32);
+                                .arg(native(path), QString::fromLocal8Bit(std::strerror(errno))));
+    char bytes[32] = {};
+    file.read(bytes, sizeof bytes);
+    const QByteArray head(bytes, qsizetype(file.gcount()));
     if (head.mid(4, 15) == "Standard Jet DB" || head.mid(4, 15) == "Standard ACE DB")
         throw DatabaseError(QStringLiteral("Файл %1 — база данных Access (Jet). Программа "
                                            "работает с базой SQLite: создайте новую базу командой "
@@ -221,7 +227,8 @@ Database::~Database() { close(); }
 void Database::open_file(const QString& path, int flags) {
     close();
     path_ = path;
-    QByteArray name = QDir::toNativeSeparators(path).toUtf8();
+    // SQLite hands the name's bytes to the system as they are.
+    QByteArray name = file_names::to_bytes(QDir::toNativeSeparators(path));
     sqlite3* db = nullptr;
     // One thread uses the connection, so SQLite's own locking of it is not needed.
     int rc = sqlite3_open_v2(name.constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -279,7 +286,10 @@ void Database::open_and_check(const QString& path) {
 }
 
 void Database::create_new(const QString& path) {
-    if (QFileInfo::exists(path))
+    // An empty file (a database whose creation was cut short, a file made by
+    // touch) holds nothing to lose: it becomes the new database.
+    const file_calls::FileState existing = file_calls::file_state(path);
+    if (existing.exists && !(existing.regular && existing.size == 0))
         throw DatabaseError(
             QStringLiteral("Файл %1 уже существует; он не изменён.").arg(native(path)));
     open_file(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
@@ -290,7 +300,8 @@ void Database::create_new(const QString& path) {
         t.commit();
     } catch (...) {
         close();
-        QFile::remove(path);
+        std::error_code ignored;
+        std::filesystem::remove(file_names::to_fs(path), ignored);
         throw;
     }
 }

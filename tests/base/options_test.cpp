@@ -72,12 +72,15 @@ TEST(Options, StoredValuesParseByTheIntegerRules) {
     };
     const Case cases[] = {
         {"nado_m_zh=yes\r\nnado_skvoz=yes\r\npersona1=yes", false, true, 1},
-        {"nado_m_zh=2\r\nnado_skvoz=0\r\npersona1=0x1A", true, false, 26},
-        {"nado_m_zh=-1\r\nnado_skvoz=0x0\r\npersona1=0X1a", true, false, 26},
+        // A number out of range (a flag other than 0 or 1, a person below 1)
+        // is not understood: the default stays.
+        {"nado_m_zh=2\r\nnado_skvoz=0\r\npersona1=0x1A", false, false, 26},
+        {"nado_m_zh=-1\r\nnado_skvoz=0x0\r\npersona1=0X1a", false, false, 26},
         {"nado_m_zh=0x\r\nnado_skvoz=\r\npersona1=0x", false, true, 1},
-        {"nado_m_zh= 1 \r\nnado_skvoz=1x\r\npersona1=-7", true, true, -7},
+        {"nado_m_zh= 1 \r\nnado_skvoz=1x\r\npersona1=-7", true, true, 1},
         {"nado_m_zh=0xG\r\npersona1=2147483648", false, true, 1},
-        {"persona1=0xFFFFFFFF", false, true, -1},
+        {"persona1=0xFFFFFFFF", false, true, 1},   // -1
+        {"persona1=0x7FFFFFFF", false, true, 2147483647},
         {"persona1=0x100000000", false, true, 1},
         {"persona1=+12", false, true, 12},
         {"persona1=$1A", false, true, 1},

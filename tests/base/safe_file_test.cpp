@@ -4,10 +4,13 @@
 #include "reports/rtf_writer.h"
 #include "support/temp_folder.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -173,6 +176,120 @@ TEST(SafeFile, UnchangedSettingsAreNotRewritten) {
     changed.nado_wiki = true;
     EXPECT_FALSE(save_options(changed, path, &error));
     EXPECT_TRUE(error.startsWith(QStringLiteral("Не удалось записать файл «"))) << error.toStdString();
+}
+
+// What a path is, links not followed: "link", "char device", "fifo", "file".
+std::string kind_of(const QString& path) {
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return "missing";
+    if (S_ISLNK(st.st_mode)) return "link";
+    if (S_ISCHR(st.st_mode)) return "char device";
+    if (S_ISFIFO(st.st_mode)) return "fifo";
+    return S_ISREG(st.st_mode) ? "file" : "other";
+}
+
+// A device or a pipe at the target, reached directly or through a link, is
+// refused and stays what it was; nothing is written beside it.
+TEST(SafeFile, OnlyRegularFilesAreReplaced) {
+    TempFolder dir;
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.file("pipe")).constData(), 0644), 0);
+    ASSERT_TRUE(QFile::link("/dev/null", dir.file("out.rtf")));
+    ASSERT_TRUE(QFile::link(dir.file("pipe"), dir.file("Morvesk.ini")));
+    for (const char* name : {"out.rtf", "Morvesk.ini", "pipe"}) {
+        SCOPED_TRACE(name);
+        try {
+            write_file_safely(dir.file(name), "new");
+            ADD_FAILURE() << "written";
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Не удалось записать файл «%1»: это не обычный файл.")
+                                       .arg(QDir::toNativeSeparators(dir.file(name))));
+        }
+    }
+    EXPECT_EQ(kind_of(dir.file("out.rtf")), "link");
+    EXPECT_EQ(QFileInfo(dir.file("out.rtf")).symLinkTarget(), QStringLiteral("/dev/null"));
+    EXPECT_EQ(kind_of("/dev/null"), "char device");
+    EXPECT_EQ(kind_of(dir.file("Morvesk.ini")), "link");
+    EXPECT_EQ(kind_of(dir.file("pipe")), "fifo");
+    QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
+                                                  QDir::NoDotAndDotDot);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{"Morvesk.ini", "out.rtf", "pipe"}));
+}
+
+// A file without write permission is refused by its mode bits, so the
+// super-user (who passes every access test; these tests often run as root)
+// is refused too. A file the process may write keeps its mode, and its owner
+// and group where the process may set them (as root: a foreign owner).
+TEST(SafeFile, ReadOnlyByModeBitsAndOwnerKept) {
+    SCOPED_TRACE(::geteuid() == 0 ? "run as root" : "run as a user");
+    TempFolder dir;
+    const QString locked = dir.write("out.rtf", "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0444), 0);
+    try {
+        write_file_safely(locked, "new");
+        ADD_FAILURE() << "a read-only file was replaced";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Не удалось записать файл «%1»: нет прав на запись")
+                                   .arg(QDir::toNativeSeparators(locked)));
+    }
+    EXPECT_EQ(dir.read("out.rtf"), QByteArray("old"));
+
+    const QString shared = dir.write("shared.rtf", "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0640), 0);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(QFile::encodeName(shared).constData(), 4321, 5432), 0);
+    }
+    const QFileInfo before(shared);
+    write_file_safely(shared, "new");
+    const QFileInfo after(shared);
+    EXPECT_EQ(dir.read("shared.rtf"), QByteArray("new"));
+    EXPECT_EQ(after.permissions(), before.permissions());
+    EXPECT_EQ(after.ownerId(), before.ownerId());
+    EXPECT_EQ(after.groupId(), before.groupId());
+    if (root) {
+        EXPECT_EQ(after.ownerId(), 4321u);
+    }
+}
+
+// Leftovers of cut saves go at start; a fresh one, a live one (still locked
+// by its writer), a folder and names of another pattern stay.
+TEST(SafeFile, LeftoverTemporaryFilesAreRemoved) {
+    TempFolder dir;
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-120);
+    auto make = [&](const char* name, bool aged) {
+        const QString path = dir.write(name, "partial");
+        if (aged) {
+            QFile f(path);
+            EXPECT_TRUE(f.open(QIODevice::ReadWrite) && f.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+    };
+    make("out.rtf.5bd8c6b5.tmp", true);
+    make("save.odt.0000abcd.tmp", true);
+    make("fresh.rtf.12345678.tmp", false);
+    make("notes.tmp", true);
+    make("out.rtf.5BD8C6B5.tmp", true);
+    make("out.rtf.5bd8c6b.tmp", true);
+    QDir(dir.path()).mkdir("old.rtf.87654321.tmp");
+
+    SafeFile live(dir.file("live.rtf"));
+    live.write("partial");
+    const QStringList live_temp = QDir(dir.path()).entryList({"live.rtf.*.tmp"}, QDir::Files);
+    ASSERT_EQ(live_temp.size(), 1);
+    {
+        QFile f(dir.file(live_temp[0]));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite) && f.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+
+    EXPECT_EQ(remove_leftover_temporaries(dir.path()), 2);
+    QStringList left = files_in(dir);
+    left.sort();
+    QStringList expected{"fresh.rtf.12345678.tmp", "notes.tmp", "old.rtf.87654321.tmp",
+                         "out.rtf.5BD8C6B5.tmp", "out.rtf.5bd8c6b.tmp", live_temp[0]};
+    expected.sort();
+    EXPECT_EQ(left, expected);
+    live.commit();
+    EXPECT_EQ(dir.read("live.rtf"), QByteArray("partial"));
 }
 
 }  // namespace

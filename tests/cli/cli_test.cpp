@@ -1,12 +1,16 @@
 #include "store/database.h"
 #include "support/temp_folder.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -330,4 +334,112 @@ TEST(Cli, CyrillicPathsWorkUnderTheCLocale) {
     QFile text(folder + QStringLiteral("/роспись.txt"));
     ASSERT_TRUE(text.open(QIODevice::ReadOnly));
     EXPECT_FALSE(text.readAll().trimmed().isEmpty());
+}
+
+namespace {
+
+// Runs bash in `dir` with `script`, "$CLI" standing for the built
+// tarvenga-cli: the one way to hand the program arguments whose bytes are not
+// valid UTF-8 ($'\xC4' quoting), which QProcess would re-encode.
+CliRun bash(const TempFolder& dir, const QString& script) {
+    QProcess p;
+    p.setWorkingDirectory(dir.path());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("CLI", QStringLiteral(TARVENGA_CLI_PATH));
+    p.setProcessEnvironment(env);
+    p.start("/bin/bash", {"-c", script});
+    p.closeWriteChannel();
+    EXPECT_TRUE(p.waitForFinished(30000)) << script.toStdString();
+    CliRun r;
+    r.exit_code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+bool exists_raw(const QByteArray& path) { return std::filesystem::exists(std::filesystem::path(path.toStdString())); }
+
+}  // namespace
+
+// A file cut short (no TRLR) is imported only with --yes; without it the
+// question goes to standard error, the database stays and the status is 3.
+TEST(Cli, ImportOfAFileWithoutTrailerNeedsYes) {
+    TempFolder dir;
+    ASSERT_EQ(cli(dir, {"init"}).exit_code, 0);
+    fill(dir);
+    dir.write("cut.ged", "0 HEAD\n0 @I1@ INDI\n1 NAME Новая /Персона/\n1 SEX");
+    CliRun refused = cli(dir, {"import", "cut.ged"});
+    EXPECT_EQ(refused.exit_code, 3);
+    EXPECT_TRUE(refused.err.contains(QString::fromUtf8(
+        "Файл обрывается на строке 4: нет завершающей записи TRLR. Возможно, файл загружен не полностью.")))
+        << refused.err.toStdString();
+    EXPECT_EQ(count(dir, "Persons"), 2);
+    CliRun accepted = cli(dir, {"import", "cut.ged", "--yes"});
+    EXPECT_EQ(accepted.exit_code, 0) << accepted.err.toStdString();
+    EXPECT_EQ(count(dir, "Persons"), 1);
+}
+
+// Names that are not valid UTF-8 (Windows-1251 bytes) reach the file system
+// unchanged: the program folder, the GEDCOM file and the saved report; the
+// messages write their odd bytes as «\xC4».
+TEST(Cli, FileNamesThatAreNotUtf8KeepTheirBytes) {
+    TempFolder dir;
+    const QByteArray folder = QFile::encodeName(dir.path()) + "/\xC4\xE5\xF0\xE5\xE2\xEE";   // «Дерево»
+    ASSERT_TRUE(std::filesystem::create_directory(folder.toStdString()));
+    {
+        QFile ged(QString::fromUtf8(TARVENGA_TEST_DATA_DIR) + "/sample/semya.ged");
+        ASSERT_TRUE(ged.open(QIODevice::ReadOnly));
+        std::ofstream out((folder + "/\xD1\xE5\xEC\xFC\xFF.ged").toStdString(), std::ios::binary);   // «Семья»
+        const QByteArray bytes = ged.readAll();
+        out.write(bytes.constData(), bytes.size());
+    }
+    const QString d = "--dir $'\\xC4\\xE5\\xF0\\xE5\\xE2\\xEE'";
+    CliRun init = bash(dir, "\"$CLI\" " + d + " init");
+    ASSERT_EQ(init.exit_code, 0) << init.err.toStdString();
+    EXPECT_TRUE(exists_raw(folder + "/Gedcom.mdb"));
+    EXPECT_TRUE(init.err.contains(dir.path() + "/\\xC4\\xE5\\xF0\\xE5\\xE2\\xEE/Gedcom.mdb")) << init.err.toStdString();
+
+    CliRun import = bash(dir, "\"$CLI\" " + d + " import $'\\xC4\\xE5\\xF0\\xE5\\xE2\\xEE/\\xD1\\xE5\\xEC\\xFC\\xFF.ged'");
+    ASSERT_EQ(import.exit_code, 0) << import.err.toStdString();
+    EXPECT_TRUE(import.out.startsWith(QString::fromUtf8("Персон: "))) << import.out.toStdString();
+
+    CliRun missing = bash(dir, "\"$CLI\" " + d + " import $'\\xD1.ged'");
+    EXPECT_EQ(missing.exit_code, 1);
+    EXPECT_TRUE(missing.err.contains(dir.path() + "/\\xD1.ged")) << missing.err.toStdString();
+
+    CliRun all = bash(dir, "\"$CLI\" " + d + " all --out $'\\xCE\\xF2\\xF7\\xE5\\xF2.txt'");   // «Отчет»
+    ASSERT_EQ(all.exit_code, 0) << all.err.toStdString();
+    EXPECT_TRUE(exists_raw(QFile::encodeName(dir.path()) + "/\xCE\xF2\xF7\xE5\xF2.txt"));
+    EXPECT_TRUE(exists_raw(folder + "/out.rtf"));
+    EXPECT_TRUE(all.err.contains(dir.path() + "/\\xCE\\xF2\\xF7\\xE5\\xF2.txt")) << all.err.toStdString();
+}
+
+// At start the tool removes what saves cut short left in its folder; an
+// empty Gedcom.mdb becomes the database; a pipe as Morvesk.ini is reported
+// and left as it is.
+TEST(Cli, StartTidiesLeftoversAndInitTakesAnEmptyDatabaseFile) {
+    TempFolder dir;
+    const QString leftover = dir.write("out.rtf.5bd8c6b5.tmp", "partial");
+    {
+        QFile f(leftover);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-300), QFileDevice::FileModificationTime));
+    }
+    dir.write("Gedcom.mdb", "");
+    CliRun init = cli(dir, {"init"});
+    ASSERT_EQ(init.exit_code, 0) << init.err.toStdString();
+    EXPECT_EQ(count(dir, "Persons"), 0);
+    EXPECT_FALSE(QFile::exists(leftover));
+
+    fill(dir);
+    QFile::remove(dir.file("Morvesk.ini"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.file("Morvesk.ini")).constData(), 0644), 0);
+    CliRun piped = cli(dir, {"all"});
+    EXPECT_TRUE(piped.err.contains(QString::fromUtf8("Не удалось записать файл «%1»: это не обычный файл.")
+                                       .arg(dir.file("Morvesk.ini"))))
+        << piped.err.toStdString();
+    EXPECT_TRUE(QFileInfo(dir.file("out.rtf")).isFile());
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(dir.file("Morvesk.ini")).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }

@@ -1,6 +1,7 @@
 #include "support/test_unit.h"
 #include "base/errors.h"
 #include "base/text_codec.h"
+#include "gedcom/gedcom_input.h"
 #include "gedcom/import_support.h"
 
 #include <QDir>
@@ -189,6 +190,77 @@ TEST_F(ImportAtomicity, RefusedWithTheirReason) {
         }
         expect_unchanged_and_at_rest();
         EXPECT_TRUE(t.ui.messages.isEmpty());
+    }
+}
+
+// A file without its TRLR may have been cut short: the user is asked before
+// the old tree is replaced, and "Нет" (the default) keeps it. A complete file
+// asks nothing.
+TEST_F(ImportAtomicity, FileWithoutTrailerAsksBeforeTheTreeIsReplaced) {
+    const QByteArray start = "0 HEAD\n0 @I1@ INDI\n1 NAME New /Person/\n";
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        qint64 cut_line;   // 0: complete, no question
+    } cases[] = {
+        {"no TRLR", start, 3},
+        {"last line broken", start + "0 @I2@ IN", 4},
+        {"blank lines after the cut", start + "1 SEX M\r\n\r\n  \n", 4},
+        {"cut inside the trailer", start + "0 TR", 4},
+        {"complete", start + "0 TRLR\n", 0},
+        {"trailer in lower case, blanks after it", start + "0 trlr \r\n\n", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString question = QStringLiteral("Файл обрывается на строке %1: нет завершающей записи TRLR. "
+                                                "Возможно, файл загружен не полностью.").arg(c.cut_line);
+        if (c.cut_line != 0) {
+            t.ui = FakeServices();
+            t.ui.answers = {false};
+            try {
+                import_bytes(t, c.bytes, "cut.ged");
+                ADD_FAILURE() << "imported after «Нет»";
+            } catch (const IncompleteFileDeclined& e) {
+                EXPECT_EQ(e.message(), QStringLiteral("Импорт отменён: база данных осталась прежней."));
+            }
+            EXPECT_EQ(t.ui.questions, QStringList{question});
+            expect_unchanged_and_at_rest();
+        }
+        t.ui = FakeServices();
+        t.ui.answers = {true};
+        import_bytes(t, c.bytes, "cut.ged");
+        EXPECT_EQ(t.ui.questions, c.cut_line ? QStringList{question} : QStringList{});
+        EXPECT_TRUE(persons(t).value(0).contains(QStringLiteral("New"))) << persons(t).join(u'\n').toStdString();
+        import_bytes(t, "0 HEAD\n0 @I5@ INDI\n1 NAME Old /Person/\n0 @F1@ FAM\n1 HUSB @I5@\n0 TRLR\n", "old.ged");
+        t.exec(QStringLiteral("INSERT INTO Surnames (F) VALUES ('Person')"));
+    }
+}
+
+// A file that grows or shrinks while it is read is refused: what was read is
+// no tree the file ever held.
+TEST_F(ImportAtomicity, FileChangedWhileReadIsRefused) {
+    static QByteArray tail;
+    const QString path = t.folder.write("growing.ged", "0 HEAD\n0 @I1@ INDI\n1 NAME New /Person/\n");
+    for (const char* more : {"0 @I2@ INDI\n", ""}) {
+        tail = more;
+        GedcomInput::set_after_read_hook([](const QString& p) {
+            QFile f(p);
+            if (tail.isEmpty()) {
+                f.resize(10);
+            } else {
+                f.open(QIODevice::Append);
+                f.write(tail);
+            }
+        });
+        try {
+            t.unit.import_gedcom(path);
+            ADD_FAILURE() << "imported";
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Файл «%1» изменился во время чтения: база не изменена.")
+                                       .arg(QDir::toNativeSeparators(path)));
+        }
+        GedcomInput::set_after_read_hook(nullptr);
+        expect_unchanged_and_at_rest();
     }
 }
 

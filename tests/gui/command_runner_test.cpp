@@ -8,6 +8,7 @@
 
 #include <QTest>
 #include <functional>
+#include <new>
 
 namespace {
 
@@ -60,6 +61,9 @@ void CommandRunnerTest::failure_is_shown_after_the_window_is_at_rest_data() {
     QTest::newRow("TarvengaError")
         << 1 << QStringList{"enable window", "rest", "error: Нет файла Gedcom.mdb."};
     QTest::newRow("std::exception") << 2 << QStringList{"enable window", "rest", "error: bad thing"};
+    QTest::newRow("out of memory")
+        << 3 << QStringList{"enable window", "rest",
+                            "error: Недостаточно памяти для выполнения команды: база не изменена."};
 }
 
 void CommandRunnerTest::failure_is_shown_after_the_window_is_at_rest() {
@@ -68,6 +72,7 @@ void CommandRunnerTest::failure_is_shown_after_the_window_is_at_rest() {
     QVERIFY(runner_->run([kind] {
         if (kind == 1) throw DatabaseError(QStringLiteral("Нет файла Gedcom.mdb."));
         if (kind == 2) throw std::runtime_error("bad thing");
+        if (kind == 3) throw std::bad_alloc();
     }));
     QCOMPARE(log_, expected);
     QVERIFY(!runner_->running());

@@ -8,6 +8,9 @@
 #include "support/rtf_reader.h"
 
 #include <QAction>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QPushButton>
 #include <QSet>
@@ -70,6 +73,33 @@ std::vector<Paragraph> odt_paragraphs(const QString& path) {
     return out;
 }
 
+struct ReadBack {
+    QStringList elements;
+    QString title;
+    QString text;
+};
+
+// The saved file as a real parser of its format reads it (tests/gui/read_back.py).
+ReadBack read_back(const QString& format, const QString& path) {
+    QProcess p;
+    p.start(QStandardPaths::findExecutable("python3"), {TARVENGA_READ_BACK_SCRIPT, format, path});
+    p.waitForFinished(60000);
+    const QJsonObject json = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    ReadBack r;
+    for (const QJsonValue& v : json["elements"].toArray()) r.elements << v.toString();
+    r.title = json["title"].toString();
+    r.text = json["text"].toString();
+    if (p.exitCode() != 0 || json.isEmpty()) r.text = "read_back failed: " + QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+const char* const kHostile[] = {
+    "Иван /Петров/ </title><script>alert(1)</script><title>",
+    "Анна & Мария <b>жирная</b> &amp; &lt;",
+    "\"в кавычках\" и 'в одинарных'",
+    "{\\rtf1 \\par} \\b0 {}\\",
+};
+
 }  // namespace
 
 class SaveAsTest : public QObject {
@@ -79,6 +109,8 @@ private slots:
     void register_is_saved_in_each_format();
     void surname_list_can_be_saved_and_only_a_shown_document();
     void unknown_format_is_refused_by_name();
+    void hostile_names_stay_text_in_every_format_data();
+    void hostile_names_stay_text_in_every_format();
 };
 
 void SaveAsTest::register_is_saved_in_each_format_data() {
@@ -196,6 +228,48 @@ void SaveAsTest::unknown_format_is_refused_by_name() {
     QVERIFY(dialogs::recorded().errors[0].contains(QDir::toNativeSeparators(folder.file("список.pdf"))));
     QVERIFY(!QFile::exists(folder.file("список.pdf")));
     QCOMPARE(document_export::format_of("a.HTM"), document_export::Format::html);
+}
+
+void SaveAsTest::hostile_names_stay_text_in_every_format_data() {
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QStringList>("written");   // every element the report writes
+    QTest::newRow("html") << "html"
+                          << QStringList{"body", "head", "html", "meta", "p", "span", "style", "title"};
+    QTest::newRow("rtf") << "rtf" << QStringList{};
+    QTest::newRow("odt") << "odt" << QStringList{};
+    QTest::newRow("txt") << "txt" << QStringList{};
+}
+
+// Names that look like markup of each format are data: the title and every
+// paragraph come back as text, and no element appears that the report did not
+// write (for RTF, ODT: no script and no element named after the data).
+void SaveAsTest::hostile_names_stay_text_in_every_format() {
+    QFETCH(QString, format);
+    QFETCH(QStringList, written);
+    if (QStandardPaths::findExecutable("python3").isEmpty()) QSKIP("python3 is not installed");
+    if (format == "rtf" && !rtf_reader_available()) QSKIP("pandoc is not installed");
+    ReportDocument doc;
+    const QString title = QStringLiteral("Восходящая родословная роспись. ") + QString::fromUtf8(kHostile[0]);
+    doc.set_title(title);
+    for (const char* name : kHostile) {
+        const QString text = QString::fromUtf8(name);
+        doc.add_bold_paragraph(text + QStringLiteral(". Дочь: ") + text, int(text.size()));
+    }
+    TempFolder dir;
+    const QString path = dir.file("отчёт." + format);
+    document_export::save_as(doc, path);
+    const ReadBack r = read_back(format, path);
+    QVERIFY2(!r.text.startsWith("read_back failed"), qPrintable(r.text));
+    for (const QString& element : r.elements) {
+        QVERIFY2(element != "script" && element != "b" && element != "rtf1", qPrintable(element));
+        if (!written.isEmpty()) QVERIFY2(written.contains(element), qPrintable(element));
+    }
+    // Qt's OpenDocument writer writes no meta.xml: the ODT carries no title.
+    if (format == "html" || format == "rtf") QCOMPARE(r.title.simplified(), title);
+    for (const char* name : kHostile) {
+        const QString text = QString::fromUtf8(name);
+        QVERIFY2(r.text.simplified().contains(text + QStringLiteral(". Дочь: ") + text), name);
+    }
 }
 
 QTEST_MAIN(SaveAsTest)

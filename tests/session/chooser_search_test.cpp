@@ -1,6 +1,7 @@
 // The chooser's search and line texts, through the core as the window drives it.
 
 #include "session/chooser_search.h"
+#include "store/database.h"
 #include "support/test_unit.h"
 
 #include <QFile>
@@ -124,6 +125,39 @@ TEST_F(ChooserUnit, SearchMatchingNobodyBuildsNothing) {
     EXPECT_TRUE(t.unit.open_chooser(ReportKind::Descending));
     EXPECT_EQ(t.ui.key, 1);
     EXPECT_TRUE(t.unit.chooser_miss().isEmpty());
+}
+
+// Another program changes the database while the chooser is open: the list
+// reloads; a chosen person who kept number and name stays chosen, one whose
+// name changed is chosen no more and the button asks to choose again.
+TEST_F(ChooserUnit, ChangeByAnotherProgramReloadsTheList) {
+    auto has = [this](qint32 n) {
+        for (const RowRef& r : t.unit.dm().tbl1.rows())
+            if (r.n == n) return true;
+        return false;
+    };
+    EXPECT_FALSE(t.unit.notice_outside_change());
+    t.exec("INSERT INTO Persons (N, FIO) VALUES (20, 'Своя Запись')");   // this program's own change
+    EXPECT_FALSE(t.unit.notice_outside_change());
+    Database other;
+    other.open_existing(t.unit.database_path());
+    other.exec("INSERT INTO Persons (N, FIO) VALUES (30, 'Новиков Пётр')");
+    ASSERT_EQ(t.ui.key, 1);
+    EXPECT_TRUE(t.unit.notice_outside_change());
+    EXPECT_TRUE(has(30));
+    EXPECT_EQ(t.ui.key, 1);
+    EXPECT_FALSE(t.unit.notice_outside_change());
+
+    other.exec("UPDATE Persons SET FIO = 'Другой Человек' WHERE N = 1");
+    t.unit.build_chosen_report();
+    EXPECT_EQ(t.ui.key, 0);
+    EXPECT_EQ(t.ui.messages, QStringList{"База данных изменена другой программой: список персон обновлён. "
+                                         "Выберите персону заново."});
+    EXPECT_TRUE(t.unit.document().paragraphs().empty());
+    EXPECT_FALSE(QFile::exists(t.unit.report_path()));
+    t.ui.key = 1;   // the user picks again
+    t.unit.build_chosen_report();
+    EXPECT_TRUE(QFile::exists(t.unit.report_path()));
 }
 
 TEST(ChooserEmpty, EmptyTableSaysSoAndShowsNoPanel) {

@@ -85,8 +85,9 @@ TEST(SettingsFile, ValueBeyondTheCodePageKeepsTheValue) {
     EXPECT_EQ(IniFile::read(path).value("Чужая", "ключ"), QStringLiteral("значение ё"));
 }
 
-// Each known key whose value is not understood is named once; missing keys,
-// numbers in any accepted form and the text keys raise nothing.
+// Each known key whose value is not understood (not a number, or a number out
+// of range: a flag other than 0 or 1, a person number below 1) is named once;
+// missing keys, numbers in any accepted form and the text keys raise nothing.
 TEST(SettingsFile, ValuesNotUnderstoodAreReportedOnce) {
     TempFolder dir;
     const QString path = dir.write(
@@ -98,7 +99,19 @@ TEST(SettingsFile, ValuesNotUnderstoodAreReportedOnce) {
     EXPECT_FALSE(o.nado_sort);
     EXPECT_EQ(o.persona1, 26);
     EXPECT_EQ(problems, (QStringList{"Настройка nado_kol=abc не понята: взято значение по умолчанию.",
-                                     "Настройка nado_sort=yes не понята: взято значение по умолчанию."}));
+                                     "Настройка nado_sort=yes не понята: взято значение по умолчанию.",
+                                     "Настройка nado_wiki=2 не понята: взято значение по умолчанию."}));
+
+    const QString negative = dir.write("Morvesk.ini", "[Main]\nnado_kol=1\npersona1=-5\nnado_prim=0x1\n");
+    problems.clear();
+    const Options o2 = load_options(negative, dir.path(), &problems);
+    EXPECT_EQ(o2.persona1, 1);
+    EXPECT_TRUE(o2.nado_prim);
+    EXPECT_EQ(problems, QStringList{"Настройка persona1=-5 не понята: взято значение по умолчанию."});
+    Options set;
+    EXPECT_FALSE(set_option(set, "nado_wiki", "2"));
+    EXPECT_FALSE(set_option(set, "persona1", "0"));
+    EXPECT_TRUE(set_option(set, "persona1", "12"));
 }
 
 }  // namespace
