@@ -171,7 +171,7 @@ QString usage_text() {
                         или --set nado_povtor=1 (не повторять ветви росписи)
   --encoding КОДИРОВКА  кодировка файла GEDCOM для import: auto (по умолчанию: определить
                         по файлу), windows-1251, utf-8, utf-16, ansel, koi8-r, ibm866,
-                        windows-1252, windows-1250
+                        windows-1252 или windows-1250
   --text                вывести также абзацы отчёта на стандартный вывод
   --out ФАЙЛ            сохранить отчёт или список фамилий ещё и в ФАЙЛ; формат по
                         расширению: .rtf, .odt, .html (.htm) или .txt

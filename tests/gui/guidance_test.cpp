@@ -5,11 +5,13 @@
 #include "gui/gui_fixture.h"
 
 #include "app/desktop_open.h"
+#include "app/help_window.h"
 #include "app/report_view.h"
 #include "app/start_page.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 class GuidanceTest : public QObject {
     Q_OBJECT
@@ -149,14 +151,17 @@ void GuidanceTest::unopenable_files_are_named_with_the_reason() {
     auto p = folder.start();
     TForm1& w = *p.form1;
     desktop_open::set_test_handler([](const QString&) { return desktop_open::Result::no_program; });
+    // "?" shows the guide in the program's own window: nothing to name.
     w.N10Click();
+    QVERIFY(w.help_window()->isVisible());
+    QVERIFY(dialogs::recorded().messages.isEmpty());
+    // Its button hands Tavrelin.rtf to the desktop, which has no program for it.
     const QString help = QDir::toNativeSeparators(folder.file("Tavrelin.rtf"));
-    QCOMPARE(dialogs::recorded().messages,
-             QStringList{"Не удалось открыть файл " + help + ": файл не найден."});
     folder.folder().write("Tavrelin.rtf", "{\\rtf1 }");
     w.N10Click();
-    QCOMPARE(dialogs::recorded().messages.last(),
-             "Не удалось открыть файл " + help + ": нет программы для файлов RTF.");
+    w.help_window()->findChild<QPushButton*>("help_open_rtf")->click();
+    QCOMPARE(dialogs::recorded().messages,
+             QStringList{"Не удалось открыть файл " + help + ": нет программы для файлов RTF."});
 
     // A report delivered to the desktop says the same, after it was saved.
     dialogs::recorded().messages.clear();
