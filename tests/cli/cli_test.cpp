@@ -210,6 +210,19 @@ TEST(Cli, ImportReadsTheChosenEncodingAndSaysWhatItWrote) {
 
 // Files that give no tree are refused, naming the file; warnings go to
 // standard error and the import succeeds.
+// Links to records the file lacks: the import succeeds, the counts go to
+// standard output as always, the warning with its first line to standard error.
+TEST(Cli, LinksThatLeadNowhereAreSaidOnStandardError) {
+    TempFolder dir;
+    ASSERT_EQ(cli(dir, {"init"}).exit_code, 0);
+    dir.write("d.ged", "0 HEAD\n0 @I1@ INDI\n1 FAMC @F5@\n0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I9@\n0 TRLR\n");
+    CliRun r = cli(dir, {"import", "d.ged"});
+    ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QString::fromUtf8("Персон: 1, семей: 1. Кодировка файла: ASCII\n"));
+    EXPECT_TRUE(r.err.contains(QString::fromUtf8("Ссылок на отсутствующие записи: 2 (первая — строка 3).\n")))
+        << r.err.toStdString();
+}
+
 TEST(Cli, ImportRefusesWhatGivesNoTreeAndWarnsOnStandardError) {
     TempFolder dir;
     ASSERT_EQ(cli(dir, {"init"}).exit_code, 0);
