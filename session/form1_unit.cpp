@@ -35,6 +35,14 @@ constexpr ChooserSetup kChoosers[] = {
     {ReportKind::DescendingSurnames, " Выберите для чьей нисходящей росписи формировать список фамилий!", true},
 };
 
+// Import and clearing would rewrite every table: refused at once when the
+// database was opened read-only.
+void refuse_when_read_only(Database& db, const char* what) {
+    if (!db.is_open() || !db.read_only()) return;
+    throw DatabaseError(QStringLiteral("База «%1» доступна только для чтения: %2")
+                            .arg(QDir::toNativeSeparators(db.path()), QString::fromUtf8(what)));
+}
+
 }  // namespace
 
 Form1Unit::Form1Unit(WindowServices& services, QString folder)
@@ -152,6 +160,7 @@ void Form1Unit::reopen_database() {
 // when the database refuses, none is touched.
 void Form1Unit::clear_database() {
     const CommandGuard busy = keep_busy(busy_);
+    refuse_when_read_only(dm_.con1, "очистка невозможна.");
     if (!ui_.ask_yes_no(QStringLiteral("Вы действительно хотите удалить все данные?"))) return;
     ui_.show_chooser(false);
     dm_.close_all();
@@ -254,6 +263,7 @@ void Form1Unit::build_register(ReportKind kind, qint32 main_person) {
 }
 
 void Form1Unit::import_gedcom(const QString& file_path, EncodingChoice encoding) {
+    refuse_when_read_only(dm_.con1, "импорт невозможен.");
     run_import(imports_, file_path, encoding);
 }
 

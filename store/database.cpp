@@ -89,6 +89,22 @@ void check_file_kind(const QString& path) {
                                 .arg(native(path)));
 }
 
+// Whether the file and its folder may be written. The permission bits are
+// asked as well as the process's right to write: an administrator may write a
+// file marked read-only, but a file or folder so marked (a copy from a CD, a
+// shared folder) is meant to be left as it is.
+bool can_write(const QString& path) {
+    // The owner, group and other bits as marked; the "user" bits say what the
+    // process may do, which for an administrator is everything.
+    constexpr QFileDevice::Permissions kWriteBits =
+        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    const QFileInfo file(path);
+    const QFileInfo folder(file.absolutePath());
+    for (const QFileInfo& info : {file, folder})
+        if (!info.isWritable() || !(info.permissions() & kWriteBits)) return false;
+    return true;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- Statement
@@ -262,7 +278,9 @@ void Database::ensure_open() {
 
 void Database::open_and_check(const QString& path) {
     check_file_kind(path);
-    open_file(path, SQLITE_OPEN_READWRITE);
+    const bool read_only = !can_write(path);
+    open_file(path, read_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
+    read_only_ = read_only;
     try {
         exec(QStringLiteral("PRAGMA cache_size = -65536; PRAGMA temp_store = MEMORY;"));
         set_memory_map(true);
@@ -308,6 +326,7 @@ void Database::create_new(const QString& path) {
 
 void Database::close() {
     retry_path_.clear();
+    read_only_ = false;
     cache_.clear();
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;

@@ -57,7 +57,9 @@ public:
 
     // Opens an existing Gedcom.mdb, after checking that it is an SQLite database
     // of ours (not missing, not an Access/Jet file, not some other file, not
-    // lacking a table). Nothing in the file is changed by the checks. After a
+    // lacking a table). Nothing in the file is changed by the checks. A file
+    // or folder that cannot be written, or is marked read-only, is opened
+    // read-only (read_only()): every write then fails. After a
     // failed open the connection stays closed, and the next statement tries
     // the same file again (so a command after the cause was removed works).
     void open_existing(const QString& path);
@@ -65,6 +67,8 @@ public:
     void create_new(const QString& path);
     void close();
     bool is_open() const { return db_ != nullptr; }
+    // True while the open database was opened read-only.
+    bool read_only() const { return read_only_; }
     const QString& path() const { return path_; }
 
     void exec(const QString& sql);
@@ -112,6 +116,7 @@ private:
     void ensure_open();
     QString retry_path_;   // the file of a failed open_existing, tried again on use
     sqlite3* db_ = nullptr;
+    bool read_only_ = false;
     quint64 connection_serial_ = 0;
     QString path_;
     std::map<QString, std::unique_ptr<Statement>> cache_;

@@ -45,4 +45,17 @@ inline QString no_main_person(qint32 n) {
         .arg(n);
 }
 
+// The paragraph that ends an incomplete register before its closing lines:
+// the message that stopped it, as it was shown, as one sentence.
+inline QString incomplete(QString reason) {
+    if (reason.endsWith(u'.') || reason.endsWith(u'!')) reason.chop(1);
+    return QStringLiteral("Роспись неполна: ") + reason + u'.';
+}
+// The final message of a register that stopped early.
+inline const QString kIncompleteMessage = QStringLiteral("Роспись сформирована не полностью");
+
+// The status line after a register of a database opened read-only.
+inline const QString kCodesNotStoredStatus =
+    QStringLiteral(" База только для чтения: коды росписи не сохранены в базе.");
+
 }  // namespace register_phrases

@@ -7,6 +7,7 @@
 #include "reports/registers/register_phrases.h"
 #include "reports/registers/register_rest.h"
 #include "reports/report_frame.h"
+#include "reports/wiki_text.h"
 #include "store/database.h"
 #include "store/register_queries.h"
 
@@ -81,9 +82,19 @@ void Registers::walk(PerPerson per_person, bool headers) {
 
 // The empty last generation's header goes (with nado_kol) unless the size
 // check stopped the walk: then the document ends with the entries written so
-// far and there is no empty header to remove.
+// far and there is no empty header to remove. A walk that stopped early says
+// why, in a paragraph (in the wiki form a row) of each message, before the
+// closing lines: the saved forms carry it as the window does.
 void Registers::close_register() {
     if (u_.options.nado_kol && !stopped_) u_.document.delete_last_paragraph();
+    for (const QString& reason : stop_reasons_) {
+        if (u_.options.nado_wiki) {
+            u_.document.add_paragraph(phrases::kWikiRow);
+            u_.document.add_paragraph(phrases::kWikiCell + wiki_data(ph::incomplete(reason)));
+        } else {
+            u_.document.add_paragraph(ph::incomplete(reason));
+        }
+    }
     report_frame::write_closing(u_);
 }
 
@@ -138,8 +149,10 @@ void Registers::run(ReportKind kind, qint32 main_person) {
 }
 
 // Every N2 becomes this register's codes of the row, or NULL. Only N2
-// changes, so the sorted list of names stays in use.
+// changes, so the sorted list of names stays in use. A database opened
+// read-only keeps its codes: the register's own were in memory for the run.
 void Registers::store_codes() {
+    if (u_.dm.con1.read_only()) return;
     const qint64 changes_before = u_.dm.con1.stamp().changes;
     codes_.store(u_.dm.con1);
     u_.dm.tbl1.note_changes_kept_rows(changes_before);
@@ -152,8 +165,9 @@ void Registers::finish_register(Transaction& transaction) {
     u_.ui.enable_menus(true);
     u_.dm.tbl1.close();
     u_.dm.tbl2.close();
-    report_frame::deliver_report(u_, phrases::kRegisterDoneStatus, phrases::kRegisterDoneMessage,
-                                 [&transaction] { transaction.commit(); });
+    const QString& done = stop_reasons_.isEmpty() ? phrases::kRegisterDoneMessage : ph::kIncompleteMessage;
+    report_frame::deliver_report(u_, phrases::kRegisterDoneStatus, done, [&transaction] { transaction.commit(); });
+    if (u_.dm.con1.read_only()) u_.ui.set_status(ph::kCodesNotStoredStatus);
 }
 
 // The entry of the current Persons row in the ascending register.

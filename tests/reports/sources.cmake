@@ -10,6 +10,7 @@ set(TARVENGA_TEST_REPORTS_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/reports/registers/register_codes_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/reports/registers/register_fixture.h
   ${CMAKE_CURRENT_SOURCE_DIR}/reports/registers/register_number_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/reports/registers/read_only_register_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/reports/registers/register_safety_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/reports/registers/walk_trail_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/reports/report_document_test.cpp

@@ -1,4 +1,5 @@
 #include "reports/registers/register_fixture.h"
+#include "reports/rtf_writer.h"
 
 #include "base/errors.h"
 #include "reports/registers/register_phrases.h"
@@ -112,10 +113,10 @@ TEST_F(RegisterSafety, WalksStopAtTheGenerationLimit) {
         QStringList expected;
         for (int g = 1; g <= 5; ++g)
             expected << QStringLiteral("    Поколение %1").arg(g) << c.entries[g - 1] + born_unknown();
-        expected << plain_closing(5);
+        expected << "Роспись неполна: Роспись остановлена: более 5 поколений от «П5»." << plain_closing(5);
         EXPECT_EQ(texts(), expected);
         EXPECT_EQ(t.ui.messages, (QStringList{"Роспись остановлена: более 5 поколений от «П5».",
-                                              "Роспись сформирована!"}));
+                                              "Роспись сформирована не полностью"}));
     }
     EXPECT_EQ(register_phrases::too_many_generations(Registers::kMaxGenerations, "П5"),
               "Роспись остановлена: более 10000 поколений от «П5».");
@@ -124,6 +125,8 @@ TEST_F(RegisterSafety, WalksStopAtTheGenerationLimit) {
 // The stops both walks share, over both kinds: a generation full at the size
 // check ends the walk with what was written (no header removed); a person
 // closing a cycle stops that line only and is named once, the rest is written.
+// Either way the document says, before its closing lines, that the register is
+// incomplete and why, and the final message says so too.
 TEST_F(RegisterSafety, FullGenerationAndCycleOverBothKinds) {
     auto e = [](const char* text) { return QString::fromUtf8(text) + born_unknown(); };
     // Main person 100, parents 101 and 102, grandparents 103..106.
@@ -186,30 +189,39 @@ TEST_F(RegisterSafety, FullGenerationAndCycleOverBothKinds) {
         QStringList paragraphs;   // before the closing lines
         int count;
         QString message;
+        QString note;             // the paragraph saying why the register is incomplete
     } cases[] = {
         {"ascending, full generation", ReportKind::Ascending, three_generations, 2, true,
          {"    Поколение 1", e("1) 1. Внук."), "    Поколение 2", e("2) 2-1. Отец."), e("3) 3-1. Мать."),
           "    Поколение 3", e("4) 4-2. Дед."), e("5) 5-2. Бабка.")},
          5,
          "В одном поколении около 10000 персон, это слишком много, дальнейшее формирование восходящей "
-         "росписи невозможно!"},
+         "росписи невозможно!",
+         "Роспись неполна: В одном поколении около 10000 персон, это слишком много, дальнейшее "
+         "формирование восходящей росписи невозможно."},
         {"descending, full generation", ReportKind::Descending, wide_descendants, 1, false,
          {e("6-2. Внук.")},
          6,
          "В одном поколении около 10000 персон, это слишком много, дальнейшее формирование нисходящей "
-         "росписи невозможно!"},
+         "росписи невозможно!",
+         "Роспись неполна: В одном поколении около 10000 персон, это слишком много, дальнейшее "
+         "формирование нисходящей росписи невозможно."},
         {"ascending, cycle", ReportKind::Ascending, ascending_cycle, Registers::kGenerationLimit, true,
          {"    Поколение 1", e("1) 1. Петля."), "    Поколение 2", e("2) 2-1. Отец."), e("3) 3-1. Мать."),
           "    Поколение 3", e("4) 5-2. Бабка."), e("5) 7-3 (5-2). Бабка.")},
          5,
          "Персона «Петля» (номер 100) записана в базе своим собственным предком: родственные связи "
-         "замыкаются в круг. Эта линия росписи на ней остановлена."},
+         "замыкаются в круг. Эта линия росписи на ней остановлена.",
+         "Роспись неполна: Персона «Петля» (номер 100) записана в базе своим собственным предком: "
+         "родственные связи замыкаются в круг. Эта линия росписи на ней остановлена."},
         {"descending, cycle", ReportKind::Descending, descending_cycle, Registers::kGenerationLimit, true,
          {"    Поколение 1", e("1. Петля."), "    Поколение 2", e("2-1. Сын."), "    Поколение 3",
           e("3-2. Внук.")},
          3,
          "Персона «Петля» (номер 100) записана в базе своим собственным потомком: родственные связи "
-         "замыкаются в круг. Эта линия росписи на ней остановлена."},
+         "замыкаются в круг. Эта линия росписи на ней остановлена.",
+         "Роспись неполна: Персона «Петля» (номер 100) записана в базе своим собственным потомком: "
+         "родственные связи замыкаются в круг. Эта линия росписи на ней остановлена."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -223,14 +235,74 @@ TEST_F(RegisterSafety, FullGenerationAndCycleOverBothKinds) {
         build_with(r, c.kind, 100);
         EXPECT_EQ(r.stopped_by_size(), c.generation_limit != Registers::kGenerationLimit);
         QStringList expected = c.paragraphs;
-        expected << plain_closing(c.count);
+        expected << c.note << plain_closing(c.count);
         const QStringList got = texts();
         if (c.whole)
             EXPECT_EQ(got, expected);
         else
             EXPECT_EQ(got.mid(got.size() - expected.size()), expected);
-        EXPECT_EQ(t.ui.messages, (QStringList{c.message, "Роспись сформирована!"}));
+        EXPECT_EQ(t.ui.messages, (QStringList{c.message, "Роспись сформирована не полностью"}));
     }
+}
+
+// A ring in the wiki form: the note is a row of the table of its own, before
+// the closing rows; out.rtf is written from the same document.
+TEST_F(RegisterSafety, IncompleteNoteIsATableRowInTheWikiForm) {
+    ring(3);
+    t.unit.options().nado_wiki = true;
+    const struct {
+        ReportKind kind;
+        const char* note;
+    } cases[] = {
+        {ReportKind::Ascending,
+         "|Роспись неполна: Персона «П1» (номер 1) записана в базе своим собственным предком: родственные "
+         "связи замыкаются в круг. Эта линия росписи на ней остановлена."},
+        {ReportKind::Descending,
+         "|Роспись неполна: Персона «П1» (номер 1) записана в базе своим собственным потомком: родственные "
+         "связи замыкаются в круг. Эта линия росписи на ней остановлена."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        build(c.kind, 1);
+        const QStringList got = texts();
+        ASSERT_GE(got.size(), 7);
+        EXPECT_EQ(got.mid(got.size() - 7),
+                  (QStringList{"|-", QString::fromUtf8(c.note), "|-", "|Персон в родословной росписи: 3.", "|-",
+                               "|<date>", "|}"}));
+        EXPECT_EQ(t.folder.read("out.rtf"),
+                  rtf_bytes(t.unit.document().paragraphs(), t.unit.document().title()));
+    }
+}
+
+// A generated tree one generation of which outgrows the real capacity: a
+// founder with 10,000 sons, each with a son of his own. The descending walk
+// stops at the 9,999th son and the document says so before its closing.
+TEST_F(RegisterSafety, WideTreeStoppedByTheCapacityIsMarkedIncomplete) {
+    t.exec("BEGIN");
+    person(1, "Основатель", 0);
+    family(1, 1, 0);
+    for (int i = 0; i < 10000; ++i) {
+        const qint32 son = 2 + 2 * i;
+        person(son, "Сын", 0, 1);
+        family(son, son, 0);
+        person(son + 1, "Внук", 0, son);
+    }
+    t.exec("COMMIT");
+    t.unit.options().nado_kod = false;
+    t.unit.options().nado_skvoz = false;
+    t.unit.options().nado_supr = false;
+    build(ReportKind::Descending, 1);
+    const QString reason = "В одном поколении около 10000 персон, это слишком много, дальнейшее формирование "
+                           "нисходящей росписи невозможно!";
+    EXPECT_EQ(t.ui.messages, (QStringList{reason, "Роспись сформирована не полностью"}));
+    const QStringList got = texts();
+    QStringList tail{"Внук." + born_unknown(),
+                     "Роспись неполна: В одном поколении около 10000 персон, это слишком много, дальнейшее "
+                     "формирование нисходящей росписи невозможно."};
+    tail << plain_closing(1 + 10000 + 9998);
+    ASSERT_GE(got.size(), tail.size());
+    EXPECT_EQ(got.mid(got.size() - tail.size()), tail);
+    EXPECT_EQ(t.folder.read("out.rtf"), rtf_bytes(t.unit.document().paragraphs(), t.unit.document().title()));
 }
 
 }  // namespace
