@@ -32,22 +32,3 @@ void write_codes(Database& db, const std::vector<std::pair<qint64, const QString
 }
 
 }  // namespace register_queries
-
-WideCache::WideCache(Database& db) : db_(db) {
-    const qint64 file_kib = pragma_value("page_count") * pragma_value("page_size") / 1024;
-    set_kib(std::clamp(file_kib + file_kib / 4, kUsualKib, kMaxKib));
-}
-
-WideCache::~WideCache() {
-    try {
-        if (db_.is_open()) set_kib(kUsualKib);
-    } catch (...) {
-    }
-}
-
-qint64 WideCache::pragma_value(const char* name) {
-    auto stmt = db_.prepare(QStringLiteral("PRAGMA %1").arg(QLatin1String(name)));
-    return stmt->step() ? stmt->column_int64(0) : 0;
-}
-
-void WideCache::set_kib(qint64 kib) { db_.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(kib)); }

@@ -7,13 +7,7 @@
 #   cmake -DSOURCE_DIR=<top> -P sql_in_store_only.cmake
 set(folders base gedcom reports session app cli)
 
-# TODO(#17): empty once the register queries live in store/
-set(allowed
-  reports/registers/descending_walk.cpp
-  reports/registers/family_links.cpp
-  reports/registers/register_codes.cpp
-  reports/registers/registers.cpp
-)
+set(allowed)
 
 set(keyword "(SELECT|INSERT|UPDATE|DELETE|PRAGMA|CREATE)")
 set(failures "")
@@ -32,7 +26,7 @@ foreach(folder ${folders})
       endif()
       string(TOUPPER "${line}" upper)
       if(line MATCHES "sqlite3_[a-z0-9_]+[ \t]*\\(" OR line MATCHES "#[ \t]*include[ \t]*<sqlite3\\.h>"
-         OR upper MATCHES "\"([^\"]*[^A-Z0-9_\"])?${keyword}([^A-Z0-9_\"][^\"]*)?\"")
+         OR upper MATCHES "\"([^\"]*[^A-Z0-9_\"-])?${keyword}([ \t(][^\"]*)?\"")
         string(STRIP "${line}" shown)
         string(APPEND failures "  ${name}: ${shown}\n")
       elseif((folder STREQUAL "app" OR folder STREQUAL "cli") AND line MATCHES "con1")

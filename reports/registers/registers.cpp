@@ -9,6 +9,7 @@
 #include "reports/report_frame.h"
 #include "reports/wiki_text.h"
 #include "store/database.h"
+#include "store/pragma_scope.h"
 #include "store/register_queries.h"
 
 namespace ph = register_phrases;
@@ -104,7 +105,7 @@ void Registers::close_register() {
 void Registers::run_register(qint32 main_person, const QString& title, const std::function<void()>& body) {
     const CommandGuard rest = rest_on_failure(u_);
     check_main_person(main_person);
-    WideCache cache(u_.dm.con1);
+    const PragmaScope cache = wide_cache(u_.dm.con1);
     Transaction transaction(u_.dm.con1);
     open_register(title);
     body();
