@@ -45,8 +45,10 @@ fi
 if [ "$extras" = 1 ]; then
     # Compile only: the fuzz targets need clang's libFuzzer; the core is built
     # again for them with the sanitizers, without the window and the tests.
+    # Warnings stay warnings here: clang warns of other things than the
+    # compiler the project's builds use.
     CC=clang CXX=clang++ cmake -S "$top" -B "$top/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DTARVENGA_BUILD_FUZZ=ON -DTARVENGA_BUILD_GUI=OFF -DTARVENGA_BUILD_TESTS=OFF "${options[@]}" >/dev/null
+        -DTARVENGA_BUILD_FUZZ=ON -DTARVENGA_BUILD_GUI=OFF -DTARVENGA_BUILD_TESTS=OFF >/dev/null
     cmake --build "$top/build-fuzz" -j"$(nproc)" --target \
         fuzz_gedcom_import fuzz_dates fuzz_split_name fuzz_settings_file fuzz_wiki_text
 fi
