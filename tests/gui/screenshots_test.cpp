@@ -115,6 +115,15 @@ void ScreenshotsTest::pictures() {
     // The description of all persons in the report view.
     w.N3Click();
     shoot("report.png");
+
+    // A register from a database the program may not write: the status line
+    // says that the register's codes stayed in memory.
+    QFile::setPermissions(folder.folder().file("Gedcom.mdb"), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    w.unit().reopen_database();
+    w.N4Click();
+    w.lbledt1Change(QStringLiteral("1"));
+    w.btn1Click();
+    shoot("read_only_status.png");
 }
 
 QTEST_MAIN(ScreenshotsTest)
