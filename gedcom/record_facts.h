@@ -31,9 +31,10 @@ public:
     RecordFacts(const IdMap& ids, FactWriter& writer, const int& ged_source);
 
     // An individual numbered `n`; `fio_name` is the index of the NAME line
-    // whose name Persons.FIO holds (-1: none).
+    // whose name Persons.FIO holds (-1: none) and `fio` that name as split for
+    // FIO, so that it is not split a second time.
     void individual(qint32 n, const std::vector<QString>& lines, const std::vector<qint64>& line_nos,
-                    qsizetype count, qsizetype fio_name);
+                    qsizetype count, qsizetype fio_name, const QString& fio);
     void family(qint32 n, const std::vector<QString>& lines, const std::vector<qint64>& line_nos, qsizetype count);
     void source(qint32 n, const std::vector<QString>& lines, qsizetype count);
 
@@ -55,7 +56,8 @@ private:
     bool is_event(qsizetype i, qsizetype end, int owner) const;
     void event(int owner, qint32 n, qsizetype i, qsizetype end);
     void citations(int owner, qint32 n, qint64 event, qsizetype from, qsizetype end);
-    void names(qint32 n, const std::vector<QString>& lines, qsizetype count, qsizetype fio_name);
+    void names(qint32 n, const std::vector<QString>& lines, qsizetype count, qsizetype fio_name,
+               const QString& fio);
 
     const IdMap& ids_;
     FactWriter& writer_;
