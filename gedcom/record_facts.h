@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringView>
 #include <QtGlobal>
@@ -41,6 +42,7 @@ public:
     const DanglingLinks& dangling() const { return dangling_; }
 
 private:
+    const QString& date2_of(const QString& date);
     struct Line {
         int level;
         QStringView tag;
@@ -65,5 +67,8 @@ private:
     qint64 next_event_ = 1;
     DanglingLinks dangling_;
     std::vector<Line> parsed_;             // the record's lines, kept from record to record
+    // DATE2 of each DATE value met so far: trees repeat the same dates (a year,
+    // "ABT 1850") many times, and the sort date is a pure function of the value.
+    QHash<QString, QString> date2_;
     const std::vector<qint64>* line_nos_ = nullptr;
 };
