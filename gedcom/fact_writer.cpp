@@ -83,26 +83,34 @@ void FactWriter::citation(const CitationRow& row) {
 }
 
 void FactWriter::child(qint32 fam, qint32 n, const QString& pedi, bool from_family) {
-    const quint64 key = (quint64(quint32(fam)) << 32) | quint32(n);
-    const quint8 p = pedi_index(pedi);
-    const qint64 order = met_++;
-    const auto [it, added] = link_index_.try_emplace(key, links_.size());
-    if (added) {
-        links_.push_back(Link{fam, n, p, from_family, order});
-        return;
-    }
-    Link& link = links_[it->second];
-    if (link.pedi == 0) link.pedi = p;
-    // A CHIL line gives the child's place in the family, wherever the
-    // child's own FAMC line stood.
-    if (from_family && !link.from_family) {
-        link.from_family = true;
-        link.order = order;
-    }
+    links_.push_back(Link{fam, n, pedi_index(pedi), from_family, met_++});
 }
 
 void FactWriter::finish() {
-    link_index_ = {};
+    // The links of one child to one family come together, in the order met,
+    // and merge into one: the first PEDI given, and the place a CHIL line
+    // gives in the family wherever the child's own FAMC line stood. Sorting
+    // once is cheaper than a hash of every link while the file is read.
+    std::sort(links_.begin(), links_.end(), [](const Link& a, const Link& b) {
+        if (a.fam != b.fam) return a.fam < b.fam;
+        if (a.n != b.n) return a.n < b.n;
+        return a.order < b.order;
+    });
+    size_t kept = 0;
+    for (size_t i = 0; i < links_.size(); ++i) {
+        const Link& met = links_[i];
+        if (kept > 0 && links_[kept - 1].fam == met.fam && links_[kept - 1].n == met.n) {
+            Link& link = links_[kept - 1];
+            if (link.pedi == 0) link.pedi = met.pedi;
+            if (met.from_family && !link.from_family) {
+                link.from_family = true;
+                link.order = met.order;
+            }
+            continue;
+        }
+        links_[kept++] = met;
+    }
+    links_.resize(kept);
     std::stable_sort(links_.begin(), links_.end(), [](const Link& a, const Link& b) {
         if (a.fam != b.fam) return a.fam < b.fam;
         if (a.from_family != b.from_family) return a.from_family;

@@ -3,7 +3,6 @@
 #include <QString>
 #include <QtGlobal>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 class Database;
@@ -58,7 +57,6 @@ private:
     };
     Database& db_;
     std::unique_ptr<Statement> events_, names_, sources_, citations_;
-    std::vector<Link> links_;
+    std::vector<Link> links_;  // every link as met; the same link met twice is merged by finish()
     qint64 met_ = 0;
-    std::unordered_map<quint64, size_t> link_index_;
 };

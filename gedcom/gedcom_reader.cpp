@@ -185,7 +185,7 @@ void GedcomReader::read_individual() {
     unit_.ui.process_messages();
     read_facts(count, row);
     writer_.insert(row);
-    facts_.individual(*row.n, lines_, line_nos_, count, fio_name_);
+    facts_.individual(*row.n, lines_, line_nos_, count, fio_name_, fio_);
 }
 
 // Reads the lines up to the next level-0 line into `lines_`, each line
@@ -275,9 +275,11 @@ void GedcomReader::read_facts(qsizetype count, PersonRow& row) {
 
     const qsizetype name = facts.name >= 0 ? facts.name : facts.first_name;
     fio_name_ = name;
+    fio_.clear();
     if (name >= 0) {
         const NameParts parts = split_name(lines_[size_t(name)], unit_.ged_source);
-        row.set(PersonRow::FIO, parts.fio());
+        fio_ = parts.fio();
+        row.set(PersonRow::FIO, fio_);
         if (const auto f1 = parts.f1()) row.set(PersonRow::F1, *f1);
         if (const auto f2 = parts.f2()) row.set(PersonRow::F2, *f2);
     }

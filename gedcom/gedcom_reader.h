@@ -73,5 +73,6 @@ private:
     std::vector<QString> lines_;
     std::vector<qint64> line_nos_;  // the file's line number of each of `lines_`
     qsizetype fio_name_ = -1;       // the NAME line whose name went into FIO
+    QString fio_;                   // that name as split for FIO
     QString note_;
 };

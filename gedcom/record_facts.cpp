@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace {
 
@@ -16,24 +17,50 @@ const QString kCrLf = QStringLiteral("\r\n");
 // line): deeper than any group, so that it belongs to no fact.
 constexpr int kNoLevel = 1000;
 
+// A tag of up to eight ASCII letters, digits or underscores packed into one
+// number, the first character in the highest byte; 0 for any other tag (none
+// of the lists below holds one). Packing each tag once turns the look-ups in
+// the lists into integer searches instead of a string comparison per entry.
+constexpr quint64 tag_key(std::u16string_view tag) {
+    if (tag.empty() || tag.size() > 8) return 0;
+    quint64 key = 0;
+    for (const char16_t c : tag) {
+        if (c == 0 || c > 0x7F) return 0;
+        key = (key << 8) | quint64(c);
+    }
+    return key << (8 * (8 - tag.size()));
+}
+
+quint64 tag_key(QStringView tag) {
+    return tag_key(std::u16string_view(reinterpret_cast<const char16_t*>(tag.utf16()), size_t(tag.size())));
+}
+
+template <size_t N>
+constexpr std::array<quint64, N> sorted_keys(const std::array<std::u16string_view, N>& tags) {
+    std::array<quint64, N> keys{};
+    for (size_t k = 0; k < N; ++k) keys[k] = tag_key(tags[k]);
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
 // Tags that name an event or an attribute: a group with one of them is an
 // event even without a date or a place.
-constexpr std::array<const char16_t*, 56> kEventTags{
+constexpr auto kEventTags = sorted_keys(std::array<std::u16string_view, 56>{
     u"BIRT", u"CHR",  u"BAPM", u"DEAT", u"BURI", u"CREM", u"ADOP", u"CONF", u"FCOM", u"ORDN", u"NATU", u"EMIG",
     u"IMMI", u"CENS", u"PROB", u"WILL", u"GRAD", u"RETI", u"EVEN", u"FACT", u"CAST", u"DSCR", u"EDUC", u"IDNO",
     u"NATI", u"NCHI", u"NMR",  u"OCCU", u"PROP", u"RELI", u"RESI", u"SSN",  u"TITL", u"MARR", u"MARB", u"MARC",
     u"MARL", u"MARS", u"ENGA", u"DIV",  u"DIVF", u"ANUL", u"CHRA", u"BARM", u"BASM", u"BLES", u"BAPL", u"CONL",
-    u"ENDL", u"SLGC", u"SLGS", u"INIL", u"ORDI", u"_MILT", u"_MIL", u"_DEG"};
+    u"ENDL", u"SLGC", u"SLGS", u"INIL", u"ORDI", u"_MILT", u"_MIL", u"_DEG"});
 
 // Groups that hold a DATE or PLAC line but state no event: names, links,
 // sources, notes, media and the record's own change dates.
-constexpr std::array<const char16_t*, 17> kNoEventTags{
+constexpr auto kNoEventTags = sorted_keys(std::array<std::u16string_view, 17>{
     u"NAME", u"SOUR", u"NOTE", u"SNOTE", u"OBJE", u"FAMC", u"FAMS", u"CHAN", u"CREA",
-    u"ASSO", u"HUSB", u"WIFE", u"CHIL",  u"SUBM", u"REFN", u"RIN",  u"SEX"};
+    u"ASSO", u"HUSB", u"WIFE", u"CHIL",  u"SUBM", u"REFN", u"RIN",  u"SEX"});
 
 template <size_t N>
-bool among(QStringView tag, const std::array<const char16_t*, N>& tags) {
-    return std::any_of(tags.begin(), tags.end(), [tag](const char16_t* t) { return tag == QStringView(t); });
+bool among(quint64 key, const std::array<quint64, N>& keys) {
+    return key != 0 && std::binary_search(keys.begin(), keys.end(), key);
 }
 
 // The id of a value that, trimmed of blanks, is a pointer "@X@"; empty for
@@ -154,14 +181,28 @@ qint32 RecordFacts::link(int set, qsizetype i) {
 
 bool RecordFacts::is_event(qsizetype i, qsizetype end, int owner) const {
     const QStringView tag = parsed_[size_t(i)].tag;
-    if (tag.isEmpty() || among(tag, kNoEventTags)) return false;
-    if (among(tag, kEventTags)) return true;
+    if (tag.isEmpty()) return false;
+    const quint64 key = tag_key(tag);
+    if (among(key, kNoEventTags)) return false;
+    if (among(key, kEventTags)) return true;
     Q_UNUSED(owner);
     for (qsizetype k = i + 1; k < end; ++k) {
         const Line& l = parsed_[size_t(k)];
         if (l.level == 2 && (l.tag == u"DATE" || l.tag == u"PLAC")) return true;
     }
     return false;
+}
+
+// The stored sort date of a DATE value ("YYYY-MM-DD"), empty when the value
+// names no single day. Remembered for values met again; the memory is
+// dropped when it holds too many values, so that a tree of all different
+// dates does not keep them all.
+const QString& RecordFacts::date2_of(const QString& date) {
+    if (const auto it = date2_.constFind(date); it != date2_.cend()) return *it;
+    if (date2_.size() >= 65536) date2_.clear();
+    QString date2;
+    if (const auto sort = read_sort_date(dates2(date))) date2 = iso_date(*sort);
+    return *date2_.insert(date, date2);
 }
 
 void RecordFacts::event(int owner, qint32 n, qsizetype i, qsizetype end) {
@@ -174,7 +215,7 @@ void RecordFacts::event(int owner, qint32 n, qsizetype i, qsizetype end) {
     if (const qsizetype k = find(i + 1, end, 2, u"TYPE"); k >= 0) row.type = text_at(k);
     if (const qsizetype k = find(i + 1, end, 2, u"DATE"); k >= 0) {
         row.date = parsed_[size_t(k)].value.toString();
-        if (const auto sort = read_sort_date(dates2(row.date))) row.date2 = iso_date(*sort);
+        row.date2 = date2_of(row.date);
         // A phrase given beside the date is shown after it, as a phrase in
         // parentheses written in the date itself is.
         if (const qsizetype p = find(k + 1, group_end(k), 3, u"PHRASE"); p >= 0)
@@ -223,14 +264,16 @@ void RecordFacts::citations(int owner, qint32 n, qint64 event, qsizetype from, q
 
 // Every NAME and every transliteration of one: the name Persons.FIO holds
 // first, the others after it in file order.
-void RecordFacts::names(qint32 n, const std::vector<QString>& lines, qsizetype count, qsizetype fio_name) {
+void RecordFacts::names(qint32 n, const std::vector<QString>& lines, qsizetype count, qsizetype fio_name,
+                        const QString& fio) {
     int seq = 1;
     const auto write = [&](qsizetype k, int number) {
         const qsizetype end = group_end(k);
         const int level = parsed_[size_t(k)].level;
         const qsizetype type = find(k + 1, end, level + 1, u"TYPE");
         const qsizetype lang = level == 2 ? find(k + 1, end, 3, u"LANG") : -1;
-        writer_.name(n, number, split_name(lines[size_t(k)], ged_source_).fio(),
+        // The name Persons.FIO holds was split already: its FIO is reused.
+        writer_.name(n, number, k == fio_name ? fio : split_name(lines[size_t(k)], ged_source_).fio(),
                      type >= 0 ? text_at(type) : QString(), lang >= 0 ? text_at(lang) : QString());
     };
     if (fio_name >= 0) write(fio_name, seq++);
@@ -245,10 +288,10 @@ void RecordFacts::names(qint32 n, const std::vector<QString>& lines, qsizetype c
 }
 
 void RecordFacts::individual(qint32 n, const std::vector<QString>& lines, const std::vector<qint64>& line_nos,
-                             qsizetype count, qsizetype fio_name) {
+                             qsizetype count, qsizetype fio_name, const QString& fio) {
     parse(lines, count);
     line_nos_ = &line_nos;
-    names(n, lines, count, fio_name);
+    names(n, lines, count, fio_name, fio);
     for (qsizetype i = 0; i < count; i = group_end(i)) {
         const Line& l = parsed_[size_t(i)];
         if (l.level != 1) continue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringView>
 #include <QtGlobal>
@@ -31,15 +32,17 @@ public:
     RecordFacts(const IdMap& ids, FactWriter& writer, const int& ged_source);
 
     // An individual numbered `n`; `fio_name` is the index of the NAME line
-    // whose name Persons.FIO holds (-1: none).
+    // whose name Persons.FIO holds (-1: none) and `fio` that name as split for
+    // FIO, so that it is not split a second time.
     void individual(qint32 n, const std::vector<QString>& lines, const std::vector<qint64>& line_nos,
-                    qsizetype count, qsizetype fio_name);
+                    qsizetype count, qsizetype fio_name, const QString& fio);
     void family(qint32 n, const std::vector<QString>& lines, const std::vector<qint64>& line_nos, qsizetype count);
     void source(qint32 n, const std::vector<QString>& lines, qsizetype count);
 
     const DanglingLinks& dangling() const { return dangling_; }
 
 private:
+    const QString& date2_of(const QString& date);
     struct Line {
         int level;
         QStringView tag;
@@ -55,7 +58,8 @@ private:
     bool is_event(qsizetype i, qsizetype end, int owner) const;
     void event(int owner, qint32 n, qsizetype i, qsizetype end);
     void citations(int owner, qint32 n, qint64 event, qsizetype from, qsizetype end);
-    void names(qint32 n, const std::vector<QString>& lines, qsizetype count, qsizetype fio_name);
+    void names(qint32 n, const std::vector<QString>& lines, qsizetype count, qsizetype fio_name,
+               const QString& fio);
 
     const IdMap& ids_;
     FactWriter& writer_;
@@ -63,5 +67,8 @@ private:
     qint64 next_event_ = 1;
     DanglingLinks dangling_;
     std::vector<Line> parsed_;             // the record's lines, kept from record to record
+    // DATE2 of each DATE value met so far: trees repeat the same dates (a year,
+    // "ABT 1850") many times, and the sort date is a pure function of the value.
+    QHash<QString, QString> date2_;
     const std::vector<qint64>* line_nos_ = nullptr;
 };
