@@ -94,14 +94,14 @@ void check_file_kind(const QString& path) {
 // file marked read-only, but a file or folder so marked (a copy from a CD, a
 // shared folder) is meant to be left as it is.
 bool can_write(const QString& path) {
-    // The owner, group and other bits as marked; the "user" bits say what the
-    // process may do, which for an administrator is everything.
-    constexpr QFileDevice::Permissions kWriteBits =
-        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-    const QFileInfo file(path);
-    const QFileInfo folder(file.absolutePath());
-    for (const QFileInfo& info : {file, folder})
-        if (!info.isWritable() || !(info.permissions() & kWriteBits)) return false;
+    // The names go through the byte-keeping file calls: a folder whose name is
+    // not valid UTF-8 must not read as one that cannot be written.
+    std::error_code ignored;
+    const std::filesystem::path file = std::filesystem::absolute(file_names::to_fs(path), ignored);
+    for (const QString& p : {file_names::from_fs(file), file_names::from_fs(file.parent_path())}) {
+        const file_calls::FileState state = file_calls::file_state(p);
+        if (!state.exists || !state.has_write_bits || !file_calls::access_allows_writing(p)) return false;
+    }
     return true;
 }
 
