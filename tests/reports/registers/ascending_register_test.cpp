@@ -8,19 +8,6 @@ namespace {
 
 class Ascending : public RegisterTest {
 protected:
-    // Main person 100, parents 101 and 102, grandparents 103..106.
-    void three_generations() {
-        person(100, "Внук", 0, 10);
-        family(10, 101, 102);
-        person(101, "Отец", 0, 20);
-        person(102, "Мать", 1, 30);
-        family(20, 103, 104);
-        family(30, 105, 106);
-        person(103, "Дед", 0);
-        person(104, "Бабка", 1);
-        person(105, "Дед2", 0);
-        person(106, "Бабка2", 1);
-    }
     // 101 and 102 are brother and sister: their parents come twice, and the
     // great-grandfather 107 three times.
     void pedigree_collapse() {

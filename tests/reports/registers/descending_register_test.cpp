@@ -4,22 +4,6 @@ namespace {
 
 class Descending : public RegisterTest {
 protected:
-    // Founder 100 married twice: 103 (born 1902), 104 (undated) and 105
-    // (born 1900) of the first family, 106 of the second. 104 married 108.
-    void founder_with_two_wives() {
-        person(100, "Основатель", 0);
-        person(101, "Жена Первая", 1);
-        person(102, "Жена Вторая", 1);
-        family(10, 100, 101);
-        family(11, 100, 102);
-        person(103, "Старший", 0, 10, nullptr, nullptr, "1902-01-01");
-        person(104, "Без даты", 0, 10);
-        person(105, "Младший", 0, 10, nullptr, nullptr, "1900-05-05");
-        person(106, "Сын второй жены", 0, 11);
-        family(12, 104, 108);
-        person(108, "Невестка", 1);
-        person(109, "Внук", 0, 12);
-    }
     static QString e(const char* text) { return QString::fromUtf8(text) + born_unknown(); }
 };
 

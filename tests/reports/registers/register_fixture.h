@@ -52,6 +52,36 @@ protected:
                    .arg(wife));
     }
 
+    // Main person 100, parents 101 and 102, grandparents 103..106.
+    void three_generations() {
+        person(100, "Внук", 0, 10);
+        family(10, 101, 102);
+        person(101, "Отец", 0, 20);
+        person(102, "Мать", 1, 30);
+        family(20, 103, 104);
+        family(30, 105, 106);
+        person(103, "Дед", 0);
+        person(104, "Бабка", 1);
+        person(105, "Дед2", 0);
+        person(106, "Бабка2", 1);
+    }
+    // Founder 100 married twice: 103 (born 1902), 104 (undated) and 105
+    // (born 1900) of the first family, 106 of the second. 104 married 108.
+    void founder_with_two_wives() {
+        person(100, "Основатель", 0);
+        person(101, "Жена Первая", 1);
+        person(102, "Жена Вторая", 1);
+        family(10, 100, 101);
+        family(11, 100, 102);
+        person(103, "Старший", 0, 10, nullptr, nullptr, "1902-01-01");
+        person(104, "Без даты", 0, 10);
+        person(105, "Младший", 0, 10, nullptr, nullptr, "1900-05-05");
+        person(106, "Сын второй жены", 0, 11);
+        family(12, 104, 108);
+        person(108, "Невестка", 1);
+        person(109, "Внук", 0, 12);
+    }
+
     // Opens the chooser for `kind` on `main_person` and presses the button.
     void build(ReportKind kind, qint32 main_person) {
         t.unit.options().persona1 = main_person;

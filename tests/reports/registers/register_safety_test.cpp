@@ -129,35 +129,9 @@ TEST_F(RegisterSafety, WalksStopAtTheGenerationLimit) {
 // incomplete and why, and the final message says so too.
 TEST_F(RegisterSafety, FullGenerationAndCycleOverBothKinds) {
     auto e = [](const char* text) { return QString::fromUtf8(text) + born_unknown(); };
-    // Main person 100, parents 101 and 102, grandparents 103..106.
-    auto three_generations = [this] {
-        person(100, "Внук", 0, 10);
-        family(10, 101, 102);
-        person(101, "Отец", 0, 20);
-        person(102, "Мать", 1, 30);
-        family(20, 103, 104);
-        family(30, 105, 106);
-        person(103, "Дед", 0);
-        person(104, "Бабка", 1);
-        person(105, "Дед2", 0);
-        person(106, "Бабка2", 1);
-    };
-    // Founder 100 married twice: 103 (born 1902), 104 (undated) and 105 (born
-    // 1900) of the first family, 106 of the second; 104 married 108, and 105
-    // has a son of his own.
+    // The founder's younger son 105 has a son of his own.
     auto wide_descendants = [this] {
-        person(100, "Основатель", 0);
-        person(101, "Жена Первая", 1);
-        person(102, "Жена Вторая", 1);
-        family(10, 100, 101);
-        family(11, 100, 102);
-        person(103, "Старший", 0, 10, nullptr, nullptr, "1902-01-01");
-        person(104, "Без даты", 0, 10);
-        person(105, "Младший", 0, 10, nullptr, nullptr, "1900-05-05");
-        person(106, "Сын второй жены", 0, 11);
-        family(12, 104, 108);
-        person(108, "Невестка", 1);
-        person(109, "Внук", 0, 12);
+        founder_with_two_wives();
         family(13, 105, 0);
         person(110, "Сын младшего", 0, 13);
     };
@@ -191,7 +165,7 @@ TEST_F(RegisterSafety, FullGenerationAndCycleOverBothKinds) {
         QString message;
         QString note;             // the paragraph saying why the register is incomplete
     } cases[] = {
-        {"ascending, full generation", ReportKind::Ascending, three_generations, 2, true,
+        {"ascending, full generation", ReportKind::Ascending, [this] { three_generations(); }, 2, true,
          {"    Поколение 1", e("1) 1. Внук."), "    Поколение 2", e("2) 2-1. Отец."), e("3) 3-1. Мать."),
           "    Поколение 3", e("4) 4-2. Дед."), e("5) 5-2. Бабка.")},
          5,
