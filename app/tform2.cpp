@@ -32,6 +32,13 @@ const std::vector<SettingsBox>& settings_boxes() {
          &Options::nado_vnesh},
         {"chk7", 2, 8, 40, 265, "Выгружать для wiki-проектов", nullptr, &Options::nado_wiki},
         {"chk6", 2, 8, 56, 257, "Сортировка полной росписи по ФИО", nullptr, &Options::nado_sort},
+        {"chk14", 3, 8, 24, 273, "Все события", nullptr, &Options::nado_sobyt},
+        {"chk15", 3, 8, 40, 273, "Браки", nullptr, &Options::nado_brak},
+        {"chk16", 3, 8, 56, 273, "Источники", nullptr, &Options::nado_istoch},
+        {"chk17", 3, 8, 72, 273, "Указатель имён", nullptr, &Options::nado_ukaz},
+        {"chk18", 3, 8, 88, 273, "Указатель мест", nullptr, &Options::nado_mesta},
+        {"chk19", 3, 8, 104, 273, "Скрывать живущих", nullptr, &Options::nado_zhiv},
+        {"chk20", 3, 8, 120, 273, "Книжное оформление", nullptr, &Options::nado_kniga},
     };
     return boxes;
 }
@@ -41,6 +48,9 @@ namespace {
 // "Что выводить" is one row taller than at first (its last box came
 // later); everything below moves down by that row.
 constexpr int kRow = 16;
+
+// "Подробности" came last, below everything else: the dialog grows by it.
+constexpr int kDetails = 145;
 
 struct GroupPlace {
     const char* name;
@@ -52,6 +62,7 @@ const GroupPlace kGroups[] = {
     {"grp2", "Нумерация", QRect(8, 16, 297, 81)},
     {"grp3", "Что выводить", QRect(8, 96, 297, 145 + kRow)},
     {"grp4", "Как выводить", QRect(8, 240 + kRow, 297, 81)},
+    {"grp5", "Подробности", QRect(8, 320 + kRow, 297, kDetails)},
 };
 
 // A caption wider than its box (with a substitute font) may grow to the edge
@@ -70,7 +81,7 @@ TForm2::TForm2(Options& options, QWidget* main_window)
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Настройки"));
     setFont(ui_font(13));
-    setFixedSize(316, 366 + kRow);
+    setFixedSize(316, 366 + kRow + kDetails);
     setModal(true);
     build();
     new KeyPreview(this, [this](QKeyEvent* e) { return FormKeyDown(e); });
@@ -79,7 +90,7 @@ TForm2::TForm2(Options& options, QWidget* main_window)
 void TForm2::build() {
     auto* grp1 = new QGroupBox(this);
     grp1->setObjectName(QStringLiteral("grp1"));
-    grp1->setGeometry(0, 0, 313, 329 + kRow);
+    grp1->setGeometry(0, 0, 313, 329 + kRow + kDetails);
     std::vector<QGroupBox*> groups;
     for (const GroupPlace& g : kGroups) {
         auto* group = new QGroupBox(QString::fromUtf8(g.caption), grp1);
@@ -89,11 +100,11 @@ void TForm2::build() {
     }
     Button1 = new QPushButton(QStringLiteral("Сохранить"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(8, 336 + kRow, 81, 25);
+    Button1->setGeometry(8, 336 + kRow + kDetails, 81, 25);
     Button1->setDefault(true);
     Button2 = new QPushButton(QStringLiteral("Отмена"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setGeometry(224, 336 + kRow, 83, 25);
+    Button2->setGeometry(224, 336 + kRow + kDetails, 83, 25);
     connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
 

@@ -12,18 +12,18 @@ class QPushButton;
 // One check box of the settings dialog and the option it mirrors.
 struct SettingsBox {
     const char* name;     // object name of the check box
-    int group;            // 0 "Нумерация", 1 "Что выводить", 2 "Как выводить"
+    int group;            // 0 "Нумерация", 1 "Что выводить", 2 "Как выводить", 3 "Подробности"
     int x, y, width;      // place inside its group box; all are 17 high
     const char* caption;
     const char* hint;     // tool tip, or nullptr
     bool Options::*option;
 };
-// The fourteen check boxes, group by group, each group from top to bottom
+// The twenty-one check boxes, group by group, each group from top to bottom
 // (which is also their tab order).
 const std::vector<SettingsBox>& settings_boxes();
 
-// The settings dialog "Настройки": fourteen boolean options as check boxes in
-// three groups. It is modal, disables the main window while shown, and on
+// The settings dialog "Настройки": twenty-one boolean options as check boxes in
+// four groups. It is modal, disables the main window while shown, and on
 // "Сохранить" copies the check boxes into the options in memory; the settings
 // file is written only when the main window closes. "Отмена", Esc (with any
 // modifier, whatever has the focus) and the close box leave the options as

@@ -47,8 +47,15 @@ constexpr std::array<TextKey, 3> kTexts = {{
 const char* const kPersona = "persona1";
 
 // Flags that came later: the file lists them after persona1.
-constexpr std::array<FlagKey, 1> kLaterFlags = {{
+constexpr std::array<FlagKey, 8> kLaterFlags = {{
     {"nado_povtor", &Options::nado_povtor},
+    {"nado_sobyt", &Options::nado_sobyt},
+    {"nado_brak", &Options::nado_brak},
+    {"nado_istoch", &Options::nado_istoch},
+    {"nado_ukaz", &Options::nado_ukaz},
+    {"nado_mesta", &Options::nado_mesta},
+    {"nado_zhiv", &Options::nado_zhiv},
+    {"nado_kniga", &Options::nado_kniga},
 }};
 
 // Every flag, for reading and for overrides.

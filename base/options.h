@@ -25,6 +25,15 @@ struct Options {
     qint32 persona1 = 1;
     // A person reached again in a register is written but not walked again.
     bool nado_povtor = false;
+    // What a published register adds; all off by default, so that every
+    // report stays as it was until the user asks for more.
+    bool nado_sobyt = false;  // every event of the person
+    bool nado_brak = false;   // marriages of the person
+    bool nado_istoch = false; // sources as numbered notes
+    bool nado_ukaz = false;   // index of names
+    bool nado_mesta = false;  // index of places
+    bool nado_zhiv = false;   // living persons hidden
+    bool nado_kniga = false;  // a book's look: title, heading styles, en dashes
     QString fio_do;     // read only, never written back
     QString fio_posle;  // read only, never written back
     QString ged_path;   // default: the program folder
@@ -37,7 +46,7 @@ struct Options {
 Options load_options(const QString& ini_path, const QString& program_dir,
                      QStringList* problems = nullptr);
 
-// Writes the seventeen keys back into `ini_path`, keeping every other line of
+// Writes the twenty-four keys back into `ini_path`, keeping every other line of
 // the file as it was, in the encoding the file was read in. Returns false and
 // fills `error` ("Не удалось записать файл «…»: …") when the file cannot be
 // written; the old file then stays as it was.

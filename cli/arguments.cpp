@@ -168,7 +168,11 @@ QString usage_text() {
   --dir ПАПКА           папка программы (по умолчанию текущая)
   --set ключ=значение   настройка из Morvesk.ini только на этот запуск (не сохраняется),
                         например --set nado_wiki=1, --set nado_dev=0
-                        или --set nado_povtor=1 (не повторять ветви росписи)
+                        или --set nado_povtor=1 (не повторять ветви росписи);
+                        подробности росписи: nado_sobyt (все события), nado_brak
+                        (браки), nado_istoch (источники), nado_ukaz (указатель имён),
+                        nado_mesta (указатель мест), nado_zhiv (скрывать живущих),
+                        nado_kniga (книжное оформление)
   --encoding КОДИРОВКА  кодировка файла GEDCOM для import: auto (по умолчанию: определить
                         по файлу), windows-1251, utf-8, utf-16, ansel, koi8-r, ibm866,
                         windows-1252 или windows-1250

@@ -48,6 +48,12 @@ void ReportDocument::add_bold_paragraph(const QString& text, int bold_length) {
     if (listener_) listener_->paragraphs_appended(first, static_cast<int>(paragraphs_.size()) - first);
 }
 
+void ReportDocument::add_styled_paragraph(const QString& text, ParagraphStyle style) {
+    const int first = static_cast<int>(paragraphs_.size());
+    for (QString& line : split_lines(text)) paragraphs_.push_back(Paragraph{std::move(line), 0, style});
+    if (listener_) listener_->paragraphs_appended(first, static_cast<int>(paragraphs_.size()) - first);
+}
+
 void ReportDocument::delete_last_paragraph() {
     if (paragraphs_.empty()) return;
     paragraphs_.pop_back();

@@ -3,11 +3,24 @@
 #include <QString>
 #include <vector>
 
-// One paragraph of a report: its text and how many of its first characters
-// are bold. Characters are counted as Unicode code points, never as bytes.
+// The role of a paragraph in the report. Body paragraphs are all a report
+// writes by default; the others come with the book's look and with the
+// notes and indexes, and the saved formats give them a title or heading
+// style (so that an office program's navigator lists them).
+enum class ParagraphStyle {
+    body,
+    title,     // the report's title, once, first
+    heading1,  // a generation; "Источники"; an index
+    heading2,  // a part below a heading1 (the letter of an index)
+};
+
+// One paragraph of a report: its text, how many of its first characters
+// are bold, and its role. Characters are counted as Unicode code points,
+// never as bytes.
 struct Paragraph {
     QString text;
     int bold_length = 0;  // leading characters in bold, at most the text's length
+    ParagraphStyle style = ParagraphStyle::body;
 };
 
 // Whoever shows the document (the report view `redt1`) listens to it.
@@ -36,6 +49,8 @@ public:
     // Appends `text` and makes its first `bold_length` characters bold (counted
     // as above; a negative length counts as 0).
     void add_bold_paragraph(const QString& text, int bold_length);
+    // Appends `text` (one line) as a paragraph of the given role.
+    void add_styled_paragraph(const QString& text, ParagraphStyle style);
     // Removes the last paragraph; nothing happens when the document is empty.
     void delete_last_paragraph();
     // Writes the document as RTF to `path` through a temporary file and a rename;

@@ -27,7 +27,8 @@ const char* const kFreshFile =
     "nado_dev=1\r\n"
     "ged_path=%1\r\n"
     "persona1=1\r\n"
-    "nado_povtor=0\r\n";
+    "nado_povtor=0\r\n"
+    "nado_sobyt=0\r\nnado_brak=0\r\nnado_istoch=0\r\nnado_ukaz=0\r\nnado_mesta=0\r\nnado_zhiv=0\r\nnado_kniga=0\r\n";
 
 Options load_text(const TempFolder& dir, const QByteArray& content) {
     dir.write("Morvesk.ini", content);
@@ -43,13 +44,15 @@ QByteArray save_over(const TempFolder& dir, const QByteArray& content, const Opt
 
 }  // namespace
 
-TEST(Options, FirstStartGivesDefaultsAndWritesTheSeventeenKeysInOrder) {
+TEST(Options, FirstStartGivesDefaultsAndWritesTheTwentyFourKeysInOrder) {
     TempFolder dir;
     Options o = load_options(dir.file("Morvesk.ini"), dir.path());
     EXPECT_TRUE(o.nado_skvoz && o.nado_kod && o.nado_kol && o.nado_parents && o.nado_occu);
     EXPECT_TRUE(o.nado_pust && o.nado_dev && o.nado_supr);
     EXPECT_FALSE(o.nado_m_zh || o.nado_deti || o.nado_prim || o.nado_vnesh || o.nado_sort || o.nado_wiki);
     EXPECT_FALSE(o.nado_povtor);
+    EXPECT_FALSE(o.nado_sobyt || o.nado_brak || o.nado_istoch || o.nado_ukaz || o.nado_mesta ||
+                 o.nado_zhiv || o.nado_kniga);
     EXPECT_EQ(o.persona1, 1);
     EXPECT_EQ(o.ged_path, dir.path());
     EXPECT_TRUE(o.fio_do.isEmpty() && o.fio_posle.isEmpty());
@@ -150,6 +153,7 @@ TEST(Options, ForeignLinesStayAndExistingKeysKeepTheirPlace) {
         "nado_skvoz=1\r\nnado_kod=1\r\nnado_kol=1\r\nnado_m_zh=0\r\nnado_deti=0\r\n"
         "nado_parents=1\r\nnado_occu=1\r\nnado_prim=0\r\nnado_supr=1\r\nnado_pust=1\r\n"
         "nado_vnesh=0\r\nnado_sort=0\r\nnado_dev=1\r\nged_path=/home/u\r\nnado_povtor=0\r\n"
+        "nado_sobyt=0\r\nnado_brak=0\r\nnado_istoch=0\r\nnado_ukaz=0\r\nnado_mesta=0\r\nnado_zhiv=0\r\nnado_kniga=0\r\n"
         "\r\n"
         "[Last]\r\n"
         "x=1\r\n";
@@ -175,7 +179,8 @@ TEST(Options, MissingSectionIsAddedAtTheEndAndLineEndsAreKept) {
     const QByteArray after = save_over(dir, "[Window]\nleft=10", Options{});
     EXPECT_TRUE(after.startsWith("[Window]\nleft=10\n\n[Main]\nnado_skvoz=1\n"));
     EXPECT_FALSE(after.contains('\r'));
-    EXPECT_TRUE(after.endsWith("persona1=1\nnado_povtor=0\n"));
+    EXPECT_TRUE(after.endsWith("persona1=1\nnado_povtor=0\nnado_sobyt=0\nnado_brak=0\nnado_istoch=0\n"
+                               "nado_ukaz=0\nnado_mesta=0\nnado_zhiv=0\nnado_kniga=0\n"));
 }
 
 TEST(Options, Windows1251FileIsReadAndRewrittenInWindows1251) {
@@ -244,6 +249,16 @@ TEST(Options, SetOptionAppliesOverrides) {
     EXPECT_TRUE(set_option(o, "nado_povtor", "1"));
     EXPECT_TRUE(o.nado_povtor);
     EXPECT_EQ(option_value(o, "nado_povtor"), "1");
+    const std::pair<const char*, bool Options::*> details[] = {
+        {"nado_sobyt", &Options::nado_sobyt}, {"nado_brak", &Options::nado_brak},
+        {"nado_istoch", &Options::nado_istoch}, {"nado_ukaz", &Options::nado_ukaz},
+        {"nado_mesta", &Options::nado_mesta}, {"nado_zhiv", &Options::nado_zhiv},
+        {"nado_kniga", &Options::nado_kniga}};
+    for (const auto& [key, field] : details) {
+        EXPECT_TRUE(set_option(o, key, "1")) << key;
+        EXPECT_TRUE(o.*field) << key;
+        EXPECT_EQ(option_value(o, key), "1") << key;
+    }
     EXPECT_TRUE(set_option(o, "fio_do", " <b> "));
     EXPECT_EQ(o.fio_do, " <b> ");
 

@@ -65,6 +65,13 @@ void TForm2Test::layout_matches_the_dialog() {
         {"chk5", "Как выводить", "Открыть роспись внешней программой", ""},
         {"chk7", "Как выводить", "Выгружать для wiki-проектов", ""},
         {"chk6", "Как выводить", "Сортировка полной росписи по ФИО", ""},
+        {"chk14", "Подробности", "Все события", ""},
+        {"chk15", "Подробности", "Браки", ""},
+        {"chk16", "Подробности", "Источники", ""},
+        {"chk17", "Подробности", "Указатель имён", ""},
+        {"chk18", "Подробности", "Указатель мест", ""},
+        {"chk19", "Подробности", "Скрывать живущих", ""},
+        {"chk20", "Подробности", "Книжное оформление", ""},
     };
     QStringList order = {"Button1", "Button2"};
     for (const Expect& e : expected) {
@@ -75,7 +82,7 @@ void TForm2Test::layout_matches_the_dialog() {
         QCOMPARE(qobject_cast<QGroupBox*>(b->parentWidget())->title(), QString::fromUtf8(e.group));
         order << e.name;
     }
-    QCOMPARE(d.findChildren<QCheckBox*>().size(), 14);
+    QCOMPARE(d.findChildren<QCheckBox*>().size(), 21);
     QCOMPARE(tab_chain(button(d, "Button1"), order.size()), order);
 }
 
