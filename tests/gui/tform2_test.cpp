@@ -40,8 +40,8 @@ void TForm2Test::layout_matches_the_dialog() {
     Options options;
     TForm2 d(options, nullptr);
     QCOMPARE(d.windowTitle(), QStringLiteral("Настройки"));
-    QCOMPARE(d.minimumSize(), QSize(316, 382));
-    QCOMPARE(d.maximumSize(), QSize(316, 382));
+    QCOMPARE(d.minimumSize(), QSize(316, 527));
+    QCOMPARE(d.maximumSize(), QSize(316, 527));
     QVERIFY(!(d.windowFlags() & Qt::WindowMinMaxButtonsHint));
     QVERIFY(d.windowFlags() & Qt::WindowCloseButtonHint);
     QCOMPARE(button(d, "Button1")->text(), QStringLiteral("Сохранить"));

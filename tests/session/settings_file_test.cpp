@@ -26,7 +26,9 @@ const char* const kSettings =
 TEST(SettingsFile, ReadAndWrittenBackInItsOwnEncoding) {
     const QString text = QString::fromUtf8(kSettings);
     const QString after = QString(text).replace(QStringLiteral("persona1=7\r\n"),
-                                                 QStringLiteral("persona1=8\r\nnado_povtor=0\r\n"));
+                                                 QStringLiteral("persona1=8\r\nnado_povtor=0\r\nnado_sobyt=0\r\nnado_brak=0\r\n"
+                                                                "nado_istoch=0\r\nnado_ukaz=0\r\nnado_mesta=0\r\n"
+                                                                "nado_zhiv=0\r\nnado_kniga=0\r\n"));
     struct Case {
         const char* name;
         QByteArray before;
