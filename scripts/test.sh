@@ -3,8 +3,9 @@
 #   --werror           compiler warnings are errors (TARVENGA_WERROR);
 #   (or CI=true)       .ci/run passes it
 #   --extras           also compiles the benchmarks (in build/) and the fuzz
-#                      targets (clang, in build-fuzz/) so that they cannot rot;
-#                      neither is run
+#                      targets (with --sanitize: in build-asan/, as file
+#                      replayers) so that they cannot rot; neither is run
+#                      beyond one replay of the test data
 #   --sanitize         also builds the core tests with AddressSanitizer and
 #   (or TARVENGA_SANITIZE=1)  UndefinedBehaviorSanitizer in build-asan/ and runs
 #                      them there; opt-in, as it about doubles the build time
@@ -33,22 +34,30 @@ QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" --timeout 600
 
 if [ "$sanitize" = 1 ]; then
     # The core and its tests only: the window tests add nothing the sanitizers
-    # would see in the core, and cost the most to build.
+    # would see in the core, and cost the most to build. -O1 and line tables
+    # only: the sanitizers' reports keep their file and line, the build is
+    # quicker. With --extras the fuzz targets are built here too (compiled by
+    # the project's compiler they replay files instead of fuzzing).
+    fuzz=()
+    targets=(tarvenga_core_tests tarvenga-cli)
+    if [ "$extras" = 1 ]; then fuzz+=(-DTARVENGA_BUILD_FUZZ=ON); targets+=(fuzz_targets); fi
     cmake -S "$top" -B "$top/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DTARVENGA_SANITIZE=ON -DTARVENGA_BUILD_GUI=OFF "${options[@]}" >/dev/null
-    cmake --build "$top/build-asan" -j"$(nproc)" --target tarvenga_core_tests tarvenga-cli
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
+        -DTARVENGA_SANITIZE=ON -DTARVENGA_BUILD_GUI=OFF "${fuzz[@]}" "${options[@]}" >/dev/null
+    cmake --build "$top/build-asan" -j"$(nproc)" --target "${targets[@]}"
     cd "$top/build-asan"
     ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --output-on-failure -j"$(nproc)" --timeout 600
-fi
-
-if [ "$extras" = 1 ]; then
-    # Compile only: the fuzz targets need clang's libFuzzer; the core is built
-    # again for them with the sanitizers, without the window and the tests.
-    # Warnings stay warnings here: clang warns of other things than the
-    # compiler the project's builds use.
-    CC=clang CXX=clang++ cmake -S "$top" -B "$top/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DTARVENGA_BUILD_FUZZ=ON -DTARVENGA_BUILD_GUI=OFF -DTARVENGA_BUILD_TESTS=OFF >/dev/null
-    cmake --build "$top/build-fuzz" -j"$(nproc)" --target \
-        fuzz_gedcom_import fuzz_dates fuzz_split_name fuzz_settings_file fuzz_wiki_text
+elif [ "$extras" = 1 ]; then
+    # The fuzz targets under libFuzzer want clang (not installed by default:
+    # apt-get install clang libclang-rt-dev); without it they are built as
+    # file replayers with the project's compiler.
+    if command -v clang++ >/dev/null; then
+        CC=clang CXX=clang++ cmake -S "$top" -B "$top/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            -DTARVENGA_BUILD_FUZZ=ON -DTARVENGA_BUILD_GUI=OFF -DTARVENGA_BUILD_TESTS=OFF >/dev/null
+    else
+        cmake -S "$top" -B "$top/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            -DTARVENGA_BUILD_FUZZ=ON -DTARVENGA_BUILD_GUI=OFF -DTARVENGA_BUILD_TESTS=OFF >/dev/null
+    fi
+    cmake --build "$top/build-fuzz" -j"$(nproc)" --target fuzz_targets
 fi
