@@ -14,6 +14,9 @@
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
+// A record whose lines hold more characters than this gets its note's room
+// at once (a smaller one lets the note grow as usual).
+constexpr qsizetype kLargeRecord = 1 << 16;
 
 // The level of a line: its first character when that is a digit followed by
 // a blank; -1 for any other line.
@@ -226,8 +229,17 @@ void GedcomReader::read_facts(qsizetype count, PersonRow& row) {
     Facts facts;
     OpenGroup group;
     note_.clear();
+    // A huge note (hundreds of megabytes of CONC and CONT lines) is held
+    // twice at most: its lines and the note being built from them. The note
+    // gets its room at once, as no more than the record's lines, instead of
+    // growing by copies; and the lines of a note on the person itself are
+    // let go as soon as they are in it (nothing else reads them).
+    qsizetype record_size = 0;
+    for (qsizetype i = 0; i < count; ++i) record_size += lines_[size_t(i)].size();
+    if (record_size > kLargeRecord) note_.reserve(record_size);
     bool notes_added = false;
     bool in_note = false;  // the CONC and CONT lines directly after an added note continue it
+    int note_level = 0;    // the level of the NOTE line the note began with
     qsizetype note_start = 0;
     for (qsizetype i = 0; i < count; ++i) {
         const QString& line = lines_[size_t(i)];
@@ -258,6 +270,7 @@ void GedcomReader::read_facts(qsizetype count, PersonRow& row) {
             if (in_note) {
                 if (tag == key("CONT")) note_ += kCrLf;
                 note_ += value_view(line);
+                if (note_level == 1 && level == 2) lines_[size_t(i)] = QString();
             }
             continue;
         }
@@ -268,6 +281,7 @@ void GedcomReader::read_facts(qsizetype count, PersonRow& row) {
         const bool note = tag == key("NOTE") || (tag == key("SNOT") && line.size() > 8 && line[6] == u'E' && line[7] == u' ');
         const QStringView value = tag == key("NOTE") ? value_view(line) : QStringView(line).mid(std::min<qsizetype>(8, line.size()));
         in_note = note && !(group.kind == Group::Birth && level > 1) && add_note(value);
+        note_level = level;
         notes_added |= in_note;
     }
     group.close(facts);
