@@ -16,13 +16,16 @@ quint8 pedi_index(const QString& pedi) {
     return 0;
 }
 
+// Every parameter is bound on every run (an empty text as NULL), so the
+// bindings need no clearing between rows.
 void bind(Statement& stmt, int index, const QString& text) {
-    if (!text.isEmpty()) stmt.bind_text(index, text);
+    if (text.isEmpty()) stmt.bind_null(index);
+    else stmt.bind_text(index, text);
 }
 
 void run(Statement& stmt) {
     stmt.run();
-    stmt.reset();
+    stmt.rewind();
 }
 
 }  // namespace
@@ -73,6 +76,7 @@ void FactWriter::source(qint32 n, const QString& title, const QString& author, c
 void FactWriter::citation(const CitationRow& row) {
     Statement& s = *citations_;
     if (row.event > 0) s.bind_int64(1, row.event);
+    else s.bind_null(1);
     s.bind_int64(2, row.owner);
     s.bind_int64(3, row.n);
     s.bind_int64(4, row.source);
@@ -126,6 +130,7 @@ void FactWriter::finish() {
         stmt->bind_int64(1, link.fam);
         stmt->bind_int64(2, link.n);
         if (link.pedi) stmt->bind_text(3, QStringView(kPedi[link.pedi]));
+        else stmt->bind_null(3);
         stmt->bind_int64(4, seq);
         run(*stmt);
     }

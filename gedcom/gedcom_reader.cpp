@@ -300,7 +300,9 @@ void GedcomReader::read_facts(qsizetype count, PersonRow& row) {
     if (facts.birth_date >= 0) {
         const QString raw = value_of(lines_[size_t(facts.birth_date)]);
         row.set(PersonRow::DR, raw);
-        if (const auto date = read_sort_date(dates2(raw))) row.dr2 = *date;
+        // The same value is read again for the birth event: the sort date is
+        // worked out once for both.
+        if (const auto& sort = facts_.sort_date(raw); sort.date) row.dr2 = *sort.date;
     } else if (facts.births) {
         row.set(PersonRow::DR, QStringLiteral("?"));
     }

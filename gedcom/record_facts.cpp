@@ -193,16 +193,15 @@ bool RecordFacts::is_event(qsizetype i, qsizetype end, int owner) const {
     return false;
 }
 
-// The stored sort date of a DATE value ("YYYY-MM-DD"), empty when the value
-// names no single day. Remembered for values met again; the memory is
-// dropped when it holds too many values, so that a tree of all different
-// dates does not keep them all.
-const QString& RecordFacts::date2_of(const QString& date) {
-    if (const auto it = date2_.constFind(date); it != date2_.cend()) return *it;
+// Remembered for values met again; the memory is dropped when it holds too
+// many values, so that a tree of all different dates does not keep them all.
+const RecordFacts::SortDate& RecordFacts::sort_date(const QString& value) {
+    if (const auto it = date2_.constFind(value); it != date2_.cend()) return *it;
     if (date2_.size() >= 65536) date2_.clear();
-    QString date2;
-    if (const auto sort = read_sort_date(dates2(date))) date2 = iso_date(*sort);
-    return *date2_.insert(date, date2);
+    SortDate sort;
+    sort.date = read_sort_date(dates2(value));
+    if (sort.date) sort.iso = iso_date(*sort.date);
+    return *date2_.insert(value, std::move(sort));
 }
 
 void RecordFacts::event(int owner, qint32 n, qsizetype i, qsizetype end) {
@@ -215,7 +214,7 @@ void RecordFacts::event(int owner, qint32 n, qsizetype i, qsizetype end) {
     if (const qsizetype k = find(i + 1, end, 2, u"TYPE"); k >= 0) row.type = text_at(k);
     if (const qsizetype k = find(i + 1, end, 2, u"DATE"); k >= 0) {
         row.date = parsed_[size_t(k)].value.toString();
-        row.date2 = date2_of(row.date);
+        row.date2 = sort_date(row.date).iso;
         // A phrase given beside the date is shown after it, as a phrase in
         // parentheses written in the date itself is.
         if (const qsizetype p = find(k + 1, group_end(k), 3, u"PHRASE"); p >= 0)

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QDate>
 #include <QHash>
 #include <QString>
 #include <QStringView>
 #include <QtGlobal>
+#include <optional>
 #include <vector>
 
 class FactWriter;
@@ -41,8 +43,16 @@ public:
 
     const DanglingLinks& dangling() const { return dangling_; }
 
+    // The sort date of a DATE value: the day it names, if a single one, and
+    // that day as DATE2 stores it ("YYYY-MM-DD", empty without a day).
+    // Remembered by value, for the person's birth date and its event alike.
+    struct SortDate {
+        std::optional<QDate> date;
+        QString iso;
+    };
+    const SortDate& sort_date(const QString& value);
+
 private:
-    const QString& date2_of(const QString& date);
     struct Line {
         int level;
         QStringView tag;
@@ -69,6 +79,6 @@ private:
     std::vector<Line> parsed_;             // the record's lines, kept from record to record
     // DATE2 of each DATE value met so far: trees repeat the same dates (a year,
     // "ABT 1850") many times, and the sort date is a pure function of the value.
-    QHash<QString, QString> date2_;
+    QHash<QString, SortDate> date2_;
     const std::vector<qint64>* line_nos_ = nullptr;
 };

@@ -32,8 +32,9 @@ Statement& RowWriter::statement(const char* table, unsigned mask, const char* co
 }
 
 // A row is bound field by field, straight from the reader's values; its
-// statement is found by its set of fields. A row costs no allocation beyond
-// the UTF-8 copies of its texts that SQLite takes over.
+// statement is found by its set of fields, all of which it binds, so the
+// statement is only rewound between rows. Short texts are bound from the
+// statement's own buffers: a row costs no allocation.
 void RowWriter::insert(const PersonRow& row) {
     unsigned mask = 0;
     for (int f = 0; f < PersonRow::kFieldCount; ++f) {
@@ -56,7 +57,7 @@ void RowWriter::insert(const PersonRow& row) {
         else stmt.bind_text(index, *row.text[f]);
     }
     stmt.run();
-    stmt.reset();
+    stmt.rewind();
 }
 
 void RowWriter::insert(const FamilyRow& row) {
@@ -70,5 +71,5 @@ void RowWriter::insert(const FamilyRow& row) {
     for (unsigned f = 0; f < 3; ++f)
         if (*fields[f]) stmt.bind_int64(++index, **fields[f]);
     stmt.run();
-    stmt.reset();
+    stmt.rewind();
 }

@@ -11,6 +11,7 @@
 #include <QStringEncoder>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -19,6 +20,9 @@
 namespace {
 
 constexpr int kBusyTimeoutMs = 3000;
+// Texts up to this many bytes of UTF-8 are bound from a statement's own
+// buffers; longer ones (notes) from memory SQLite frees.
+constexpr qsizetype kShortText = 4096;
 
 QString native(const QString& path) { return file_names::shown(path); }
 
@@ -110,7 +114,7 @@ bool can_write(const QString& path) {
 // ---------------------------------------------------------------- Statement
 
 Statement::Statement(sqlite3* db, sqlite3_stmt* stmt, QString sql)
-    : db_(db), stmt_(stmt), sql_(std::move(sql)) {}
+    : db_(db), stmt_(stmt), sql_(std::move(sql)), texts_(size_t(std::max(sqlite3_bind_parameter_count(stmt), 0))) {}
 
 Statement::~Statement() { sqlite3_finalize(stmt_); }
 
@@ -124,6 +128,8 @@ void Statement::reset() {
     sqlite3_reset(stmt_);
     sqlite3_clear_bindings(stmt_);
 }
+
+void Statement::rewind() { sqlite3_reset(stmt_); }
 
 void Statement::bind(int index, const QVariant& value) {
     int rc;
@@ -160,16 +166,32 @@ void Statement::bind(int index, const QVariant& value) {
 }
 
 void Statement::bind_text(int index, QStringView text) {
-    // The UTF-8 text is written straight into memory SQLite takes over, so the
-    // value is neither copied again nor freed twice.
     QStringEncoder encoder(QStringEncoder::Utf8);
     const qsizetype room = encoder.requiredSpace(text.size());
+    // A short text goes into this parameter's own buffer, which SQLite reads
+    // in place until the parameter is bound again.
+    if (room <= kShortText && index >= 1 && size_t(index) <= texts_.size()) {
+        std::string& buffer = texts_[size_t(index) - 1];
+        buffer.resize(size_t(room));
+        const char* end = encoder.appendToBuffer(buffer.data(), text);
+        if (sqlite3_bind_text64(stmt_, index, buffer.data(), static_cast<sqlite3_uint64>(end - buffer.data()),
+                                SQLITE_STATIC, SQLITE_UTF8) != SQLITE_OK)
+            fail("bind");
+        return;
+    }
+    // A long one is written straight into memory SQLite takes over, so the
+    // value is neither copied again nor freed twice, and no buffer of ours
+    // keeps its size afterwards.
     auto* buffer = static_cast<char*>(sqlite3_malloc64(static_cast<sqlite3_uint64>(room) + 1));
     if (!buffer) fail("bind");
     const char* end = encoder.appendToBuffer(buffer, text);
     if (sqlite3_bind_text64(stmt_, index, buffer, static_cast<sqlite3_uint64>(end - buffer), sqlite3_free,
                             SQLITE_UTF8) != SQLITE_OK)
         fail("bind");
+}
+
+void Statement::bind_null(int index) {
+    if (sqlite3_bind_null(stmt_, index) != SQLITE_OK) fail("bind");
 }
 
 void Statement::bind_int64(int index, qint64 value) {

@@ -2,6 +2,8 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <string>
+#include <vector>
 #include <QStringView>
 #include <QVariant>
 #include <map>
@@ -20,12 +22,16 @@ public:
     Statement& operator=(const Statement&) = delete;
 
     void reset();                                  // clears bindings too
+    // Makes the statement ready to run again with the values still bound:
+    // for bulk inserts that bind every parameter each time anyway.
+    void rewind();
     void bind(int index, const QVariant& value);   // 1-based; null QVariant binds NULL
     void bind(const char* name, const QVariant& value);
     // The same for a text and an integer without a QVariant: bulk inserts
     // bind millions of values.
     void bind_text(int index, QStringView text);
     void bind_int64(int index, qint64 value);
+    void bind_null(int index);
     bool step();                                   // true while a row is available
     void run();                                    // steps a statement that returns no rows
     int column_count() const;
@@ -44,6 +50,10 @@ private:
     sqlite3* db_;
     sqlite3_stmt* stmt_;
     QString sql_;
+    // The UTF-8 form of each short text bound, one per parameter, kept
+    // between runs so that binding a text allocates nothing; SQLite reads it
+    // in place. Sized once, so that no buffer moves while it is bound.
+    std::vector<std::string> texts_;
 };
 
 // The connection `con1`: one SQLite database file. Every failure throws
