@@ -232,6 +232,61 @@ std::optional<QDate> read_sort_date(const QString& sort_text) {
     return date;
 }
 
+namespace {
+
+bool is_ascii_digit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+int digits_value(QStringView text) {
+    int v = 0;
+    for (QChar c : text) v = v * 10 + (c.unicode() - u'0');
+    return v;
+}
+
+// The month of a three-letter GEDCOM month name in any case, 1..12; 0 for
+// anything else.
+int month_of(QStringView name) {
+    static constexpr const char* kNames[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                             "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    char upper[3];
+    for (int i = 0; i < 3; ++i) {
+        const char16_t c = name[i].unicode();
+        if (c >= u'a' && c <= u'z') upper[i] = char(c - u'a' + 'A');
+        else if (c >= u'A' && c <= u'Z') upper[i] = char(c);
+        else return 0;
+    }
+    for (int m = 0; m < 12; ++m)
+        if (std::equal(upper, upper + 3, kNames[m])) return m + 1;
+    return 0;
+}
+
+}  // namespace
+
+std::optional<QDate> sort_date(const QString& value) {
+    const QStringView v(value);
+    // "1850": the first of January.
+    if (v.size() == 4 && std::all_of(v.begin(), v.end(), is_ascii_digit)) {
+        const int year = digits_value(v);
+        if (year == 0) return std::nullopt;
+        return QDate(year, 1, 1);
+    }
+    // "12 MAR 1850" and "2 MAR 1850".
+    const qsizetype day_digits = v.size() == 11 ? 2 : v.size() == 10 ? 1 : 0;
+    if (day_digits > 0) {
+        const QStringView day = v.first(day_digits);
+        const QStringView year = v.last(4);
+        if (std::all_of(day.begin(), day.end(), is_ascii_digit) && v[day_digits] == u' ' &&
+            v[day_digits + 4] == u' ' && std::all_of(year.begin(), year.end(), is_ascii_digit)) {
+            if (const int month = month_of(v.mid(day_digits + 1, 3))) {
+                const int y = digits_value(year);
+                const QDate date(y, month, digits_value(day));
+                if (y == 0 || !date.isValid()) return std::nullopt;
+                return date;
+            }
+        }
+    }
+    return read_sort_date(dates2(value));
+}
+
 // Written digit by digit: a formatted print per row costs more than the rest
 // of an imported row's conversions together.
 QString iso_date(const QDate& d) {

@@ -49,6 +49,11 @@ QString dates2(const QString& value);
 // "CAL1900", "?" and a year 0 all fail. Independent of the machine's locale.
 std::optional<QDate> read_sort_date(const QString& sort_text);
 
+// The day a DATE value sorts by: the same as read_sort_date(dates2(value)),
+// found without the text steps for the plain forms most dates take
+// ("12 MAR 1850", "1850"). The import reads one for every dated event.
+std::optional<QDate> sort_date(const QString& value);
+
 // The stored form of a date: "YYYY-MM-DD" (a year outside 0..9999 keeps its
 // sign and all its digits, "-044-03-15").
 QString iso_date(const QDate& d);

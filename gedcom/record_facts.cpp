@@ -199,7 +199,7 @@ const RecordFacts::SortDate& RecordFacts::sort_date(const QString& value) {
     if (const auto it = date2_.constFind(value); it != date2_.cend()) return *it;
     if (date2_.size() >= 65536) date2_.clear();
     SortDate sort;
-    sort.date = read_sort_date(dates2(value));
+    sort.date = ::sort_date(value);
     if (sort.date) sort.iso = iso_date(*sort.date);
     return *date2_.insert(value, std::move(sort));
 }

@@ -1,7 +1,10 @@
 #include "base/dates.h"
 #include "support/qt_print.h"
 
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -168,4 +171,28 @@ TEST(Dates, SortTextReadsAsTheFirstDayMeant) {
     EXPECT_EQ(read_sort_date(dates2(QStringLiteral("FROM MAR 1900 TO 1910"))), QDate(1900, 3, 1));
     EXPECT_EQ(read_sort_date(dates2(QStringLiteral("5 JAN 1900 (крещён)"))), QDate(1900, 1, 5));
     EXPECT_FALSE(read_sort_date(dates2(QStringLiteral("(в молодости)"))).has_value());
+}
+
+// The quick reading of plain dates gives what the full text steps give: the
+// plain forms and their near misses, then every DATE value of the real files.
+TEST(Dates, SortDateAgreesWithTheSortText) {
+    std::vector<QString> values;
+    for (const char* v : {"12 MAR 1850", "2 mar 1850", "02 Mar 1850", "31 FEB 1850", "0 JAN 1900",
+                          "00 JAN 1900", "29 FEB 1900", "29 FEB 2000", "1 JAN 0000", "1 JAN 0850",
+                          "1850", "0000", "0850", "12 MAR  1850", "12 MAX 1850", "12 MAR 185",
+                          " 12 MAR 1850", "12 MAR 1850 ", "12 JUL 1850", "ABT 1850", "MAR 1850",
+                          "1 DEC 9999", "12 МАР 1850", "1２ MAR 1850"})
+        values.push_back(QString::fromUtf8(v));
+    const QDir real(QStringLiteral(TARVENGA_REAL_GEDCOM_DIR));
+    for (const QFileInfo& file : real.entryInfoList({QStringLiteral("*.ged")}, QDir::Files)) {
+        QFile f(file.filePath());
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        while (!f.atEnd()) {
+            const QString line = QString::fromUtf8(f.readLine()).trimmed();
+            const qsizetype at = line.indexOf(QStringLiteral(" DATE "));
+            if (at > 0 && at < 4) values.push_back(line.mid(at + 6));
+        }
+    }
+    for (const QString& v : values)
+        EXPECT_EQ(sort_date(v), read_sort_date(dates2(v))) << v.toStdString();
 }
