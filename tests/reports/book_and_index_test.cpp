@@ -252,4 +252,24 @@ TEST_F(BookAndIndex, PlaceIndexAndTheWikiForm) {
     EXPECT_TRUE(all.contains(QStringLiteral("* г. Тверь — 1, 3-1")));
 }
 
+// The description of all persons: one own key per entry, its running
+// number; the index names each person once.
+TEST_F(BookAndIndex, DescriptionOfAllPersonsIsIndexedByNumber) {
+    sample();
+    t.unit.options().nado_ukaz = true;
+    t.unit.options().nado_deti = true;
+    t.unit.all_persons();
+    const QStringList lines = section(QStringLiteral("Указатель имён"));
+    qsizetype entries = 0;
+    for (const Paragraph& p : t.unit.document().paragraphs())
+        if (p.bold_length > 0) ++entries;
+    EXPECT_EQ(lines.size(), entries);
+    for (const QString& line : lines) {
+        const IndexLine l = parse(line);
+        ASSERT_EQ(l.own.size(), 1) << line.toStdString();
+        EXPECT_TRUE(block_of(t.unit.document().paragraphs(), l.own[0]).startsWith(l.own[0] + ". " + l.name))
+            << line.toStdString();
+    }
+}
+
 }  // namespace
