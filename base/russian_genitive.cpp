@@ -107,6 +107,40 @@ Sex sex_of(const QStringList& words, NameSex sex) {
     return sex == NameSex::man_unless_named ? Sex::man : Sex::unknown;
 }
 
+// Declines the Cyrillic runs of letters of `word` (the halves of a double
+// name, "Римский-Корсаков", "Каролина_Татьяна"), leaving brackets, commas,
+// Roman numerals and other marks as they are.
+QString decline_runs(const QString& word, Sex s, Part as) {
+    QString out;
+    QString run;
+    auto flush = [&] {
+        if (cyrillic_word(run)) out += s == Sex::man ? man_word(run, as) : woman_word(run, as);
+        else out += run;
+        run.clear();
+    };
+    for (const QChar c : word) {
+        const bool letter = (c.unicode() >= 0x0410 && c.unicode() <= 0x044F) || c == u'ё' || c == u'Ё';
+        if (letter) {
+            run += c;
+            continue;
+        }
+        flush();
+        out += c;
+    }
+    flush();
+    return out;
+}
+
+// A word of other letters than Cyrillic (with the marks that join names)
+// is a foreign name, and stays as written.
+bool foreign(const QString& word) {
+    for (const QChar c : word)
+        if (c.isLetter() && !((c.unicode() >= 0x0410 && c.unicode() <= 0x044F) || c == u'ё' || c == u'Ё') &&
+            c != u'I' && c != u'V' && c != u'X')
+            return true;
+    return false;
+}
+
 }  // namespace
 
 QString genitive_name(const QString& fio, NameSex sex) {
@@ -116,21 +150,16 @@ QString genitive_name(const QString& fio, NameSex sex) {
     if (s == Sex::unknown) return fio;
     const Part parts[] = {Part::surname, Part::given, Part::patronymic};
     qsizetype part = 0;
+    bool in_brackets = false;
     for (QString& word : words) {
-        // A maiden name in brackets after the surname is a surname too and
-        // takes no place of its own: "Петрова (Иванова) Наталья".
-        const bool bracketed = part == 1 && word.size() > 2 && word.startsWith(u'(') && word.endsWith(u')');
-        if (part >= 3) break;
+        // Maiden and earlier names in brackets are surnames too and take no
+        // place of their own: "Гончарова (Пушкина, Ланская) Наталья".
+        const bool bracketed = in_brackets || word.startsWith(u'(');
+        in_brackets = bracketed && !word.endsWith(u')');
+        if (!bracketed && part >= 3) break;
         const Part as = bracketed ? Part::surname : parts[part];
         if (!bracketed) ++part;
-        QString core = bracketed ? word.mid(1, word.size() - 2) : word;
-        if (!cyrillic_word(core)) continue;
-        // A double surname declines in both halves (Римский-Корсаков).
-        QStringList halves = core.split(u'-');
-        for (QString& half : halves)
-            if (half.size() >= 2) half = s == Sex::man ? man_word(half, as) : woman_word(half, as);
-        core = halves.join(u'-');
-        word = bracketed ? u'(' + core + u')' : core;
+        if (!foreign(word)) word = decline_runs(word, s, as);
     }
     return words.join(u' ');
 }
