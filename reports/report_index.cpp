@@ -13,8 +13,11 @@
 
 namespace {
 
+// Keys arrive in the order of the entries, and an entry's clauses all come
+// before the next entry's: a key already listed is the last one. (A place
+// of every other entry has tens of thousands of keys; no search of them.)
 void add_once(QStringList& keys, const QString& key) {
-    if (!keys.contains(key)) keys << key;
+    if (keys.isEmpty() || keys.constLast() != key) keys << key;
 }
 
 // "1, 4-1; упом. 2-1, 3-1": own entries first, then the entries that only
@@ -62,7 +65,8 @@ void ReportIndex::mention(qint64 person_no) {
     auto [it, added] = persons_.try_emplace(person_no);
     if (added) person_order_.push_back(person_no);
     Keys& keys = it->second.keys;
-    if (!current_key_.isEmpty() && !keys.own.contains(current_key_)) add_once(keys.mentioned, current_key_);
+    const bool own_entry = !keys.own.isEmpty() && keys.own.constLast() == current_key_;
+    if (!current_key_.isEmpty() && !own_entry) add_once(keys.mentioned, current_key_);
 }
 
 void ReportIndex::mention_children(qint64 family) {
