@@ -252,6 +252,21 @@ TEST_F(BookAndIndex, PlaceIndexAndTheWikiForm) {
     EXPECT_TRUE(all.contains(QStringLiteral("* г. Тверь — 1, 3-1")));
 }
 
+// Names and places are data in the wiki form's index too: markup in them is
+// written inside <nowiki>.
+TEST_F(BookAndIndex, WikiIndexEscapesItsData) {
+    person(1, "Иванов [[Иван]]", 0);
+    t.exec(QStringLiteral("UPDATE Persons SET PLACE_R = '{{Москва}}' WHERE N = 1"));
+    Options& o = t.unit.options();
+    o.nado_ukaz = true;
+    o.nado_mesta = true;
+    o.nado_wiki = true;
+    build(ReportKind::Descending, 1);
+    const QStringList all = texts();
+    EXPECT_TRUE(all.contains(QStringLiteral("* <nowiki>Иванов [[Иван]] — 1</nowiki>"))) << all.join('\n').toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("* <nowiki>{{Москва}} — 1</nowiki>"))) << all.join('\n').toStdString();
+}
+
 // The description of all persons: one own key per entry, its running
 // number; the index names each person once.
 TEST_F(BookAndIndex, DescriptionOfAllPersonsIsIndexedByNumber) {
