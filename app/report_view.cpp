@@ -61,6 +61,18 @@ void ReportView::append_one(QTextCursor& cursor, const Paragraph& paragraph) {
     regular.setFontWeight(QFont::Normal);
     // The first paragraph goes into the empty block every text document has.
     if (shown_ > 0) cursor.insertBlock(QTextBlockFormat(), regular);
+    if (paragraph.style != ParagraphStyle::body) {
+        // A title or heading: bold and larger than the body text.
+        QTextCharFormat heading = regular;
+        heading.setFontWeight(QFont::Bold);
+        const double scale = paragraph.style == ParagraphStyle::title      ? 1.5
+                             : paragraph.style == ParagraphStyle::heading1 ? 1.33
+                                                                           : 1.17;
+        heading.setFontPointSize(report_base_font().pixelSize() * 0.75 * scale);
+        cursor.insertText(paragraph.text, heading);
+        ++shown_;
+        return;
+    }
     const int bold_units = code_points::utf16_offset(paragraph.text, paragraph.bold_length);
     if (bold_units > 0) {
         QTextCharFormat bold = regular;

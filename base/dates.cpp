@@ -175,6 +175,12 @@ QString dates(const QString& value) {
     return t.empty() ? phrase : to_qstring(t) + u' ' + phrase;
 }
 
+QString book_dates(const QString& display) {
+    QString out = display;
+    out.replace(QStringLiteral("ст.стиль:"), QStringLiteral("ст. ст. "));
+    return out.trimmed();
+}
+
 QString dates2(const QString& value) {
     QString rest = value;
     take_phrase(rest);

@@ -30,6 +30,11 @@
 // after one blank.
 QString dates(const QString& value);
 
+// A display text of dates() as a printed book writes it: the Julian mark
+// "ст.стиль:" becomes the abbreviation "ст. ст. " ("ст.стиль:06.11.1673" ->
+// "ст. ст. 06.11.1673"); the rest stays as it is.
+QString book_dates(const QString& display);
+
 // Sort text, day.month.year, from which the birth date used for ordering is
 // read: the phrase is dropped, a range or a period keeps its first date
 // ("FROM 1900 TO 1910" and "BET 1900 AND 1910" -> "01.01.1900", "TO 1910" ->

@@ -15,6 +15,8 @@ set(TARVENGA_BASE_SOURCES
   base/options.cpp
   base/options.h
   base/report_kind.h
+  base/russian_genitive.cpp
+  base/russian_genitive.h
   base/russian_order.cpp
   base/russian_order.h
   base/russian_plural.cpp

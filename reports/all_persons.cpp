@@ -7,7 +7,10 @@
 #include "reports/phrases.h"
 #include "reports/registers/register_rest.h"
 #include "reports/report_frame.h"
+#include "reports/report_index.h"
 #include "store/database.h"
+
+#include <optional>
 
 void write_all_persons(ReportContext& u) {
     u.report_kind = ReportKind::AllPersons;
@@ -42,7 +45,11 @@ void write_all_persons(ReportContext& u) {
     u.document.clear_document();
     u.document.set_title(phrases::kTitleAllPersons);
     u.ui.process_messages();
+    report_frame::write_book_title(u, phrases::kBookTitleAllPersons);
     if (u.options.nado_wiki) report_frame::write_wiki_opening(u, phrases::kTitleAllPersons);
+    std::optional<ReportIndex> index;
+    if (u.options.nado_ukaz || u.options.nado_mesta) index.emplace(u.dm.con1);
+    const IndexScope indexing(u, index ? &*index : nullptr);
 
     {
         // One read transaction for the whole walk: SQLite then takes its file
@@ -58,6 +65,7 @@ void write_all_persons(ReportContext& u) {
     }
 
     report_frame::write_closing(u);
+    if (index) report_index::write_indexes(u, *index);
     // The menus come back once the file is saved, before the report is
     // announced; every person left out for want of a name saves the file all
     // the same, but announces nothing.

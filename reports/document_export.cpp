@@ -11,6 +11,7 @@
 #include <exception>
 #include <QDir>
 #include <QFileInfo>
+#include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -52,6 +53,32 @@ QTextCharFormat base_format() {
     return f;
 }
 
+// The heading level a role takes in Qt's document (its HTML writer turns it
+// into <h1>..<h3>): the title 1, the headings below it 2 and 3; 0 for body text.
+int heading_level(ParagraphStyle style) {
+    switch (style) {
+    case ParagraphStyle::title: return 1;
+    case ParagraphStyle::heading1: return 2;
+    case ParagraphStyle::heading2: return 3;
+    case ParagraphStyle::body: break;
+    }
+    return 0;
+}
+
+// A paragraph with a role: its heading level, bold, a size of its own.
+void insert_role(QTextCursor& cursor, const Paragraph& p, const QTextCharFormat& plain) {
+    const int level = heading_level(p.style);
+    QTextBlockFormat block = cursor.blockFormat();
+    block.setHeadingLevel(level);
+    if (p.style == ParagraphStyle::title) block.setAlignment(Qt::AlignHCenter);
+    cursor.setBlockFormat(block);
+    QTextCharFormat format = plain;
+    format.setFontWeight(QFont::Bold);
+    format.setFontPointSize(level == 1 ? 18 : level == 2 ? 16 : 14);
+    cursor.setBlockCharFormat(format);
+    cursor.insertText(p.text, format);
+}
+
 void fill(QTextDocument& out, const ReportDocument& document, bool with_title) {
     if (with_title && !document.title().isEmpty())
         out.setMetaInformation(QTextDocument::DocumentTitle, document.title());
@@ -61,9 +88,17 @@ void fill(QTextDocument& out, const ReportDocument& document, bool with_title) {
     QTextCursor cursor(&out);
     cursor.beginEditBlock();
     bool first = true;
+    bool after_role = false;
     for (const Paragraph& p : document.paragraphs()) {
-        if (!first) cursor.insertBlock();
+        // A block after a title or heading must not inherit its heading level.
+        if (!first && after_role) cursor.insertBlock(QTextBlockFormat());
+        else if (!first) cursor.insertBlock();
         first = false;
+        after_role = p.style != ParagraphStyle::body;
+        if (after_role) {
+            insert_role(cursor, p, plain);
+            continue;
+        }
         cursor.setBlockCharFormat(plain);
         const int split = code_points::utf16_offset(p.text, p.bold_length);
         if (split > 0) cursor.insertText(p.text.left(split), bold);

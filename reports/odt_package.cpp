@@ -174,6 +174,29 @@ void write_text(QXmlStreamWriter& xml, const std::u32string& all, size_t from, s
     flush();
 }
 
+// The element and paragraph style of each role: headings are text:h with
+// their outline level, so the navigator of an office program lists them.
+struct RoleElement {
+    const char* element;
+    const char* style;
+    int outline_level;  // 0: none
+};
+
+RoleElement element_of(ParagraphStyle style) {
+    switch (style) {
+    case ParagraphStyle::title: return {"p", "Title", 0};
+    case ParagraphStyle::heading1: return {"h", "Heading_20_1", 1};
+    case ParagraphStyle::heading2: return {"h", "Heading_20_2", 2};
+    case ParagraphStyle::body: break;
+    }
+    return {"p", "Standard", 0};
+}
+
+bool has_roles(const std::vector<Paragraph>& paragraphs) {
+    return std::any_of(paragraphs.begin(), paragraphs.end(),
+                       [](const Paragraph& p) { return p.style != ParagraphStyle::body; });
+}
+
 QByteArray content_xml(const std::vector<Paragraph>& paragraphs) {
     QByteArray bytes;
     QXmlStreamWriter xml(&bytes);
@@ -193,8 +216,11 @@ QByteArray content_xml(const std::vector<Paragraph>& paragraphs) {
         const QList<uint> ucs4 = p.text.toUcs4();
         const std::u32string all(ucs4.begin(), ucs4.end());
         const size_t split = std::min<size_t>(size_t(std::max(p.bold_length, 0)), all.size());
-        xml.writeStartElement(kText, QStringLiteral("p"));
-        xml.writeAttribute(kText, QStringLiteral("style-name"), QStringLiteral("Standard"));
+        const RoleElement role = element_of(p.style);
+        xml.writeStartElement(kText, QString::fromLatin1(role.element));
+        xml.writeAttribute(kText, QStringLiteral("style-name"), QString::fromLatin1(role.style));
+        if (role.outline_level > 0)
+            xml.writeAttribute(kText, QStringLiteral("outline-level"), QString::number(role.outline_level));
         if (split > 0) {
             xml.writeStartElement(kText, QStringLiteral("span"));
             xml.writeAttribute(kText, QStringLiteral("style-name"), QStringLiteral("Bold"));
@@ -211,7 +237,33 @@ QByteArray content_xml(const std::vector<Paragraph>& paragraphs) {
     return bytes;
 }
 
-QByteArray styles_xml() {
+// One named paragraph style of a role: bold, its size, centred or not, and
+// the outline level of a heading.
+void write_role_style(QXmlStreamWriter& xml, const QString& name, const QString& display, const QString& size,
+                      int outline_level, bool centred) {
+    xml.writeStartElement(kStyle, QStringLiteral("style"));
+    xml.writeAttribute(kStyle, QStringLiteral("name"), name);
+    xml.writeAttribute(kStyle, QStringLiteral("display-name"), display);
+    xml.writeAttribute(kStyle, QStringLiteral("family"), QStringLiteral("paragraph"));
+    xml.writeAttribute(kStyle, QStringLiteral("parent-style-name"), QStringLiteral("Standard"));
+    xml.writeAttribute(kStyle, QStringLiteral("next-style-name"), QStringLiteral("Standard"));
+    if (outline_level > 0)
+        xml.writeAttribute(kStyle, QStringLiteral("default-outline-level"), QString::number(outline_level));
+    xml.writeAttribute(kStyle, QStringLiteral("class"), outline_level > 0 ? QStringLiteral("text")
+                                                                          : QStringLiteral("chapter"));
+    xml.writeEmptyElement(kStyle, QStringLiteral("paragraph-properties"));
+    xml.writeAttribute(kFo, QStringLiteral("margin-top"), QStringLiteral("0.42cm"));
+    xml.writeAttribute(kFo, QStringLiteral("margin-bottom"), QStringLiteral("0.21cm"));
+    xml.writeAttribute(kFo, QStringLiteral("keep-with-next"), QStringLiteral("always"));
+    if (centred) xml.writeAttribute(kFo, QStringLiteral("text-align"), QStringLiteral("center"));
+    xml.writeEmptyElement(kStyle, QStringLiteral("text-properties"));
+    xml.writeAttribute(kFo, QStringLiteral("font-size"), size);
+    xml.writeAttribute(kFo, QStringLiteral("font-weight"), QStringLiteral("bold"));
+    xml.writeAttribute(kStyle, QStringLiteral("font-weight-complex"), QStringLiteral("bold"));
+    xml.writeEndElement();
+}
+
+QByteArray styles_xml(bool with_roles) {
     QByteArray bytes;
     QXmlStreamWriter xml(&bytes);
     start_document(xml, QStringLiteral("document-styles"));
@@ -249,6 +301,13 @@ QByteArray styles_xml() {
     xml.writeEmptyElement(kStyle, QStringLiteral("paragraph-properties"));
     xml.writeAttribute(kFo, QStringLiteral("text-align"), QStringLiteral("center"));
     xml.writeEndElement();
+    if (with_roles) {
+        write_role_style(xml, QStringLiteral("Title"), QStringLiteral("Title"), QStringLiteral("18pt"), 0, true);
+        write_role_style(xml, QStringLiteral("Heading_20_1"), QStringLiteral("Heading 1"), QStringLiteral("16pt"),
+                         1, false);
+        write_role_style(xml, QStringLiteral("Heading_20_2"), QStringLiteral("Heading 2"), QStringLiteral("14pt"),
+                         2, false);
+    }
     xml.writeEndElement();  // styles
 
     // A4 with 2 cm margins, as out.rtf.
@@ -327,7 +386,7 @@ QByteArray odt_package(const std::vector<Paragraph>& paragraphs, const QString& 
     zip.add("mimetype", mime, false);  // first and uncompressed: how readers know the type
     zip.add("META-INF/manifest.xml", manifest_xml(mime), true);
     zip.add("content.xml", content_xml(paragraphs), true);
-    zip.add("styles.xml", styles_xml(), true);
+    zip.add("styles.xml", styles_xml(has_roles(paragraphs)), true);
     zip.add("meta.xml", meta_xml(title), true);
     return zip.finish();
 }

@@ -8,6 +8,7 @@
 #include "reports/registers/family_links.h"
 #include "reports/phrases.h"
 #include "reports/registers/register_codes.h"
+#include "reports/report_index.h"
 #include "reports/wiki_text.h"
 #include "store/family_queries.h"
 #include "store/statements.h"
@@ -57,6 +58,7 @@ QString PersonEntry::poisk_detey() {
     const std::vector<qint64> families = links_ ? links_->families_of(p) : families_of(dm.con1, p);
     QStringList names;
     for (const qint64 family : families) {
+        if (u_.index) u_.index->mention_children(family);
         if (links_) {
             for (const FamilyLinks::Child& c : links_->children(family))
                 if (!c.fio_null) names << data(links_->name(c));
@@ -80,6 +82,7 @@ QString PersonEntry::parent_name(const QVariant& person_no) {
     QueryCloser closer(q);
     q.open();
     if (q.eof() || q.is_null("FIO")) return {};
+    if (u_.index) u_.index->mention(person_no.toLongLong());
     return data(q.field("FIO").toString());
 }
 
@@ -151,9 +154,12 @@ QString PersonEntry::numbered_name(const QString& name, const QString& n) {
 
 QString PersonEntry::life_dates() {
     TableDataset& p = u_.dm.tbl1;
-    const QString birth = data(dates(text_of(p, "DR").value_or(QStringLiteral("?"))));
-    const QString death = data(dates(text_of(p, "DD").value_or(QString())));
-    if (!death.isEmpty()) return u'(' + birth + u'-' + death + QStringLiteral(").");
+    const bool book = u_.options.nado_kniga;
+    auto shown = [&](const QString& value) { return data(book ? book_dates(dates(value)) : dates(value)); };
+    const QString birth = shown(text_of(p, "DR").value_or(QStringLiteral("?")));
+    const QString death = shown(text_of(p, "DD").value_or(QString()));
+    const QString dash = book ? phrases::kEnDash : QStringLiteral("-");
+    if (!death.isEmpty()) return u'(' + birth + dash + death + QStringLiteral(").");
     return phrases::kBorn + birth + u'.';
 }
 
@@ -161,9 +167,15 @@ QString PersonEntry::clauses() {
     TableDataset& p = u_.dm.tbl1;
     const Options& o = u_.options;
     QString text;
-    if (const auto place = text_of(p, "PLACE_R")) text += phrases::kBirthPlace + data(*place) + u'.';
+    if (const auto place = text_of(p, "PLACE_R")) {
+        text += phrases::kBirthPlace + data(*place) + u'.';
+        if (u_.index) u_.index->place(*place);
+    }
     if (o.nado_m_zh)
-        if (const auto place = text_of(p, "PLACE")) text += phrases::kResidence + data(*place) + u'.';
+        if (const auto place = text_of(p, "PLACE")) {
+            text += phrases::kResidence + data(*place) + u'.';
+            if (u_.index) u_.index->place(*place);
+        }
     if (o.nado_occu)
         if (const auto occu = text_of(p, "OCCU")) text += phrases::kOccupation + data(*occu) + u'.';
     if (o.nado_deti) text += poisk_detey();
@@ -182,6 +194,7 @@ void PersonEntry::write_entry(bool with_parents) {
     const QString fio = text_of(p, "FIO").value_or(QString());
     const QString name = fio.isEmpty() ? QString() : data(fio) + u'.';
     if (u.report_kind == kAllPersons && u.options.nado_pust && name.isEmpty()) return;
+    if (u.index) report_index::begin_entry(u, code());
     const QString parents = with_parents ? parents_clause() : QString();
 
     ++u.person_count;

@@ -61,6 +61,27 @@ inline const QString kOccupation = QStringLiteral(" Занятие: ");
 inline const QString kChildren = QStringLiteral(" Дети: ");
 inline const QString kParents = QStringLiteral(" Родители: ");
 
+// The book's look: the title paragraph, the generation headings, the dash
+// of a span of years, the Julian calendar's mark.
+// `whom` is the main person's name in the genitive; without it the title is
+// the kind of register alone.
+inline QString book_title_descending(const QString& whom) {
+    return whom.isEmpty() ? QStringLiteral("Нисходящая роспись") : QStringLiteral("Нисходящая роспись: потомки ") + whom;
+}
+inline QString book_title_ascending(const QString& whom) {
+    return whom.isEmpty() ? QStringLiteral("Восходящая роспись") : QStringLiteral("Восходящая роспись: предки ") + whom;
+}
+inline const QString kBookTitleAllPersons = QStringLiteral("Описание всех персон");
+inline const QString kGenerationHeading = QStringLiteral("Поколение ");
+inline const QString kEnDash = QStringLiteral("–");
+
+// The indexes of names and places.
+inline const QString kNameIndex = QStringLiteral("Указатель имён");
+inline const QString kPlaceIndex = QStringLiteral("Указатель мест");
+inline const QString kIndexDash = QStringLiteral(" — ");
+inline const QString kIndexMentioned = QStringLiteral("упом. ");
+inline const QString kIndexGeneration = QStringLiteral("пок. ");
+
 // Failures.
 inline QString save_failed(const QString& path, const QString& reason) {
     return QStringLiteral("Не удалось сохранить отчёт в файл «%1»: %2.").arg(path, reason);

@@ -14,6 +14,8 @@
 // state of one register's walk lives in the register (Registers). The session
 // (Form1Unit) owns every object referred to here and hands the context to the
 // reports; the context must not outlive it.
+class ReportIndex;
+
 struct ReportContext {
     WindowServices& ui;
     Options& options;
@@ -24,6 +26,9 @@ struct ReportContext {
 
     ReportKind& report_kind;
     qint32& person_count;
+    // The indexes of the report being written, while a report run collects
+    // them (reports/report_index.h); none otherwise.
+    ReportIndex* index = nullptr;
 
     QString report_path() const { return report_file; }
 };

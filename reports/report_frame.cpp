@@ -2,6 +2,7 @@
 
 #include "reports/report_context.h"
 #include "reports/phrases.h"
+#include "reports/report_index.h"
 
 namespace report_frame {
 
@@ -46,12 +47,19 @@ void write_wiki_opening(ReportContext& u, const QString& title) {
 }
 
 void write_generation_header(ReportContext& u, qint32 n) {
+    if (u.index) u.index->set_generation(n);
     if (u.options.nado_wiki) {
         u.document.add_paragraph(phrases::kWikiRow);
         u.document.add_paragraph(phrases::kGenerationWiki + QString::number(n));
+    } else if (u.options.nado_kol && u.options.nado_kniga) {
+        u.document.add_styled_paragraph(phrases::kGenerationHeading + QString::number(n), ParagraphStyle::heading1);
     } else if (u.options.nado_kol) {
         u.document.add_paragraph(phrases::kGenerationPlain + QString::number(n));
     }
+}
+
+void write_book_title(ReportContext& u, const QString& title) {
+    if (u.options.nado_kniga && !u.options.nado_wiki) u.document.add_styled_paragraph(title, ParagraphStyle::title);
 }
 
 void write_closing(ReportContext& u) {

@@ -13,7 +13,12 @@ namespace report_frame {
 
 // `{| class="wikitable" border=1` and the title row "!" + title.
 void write_wiki_opening(ReportContext& u, const QString& title);
-// The header of generation `n` in the form the options ask for (may write nothing).
+// The title paragraph of the book's look (`nado_kniga`), outside the wiki
+// form, whose table has a title row of its own: "Описание всех персон",
+// "Нисходящая роспись: потомки Меншикова Александра Даниловича".
+void write_book_title(ReportContext& u, const QString& title);
+// The header of generation `n` in the form the options ask for (may write
+// nothing); with the book's look a heading "Поколение n".
 void write_generation_header(ReportContext& u, qint32 n);
 // The closing lines with `person_count` and the current date and time.
 void write_closing(ReportContext& u);

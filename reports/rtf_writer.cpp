@@ -26,6 +26,38 @@ constexpr const char* kPage =
     "{\\footer\\pard\\plain\\qc\\f0\\fs24{\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}\\par}\n"
     "\\pard\\plain\\f0\\fs24\n";
 
+// The styles of a document whose paragraphs have roles: the title and two
+// heading levels, each with its outline level, so that the navigator of an
+// office program lists the headings. Written only when some paragraph is not
+// body text: a document of body paragraphs stays as it always was.
+constexpr const char* kStylesheet =
+    "{\\stylesheet{\\s0\\f0\\fs24 Normal;}"
+    "{\\s1\\outlinelevel0\\keepn\\sb240\\sa120\\b\\f0\\fs32\\sbasedon0\\snext0 heading 1;}"
+    "{\\s2\\outlinelevel1\\keepn\\sb180\\sa60\\b\\f0\\fs28\\sbasedon0\\snext0 heading 2;}"
+    "{\\s15\\qc\\sa240\\b\\f0\\fs36\\sbasedon0\\snext0 Title;}}\n";
+
+// The paragraph properties of each role, repeated on the paragraph itself
+// (readers apply a style's look from the paragraph's own words).
+const char* style_opening(ParagraphStyle style) {
+    switch (style) {
+    case ParagraphStyle::title: return "\\pard\\plain\\s15\\qc\\sa240\\b\\f0\\fs36 ";
+    case ParagraphStyle::heading1:
+        return "\\pard\\plain\\s1\\outlinelevel0\\keepn\\sb240\\sa120\\b\\f0\\fs32 ";
+    case ParagraphStyle::heading2:
+        return "\\pard\\plain\\s2\\outlinelevel1\\keepn\\sb180\\sa60\\b\\f0\\fs28 ";
+    case ParagraphStyle::body: break;
+    }
+    return "";
+}
+
+// What follows a styled paragraph: the body text's plain properties again.
+constexpr const char* kBodyAgain = "\\pard\\plain\\f0\\fs24\n";
+
+bool has_roles(const std::vector<Paragraph>& paragraphs) {
+    return std::any_of(paragraphs.begin(), paragraphs.end(),
+                       [](const Paragraph& p) { return p.style != ParagraphStyle::body; });
+}
+
 // The Windows-1251 byte of each character the code page has; 0 for the rest.
 const std::array<unsigned char, 0x10000>& cp1251_bytes() {
     static const auto table = [] {
@@ -116,6 +148,8 @@ bool append_paragraph(std::string& out, const Paragraph& p, size_t chunk, Flush&
         }
         return true;
     };
+    const bool styled = p.style != ParagraphStyle::body;
+    if (styled) out += style_opening(p.style);
     const int split = code_points::utf16_offset(p.text, p.bold_length);
     const QStringView text(p.text);
     if (split > 0) {
@@ -125,6 +159,7 @@ bool append_paragraph(std::string& out, const Paragraph& p, size_t chunk, Flush&
     }
     if (!escaped(text.mid(split))) return false;
     out += "\\par\n";
+    if (styled) out += kBodyAgain;
     return true;
 }
 
@@ -146,6 +181,7 @@ bool emit_rtf(const std::vector<Paragraph>& paragraphs, const QString& title, Si
         return written;
     };
     out += kHeader;
+    if (has_roles(paragraphs)) out += kStylesheet;
     if (!title.isEmpty()) {
         out += "{\\info{\\title ";
         append_escaped(out, title);

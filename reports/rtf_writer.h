@@ -13,7 +13,11 @@
 // ASCII is written as \uN, so Cyrillic and any other script survive whatever
 // code page the reader assumes; readers that do not know \u get the fallback
 // in the declared code page 1251 (the one of the program's Russian texts), or
-// "?" for characters it lacks.
+// "?" for characters it lacks. A document with a title or headings
+// (ParagraphStyle) gets a stylesheet: "Title", "heading 1" and "heading 2",
+// the headings with their outline levels (\outlinelevel0, \outlinelevel1),
+// so the navigator of Word or LibreOffice lists them; a document of body
+// paragraphs is written without one, as it always was.
 
 // The page: A4 with margins of 2 cm, the page number centred in the footer.
 // A non-empty `title` goes into the information block as the document's title.

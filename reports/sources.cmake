@@ -28,6 +28,8 @@ set(TARVENGA_REPORTS_SOURCES
   reports/report_document.h
   reports/report_frame.cpp
   reports/report_frame.h
+  reports/report_index.cpp
+  reports/report_index.h
   reports/rtf_writer.cpp
   reports/rtf_writer.h
   reports/surname_lists.h

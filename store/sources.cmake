@@ -10,6 +10,8 @@ set(TARVENGA_STORE_SOURCES
   store/edit_buffer.h
   store/fio_order.cpp
   store/fio_order.h
+  store/index_queries.cpp
+  store/index_queries.h
   store/insert_sql.h
   store/life_dates.cpp
   store/life_dates.h

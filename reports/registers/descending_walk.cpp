@@ -3,6 +3,7 @@
 #include "reports/registers/register_phrases.h"
 #include "reports/registers/registers.h"
 #include "reports/registers/spouse_line.h"
+#include "reports/report_index.h"
 #include "reports/wiki_text.h"
 #include "store/database.h"
 #include "store/family_queries.h"
@@ -102,9 +103,10 @@ void Registers::print_supr2(qint32 person_no) {
     const QVariant& birth = spouse.birth;
     const QVariant& death = spouse.death;
     if (fio.isEmpty()) return;
+    if (u_.index) u_.index->mention(person_no);
     const bool wiki = u_.options.nado_wiki;
     const QString name = (wiki ? wiki_data(fio) : fio) + QLatin1Char('.');
-    const QString line = name + QLatin1Char(' ') + spouse_life_dates(birth, death, wiki);
+    const QString line = name + QLatin1Char(' ') + spouse_life_dates(birth, death, wiki, u_.options.nado_kniga);
     u_.document.add_bold_paragraph(line, static_cast<int>(name.toUcs4().size()));
 }
 

@@ -1,16 +1,20 @@
 #include "reports/registers/registers.h"
 
 #include "base/errors.h"
+#include "base/russian_genitive.h"
 #include "reports/report_context.h"
 #include "reports/person_entry.h"
 #include "reports/phrases.h"
 #include "reports/registers/register_phrases.h"
 #include "reports/registers/register_rest.h"
 #include "reports/report_frame.h"
+#include "reports/report_index.h"
 #include "reports/wiki_text.h"
 #include "store/database.h"
 #include "store/pragma_scope.h"
 #include "store/register_queries.h"
+
+#include <optional>
 
 namespace ph = register_phrases;
 
@@ -42,6 +46,7 @@ void Registers::open_register(const QString& title) {
     dm.tbl1.locate_exact(QStringLiteral("N"), w_.main_person);
     u_.document.set_title(phrases::document_title(title, dm.tbl1.text_field(QStringLiteral("FIO"))));
     w_.generation_no = 1;
+    if (u_.options.nado_kniga) write_book_title();
     if (u_.options.nado_wiki) report_frame::write_wiki_opening(u_, title);
     report_frame::write_generation_header(u_, 1);
 }
@@ -99,6 +104,17 @@ void Registers::close_register() {
     report_frame::write_closing(u_);
 }
 
+// The title of the book's look names the kind of register and its main
+// person (the current row of Persons) in the genitive.
+void Registers::write_book_title() {
+    TableDataset& p = u_.dm.tbl1;
+    // SEX 1 is a woman; 0 a man or a sex not recorded.
+    const NameSex sex = p.int_field(QStringLiteral("SEX")) == 1 ? NameSex::woman : NameSex::man_unless_named;
+    const QString whom = genitive_name(p.text_field(QStringLiteral("FIO")).trimmed(), sex);
+    report_frame::write_book_title(u_, u_.report_kind == ReportKind::Ascending ? phrases::book_title_ascending(whom)
+                                                                              : phrases::book_title_descending(whom));
+}
+
 // The frame both registers share: one transaction around the heading, the
 // walk `body` writes and the closing; the codes are stored at the end and
 // committed once out.rtf is saved. A failure puts the window back at rest.
@@ -107,9 +123,13 @@ void Registers::run_register(qint32 main_person, const QString& title, const std
     check_main_person(main_person);
     const PragmaScope cache = wide_cache(u_.dm.con1);
     Transaction transaction(u_.dm.con1);
+    std::optional<ReportIndex> index;
+    if (u_.options.nado_ukaz || u_.options.nado_mesta) index.emplace(u_.dm.con1);
+    const IndexScope indexing(u_, index ? &*index : nullptr);
     open_register(title);
     body();
     close_register();
+    if (index) report_index::write_indexes(u_, *index);
     store_codes();
     finish_register(transaction);
 }

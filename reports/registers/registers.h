@@ -105,6 +105,7 @@ private:
     void finish_register(Transaction& transaction);
     void check_main_person(qint32 main_person);
     void open_register(const QString& title);
+    void write_book_title();
     void start_walk();
     void walk(PerPerson per_person, bool headers);
     void surname_list(qint32 main_person, PerPerson per_person);

@@ -196,3 +196,15 @@ TEST(Dates, SortDateAgreesWithTheSortText) {
     for (const QString& v : values)
         EXPECT_EQ(sort_date(v), read_sort_date(dates2(v))) << v.toStdString();
 }
+
+// A book writes the Julian mark as the usual abbreviation; nothing else changes.
+TEST(Dates, BookFormAbbreviatesTheJulianMark) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"@#DJULIAN@ 6 NOV 1673", "ст. ст. 6.11.1673"},
+        {"BET JULIAN 1700 AND JULIAN 1710", "между ст. ст. 1700 и ст. ст. 1710"},
+        {"ABT 1900", "около 1900"},
+        {"", ""},
+    };
+    for (const auto& [value, book] : cases)
+        EXPECT_EQ(book_dates(dates(QString::fromLatin1(value))), QString::fromUtf8(book)) << value;
+}

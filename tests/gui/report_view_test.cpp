@@ -38,7 +38,10 @@ void compare_with_document(ReportView& view, const ReportDocument& doc) {
     QTextBlock block = view.document()->begin();
     for (const Paragraph& p : paragraphs) {
         QCOMPARE(block.text(), p.text);
-        QCOMPARE(bold_prefix(block), p.bold_length);
+        // A title or heading is bold throughout and larger than the body.
+        const bool role = p.style != ParagraphStyle::body;
+        QCOMPARE(bold_prefix(block), role ? int(p.text.toUcs4().size()) : p.bold_length);
+        if (role) QVERIFY(block.begin().fragment().charFormat().fontPointSize() > 12);
         block = block.next();
     }
 }
@@ -53,6 +56,7 @@ private slots:
     void view_opened_on_a_filled_document_shows_it();
     void removals_before_and_after_a_batch_is_shown();
     void typing_changes_nothing_but_selection_copies();
+    void titles_and_headings_stand_out();
 
 private:
     ReportDocument doc_;
@@ -138,6 +142,20 @@ void ReportViewTest::typing_changes_nothing_but_selection_copies() {
     QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("1. Ёлкин Илья"));
     compare_with_document(view, doc_);
+}
+
+void ReportViewTest::titles_and_headings_stand_out() {
+    ReportView view;
+    view.attach(&doc_);
+    doc_.add_styled_paragraph(QStringLiteral("Описание всех персон"), ParagraphStyle::title);
+    doc_.add_styled_paragraph(QStringLiteral("Поколение 1"), ParagraphStyle::heading1);
+    doc_.add_bold_paragraph(QStringLiteral("1. Иванов."), 3);
+    doc_.add_styled_paragraph(QStringLiteral("А"), ParagraphStyle::heading2);
+    doc_.add_paragraph(QStringLiteral("Аксаков — 1"));
+    compare_with_document(view, doc_);
+    // The body text after a heading is back to the base size.
+    const QTextBlock body = view.document()->begin().next().next();
+    QVERIFY(body.begin().fragment().charFormat().fontPointSize() < 13);
 }
 
 QTEST_MAIN(ReportViewTest)

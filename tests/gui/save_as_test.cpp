@@ -111,6 +111,9 @@ private slots:
     void unknown_format_is_refused_by_name();
     void hostile_names_stay_text_in_every_format_data();
     void hostile_names_stay_text_in_every_format();
+    void roles_become_titles_and_headings_data();
+    void roles_become_titles_and_headings();
+    void office_navigator_lists_the_generations();
 };
 
 void SaveAsTest::register_is_saved_in_each_format_data() {
@@ -269,6 +272,100 @@ void SaveAsTest::hostile_names_stay_text_in_every_format() {
     for (const char* name : kHostile) {
         const QString text = QString::fromUtf8(name);
         QVERIFY2(r.text.simplified().contains(text + QStringLiteral(". Дочь: ") + text), name);
+    }
+}
+
+void SaveAsTest::roles_become_titles_and_headings_data() {
+    QTest::addColumn<QString>("format");
+    for (const char* format : {"odt", "html", "txt"}) QTest::newRow(format) << format;
+}
+
+// A title and headings keep their roles in every saved form: OpenDocument
+// heading paragraphs with outline levels, HTML <h1>..<h3>, plain lines in text.
+void SaveAsTest::roles_become_titles_and_headings() {
+    QFETCH(QString, format);
+    ReportDocument doc;
+    doc.add_styled_paragraph(QStringLiteral("Нисходящая роспись: потомки Иванова Ивана"), ParagraphStyle::title);
+    doc.add_styled_paragraph(QStringLiteral("Поколение 1"), ParagraphStyle::heading1);
+    doc.add_bold_paragraph(QStringLiteral("1. Иванов Иван. Дата рождения: ?."), 16);
+    doc.add_styled_paragraph(QStringLiteral("Указатель имён"), ParagraphStyle::heading1);
+    doc.add_styled_paragraph(QStringLiteral("И"), ParagraphStyle::heading2);
+    doc.add_paragraph(QStringLiteral("Иванов Иван — 1"));
+    TempFolder dir;
+    const QString path = dir.file("книга." + format);
+    document_export::save_as(doc, path);
+    if (format == "txt") {
+        QStringList lines;
+        for (const Paragraph& para : doc.paragraphs()) lines << para.text;
+        QCOMPARE(text_of(path), lines.join('\n'));
+    } else if (format == "html") {
+        const QString html = text_of(path);
+        for (const char* tag : {"<h1", "<h2", "<h3"}) QVERIFY2(html.contains(tag), tag);
+        QVERIFY(html.indexOf("<h1") < html.indexOf("Нисходящая роспись"));
+        QTextDocument read;
+        read.setHtml(html);
+        QCOMPARE(read.blockCount(), int(doc.paragraphs().size()));
+        QCOMPARE(read.firstBlock().blockFormat().headingLevel(), 1);
+        QCOMPARE(read.firstBlock().next().blockFormat().headingLevel(), 2);
+        QCOMPARE(read.firstBlock().next().next().blockFormat().headingLevel(), 0);
+    } else {
+        if (QStandardPaths::findExecutable("unzip").isEmpty()) QSKIP("unzip is not installed");
+        const QString content = unzipped(path, "content.xml");
+        QVERIFY(content.contains("<text:p text:style-name=\"Title\">Нисходящая роспись"));
+        QVERIFY(content.contains("<text:h text:style-name=\"Heading_20_1\" text:outline-level=\"1\">Поколение 1</text:h>"));
+        QVERIFY(content.contains("<text:h text:style-name=\"Heading_20_2\" text:outline-level=\"2\">И</text:h>"));
+        const QString styles = unzipped(path, "styles.xml");
+        QVERIFY(styles.contains("style:name=\"Heading_20_1\" style:display-name=\"Heading 1\""));
+        QVERIFY(styles.contains("style:default-outline-level=\"2\""));
+    }
+}
+
+// The generation headings of a register with the book's look, in out.rtf and
+// in its OpenDocument copy, as LibreOffice reads them: heading paragraphs
+// with outline levels (what its navigator lists), read back from the flat
+// OpenDocument it converts each file to.
+void SaveAsTest::office_navigator_lists_the_generations() {
+    const QString office = QStandardPaths::findExecutable("soffice");
+    if (office.isEmpty()) QSKIP("LibreOffice (soffice) is not installed");
+    ProgramFolder folder;
+    auto p = folder.start();
+    TForm1& w = *p.form1;
+    dialogs::set_next_file(test_data("sample/semya.ged"));
+    w.N7Click();
+    w.unit().options().nado_kniga = true;
+    w.unit().options().persona1 = 1;
+    w.N4Click();
+    child<QPushButton>(&w, "btn1")->click();
+    dialogs::set_next_file(folder.file("книга.odt"));
+    child<QAction>(&w, "save_as")->trigger();
+    QStringList expected;
+    for (const Paragraph& para : w.unit().document().paragraphs())
+        if (para.style == ParagraphStyle::heading1) expected << para.text;
+    QVERIFY(expected.size() >= 3);
+    TempFolder out;
+    for (const QString& name : {QStringLiteral("out.rtf"), QStringLiteral("книга.odt")}) {
+        QProcess convert;
+        convert.start(office, {"--headless", "-env:UserInstallation=file://" + out.path() + "/profile",
+                               "--convert-to", "fodt", "--outdir", out.path(), folder.file(name)});
+        QVERIFY(convert.waitForFinished(180000));
+        const QString converted = out.file(QFileInfo(name).completeBaseName() + ".fodt");
+        QVERIFY2(QFile::exists(converted), qPrintable(convert.readAllStandardError()));
+        QXmlStreamReader xml(text_of(converted).toUtf8());
+        QStringList headings;
+        QString title;
+        bool in_body = false;  // the footer's paragraphs come before the body
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (!xml.isStartElement()) continue;
+            if (xml.qualifiedName() == u"office:body") in_body = true;
+            if (!in_body) continue;
+            if (xml.qualifiedName() == u"text:h" && xml.attributes().value("text:outline-level") == u"1")
+                headings << xml.readElementText(QXmlStreamReader::IncludeChildElements);
+            else if (xml.qualifiedName() == u"text:p" && title.isEmpty())
+                title = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+        }
+        QCOMPARE(headings, expected);
+        QCOMPARE(title, w.unit().document().paragraphs().front().text);
     }
 }
 

@@ -176,3 +176,29 @@ TEST(RtfWriter, ReaderSeesWikiReport) {
 }
 
 }  // namespace
+
+// Titles and headings get styles of their own, with outline levels for an
+// office program's navigator; after each the body text's look comes back.
+// A document of body paragraphs carries no stylesheet at all.
+TEST(RtfWriter, RolesBecomeStylesWithOutlineLevels) {
+    std::vector<Paragraph> doc;
+    doc.push_back({QStringLiteral("Роспись"), 0, ParagraphStyle::title});
+    doc.push_back({QStringLiteral("Поколение 1"), 0, ParagraphStyle::heading1});
+    doc.push_back({QStringLiteral("1. Иванов."), 3});
+    doc.push_back({QStringLiteral("А"), 0, ParagraphStyle::heading2});
+    doc.push_back({QStringLiteral("x"), 0});
+    const QByteArray rtf = rtf_bytes(doc);
+    EXPECT_TRUE(rtf.contains("{\\stylesheet{\\s0")) << rtf.toStdString();
+    EXPECT_LT(rtf.indexOf("{\\fonttbl"), rtf.indexOf("{\\stylesheet"));
+    for (const char* style : {"{\\s1\\outlinelevel0", "{\\s2\\outlinelevel1", "heading 1;", "heading 2;", "Title;"})
+        EXPECT_TRUE(rtf.contains(style)) << style;
+    const qsizetype title = rtf.indexOf("\\pard\\plain\\s15");
+    const qsizetype h1 = rtf.indexOf("\\pard\\plain\\s1\\outlinelevel0");
+    const qsizetype h2 = rtf.indexOf("\\pard\\plain\\s2\\outlinelevel1");
+    ASSERT_GT(title, 0);
+    EXPECT_LT(title, h1);
+    EXPECT_LT(h1, rtf.indexOf("{\\b 1. }"));
+    EXPECT_LT(h1, h2);
+    EXPECT_TRUE(rtf.contains("\\par\n\\pard\\plain\\f0\\fs24\nx\\par")) << rtf.toStdString();
+    EXPECT_FALSE(rtf_bytes(paras({{"x", 0}})).contains("stylesheet"));
+}

@@ -1,5 +1,6 @@
 set(TARVENGA_TEST_REPORTS_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/reports/all_persons_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/reports/book_and_index_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/reports/entry_fixture.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/reports/entry_fixture.h
   ${CMAKE_CURRENT_SOURCE_DIR}/reports/golden_test.cpp

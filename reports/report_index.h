@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QtGlobal>
+#include <unordered_map>
+#include <vector>
+
+class Database;
+struct ReportContext;
+
+// The indexes of names and places of one report, collected while the report
+// is written. The run that writes the report owns the index and puts it into
+// `ReportContext::index` for its length (`IndexScope`); every clause that
+// names a person or prints a place then feeds it with one call:
+//
+//   if (u.index) u.index->mention(person_no);      // a person named in a clause
+//   if (u.index) u.index->place(text);             // a place the entry prints
+//
+// Both count for the entry begun last (`begin_entry`), whose key is what the
+// entry shows: its register code, its running number or «пок. N». Persons are
+// told apart by their number N; a person's name and years come from the
+// entry that describes it, or else from the database when the index is
+// written. A key is listed once per person and place, in the order met.
+class ReportIndex {
+public:
+    explicit ReportIndex(Database& db) : db_(db) {}
+
+    // The generation being written, for the keys «пок. N» of a register
+    // whose entries carry neither codes nor numbers.
+    void set_generation(qint32 generation) { generation_ = generation; }
+    qint32 generation() const { return generation_; }
+
+    // The entry of person `person_no` under `key` begins; `fio`, `birth` and
+    // `death` as stored (DR and DD).
+    void begin_entry(const QString& key, qint64 person_no, const QString& fio, const QVariant& birth,
+                     const QVariant& death);
+    // Person `person_no` is named by the current entry without being its
+    // subject; numbers 0 and below name nobody.
+    void mention(qint64 person_no);
+    // Every child with a name of `family`, as the children clause names them.
+    void mention_children(qint64 family);
+    // The current entry prints the place `text`; an empty text counts not.
+    void place(const QString& text);
+
+    bool empty_of_names() const { return persons_.empty(); }
+    bool empty_of_places() const { return places_.empty(); }
+    // One line per person, in the Russian order of the names, ties by number:
+    // "Меншиков Александр Данилович (1673–1729) — 1, 4-1; упом. 2-1, 3-1".
+    // Persons known only by number are read from the database here.
+    QStringList name_lines();
+    // One line per place, in Russian order: "Москва — 1, 3-2".
+    QStringList place_lines() const;
+
+private:
+    struct Keys {
+        QStringList own;
+        QStringList mentioned;
+    };
+    struct Person {
+        QString fio;
+        QVariant birth;
+        QVariant death;
+        bool known = false;   // name and dates taken from an entry
+        Keys keys;
+    };
+    Database& db_;
+    qint32 generation_ = 1;
+    QString current_key_;
+    qint64 current_person_ = 0;
+    std::unordered_map<qint64, Person> persons_;
+    std::vector<qint64> person_order_;   // as first met: a stable start for the sort
+    std::unordered_map<QString, Keys> places_;
+};
+
+// Puts `index` into the report context for the lifetime of the scope, and
+// takes it out again however the scope ends.
+class IndexScope {
+public:
+    IndexScope(ReportContext& u, ReportIndex* index);
+    ~IndexScope();
+    IndexScope(const IndexScope&) = delete;
+    IndexScope& operator=(const IndexScope&) = delete;
+
+private:
+    ReportContext& u_;
+};
+
+namespace report_index {
+
+// The years of a life for the index: "(1673–1729)", "(р. 1673)", "(ум. 1729)",
+// or empty when neither date has a year.
+QString life_years(const QVariant& birth, const QVariant& death);
+
+// Begins the index's entry of the current row of `tbl1`, which the entry
+// about to be written (the next running number) describes under the
+// register code `code` it was given.
+void begin_entry(ReportContext& u, const QString& code);
+
+// The key of an entry the index points to: the code shown where the
+// register shows codes, else the running number where entries are numbered,
+// else the generation («пок. 3»).
+QString entry_key(const ReportContext& u, const QString& code, const QString& number);
+
+// Writes the indexes the options ask for after everything else the report
+// has written: a heading «Указатель имён» / «Указатель мест» and one
+// paragraph per line; in the wiki form (after the table) a heading line
+// "== Указатель имён ==" and one "* " line per item.
+void write_indexes(ReportContext& u, ReportIndex& index);
+
+}  // namespace report_index
