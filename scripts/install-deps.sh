@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(build-essential cmake pkg-config qt6-base-dev libgl-dev libsqlite3-dev
           libuchardet-dev libicu-dev zlib1g-dev libgtest-dev googletest pandoc xdg-utils fonts-liberation
-          fonts-dejavu-core qt6-translations-l10n unzip
+          fonts-dejavu-core qt6-translations-l10n unzip poppler-utils qpdf
           clang libclang-rt-dev)
 missing=()
 for p in "${packages[@]}"; do

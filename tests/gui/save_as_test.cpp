@@ -222,11 +222,11 @@ void SaveAsTest::unknown_format_is_refused_by_name() {
     dialogs::set_next_file(test_data("sample/semya.ged"));
     w.N7Click();
     w.mniN12Click();
-    dialogs::set_next_file(folder.file("список.pdf"));
+    dialogs::set_next_file(folder.file("список.doc"));
     child<QAction>(&w, "save_as")->trigger();
     QCOMPARE(dialogs::recorded().errors.size(), 1);
-    QVERIFY(dialogs::recorded().errors[0].contains(QDir::toNativeSeparators(folder.file("список.pdf"))));
-    QVERIFY(!QFile::exists(folder.file("список.pdf")));
+    QVERIFY(dialogs::recorded().errors[0].contains(QDir::toNativeSeparators(folder.file("список.doc"))));
+    QVERIFY(!QFile::exists(folder.file("список.doc")));
     QCOMPARE(document_export::format_of("a.HTM"), document_export::Format::html);
 }
 
