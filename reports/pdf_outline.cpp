@@ -93,7 +93,7 @@ void PdfStreamDevice::append_outline(const std::vector<OutlineItem>& items) {
     const QByteArray catalog_body = head_.mid(catalog_at + 1, catalog_end - catalog_at - 1);
     const int size = captured(tail_, "trailer\\s*<<[^>]*/Size (\\d+)").toInt();
     const QByteArray info = captured(tail_, "trailer\\s*<<[^>]*/Info (\\d+ 0 R)");
-    const QByteArray id = captured(tail_, "trailer\\s*<<.*(/ID \\[[^\\]]*\\])");
+    const QByteArray id = captured(tail_, "trailer\\s*<<[^>]*(/ID \\[[^\\]]*\\])");
     const QByteArray prev = captured(tail_, "startxref\\s+(\\d+)");
 
     // The objects of the update: the catalog again, now naming the outline,

@@ -13,6 +13,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -93,11 +94,22 @@ std::vector<bool> column_paragraphs(const std::vector<Paragraph>& paragraphs) {
     return in_columns;
 }
 
+// A generation's header line of a register in its plain form ("    Поколение
+// 3"): set as body text, but kept with its first entry and listed in the
+// outline as a heading is.
+bool is_generation_line(const Paragraph& p) {
+    static const QRegularExpression line(QStringLiteral("^\\s*Поколение \\d+$"));
+    return p.style == ParagraphStyle::body && p.bold_length == 0 && p.text.contains(u"Поколение") &&
+           line.match(p.text).hasMatch();
+}
+
 // One paragraph broken into lines, before it is placed on the pages.
 struct Laid {
     std::unique_ptr<QTextLayout> layout;
     const Look* look = nullptr;
     ParagraphStyle style = ParagraphStyle::body;
+    bool heading = false;     // kept with what follows
+    bool in_outline = false;  // a bookmark leads to it
     bool in_columns = false;
     QString key;  // the index key of an entry
     double height() const { return layout->boundingRect().height(); }
@@ -166,6 +178,9 @@ Laid Paginator::lay(const Paragraph& p, bool in_columns, const pdf_index::KeyPag
     Laid out;
     out.look = &looks_.of(p.style);
     out.style = p.style;
+    out.heading = p.style != ParagraphStyle::body || is_generation_line(p);
+    out.in_outline = p.style == ParagraphStyle::title || p.style == ParagraphStyle::heading1 ||
+                     (out.heading && p.style == ParagraphStyle::body);
     out.in_columns = in_columns;
     QString text = p.text;
     const int bold = code_points::utf16_offset(p.text, std::max(0, p.bold_length));
@@ -210,8 +225,7 @@ void Paginator::run(const std::vector<Paragraph>& paragraphs, const std::vector<
     for (size_t i = 0; i < paragraphs.size(); ++i) {
         if (i % kProgressStep == 0 && tick) tick();
         const Laid& p = laid_(i);
-        const bool heading = p.style != ParagraphStyle::body;
-        place(p, paragraphs[i], heading ? keep_with(i + 1) : 0);
+        place(p, paragraphs[i], p.heading ? keep_with(i + 1) : 0);
         ahead_.pop_front();
         ++ahead_first_;
     }
@@ -223,7 +237,7 @@ double Paginator::keep_with(size_t next) {
     double keep = 0;
     for (size_t i = next; i < count_; ++i) {
         const Laid& p = laid_(i);
-        if (p.style == ParagraphStyle::body) return keep + p.first_line();
+        if (!p.heading) return keep + p.first_line();
         keep += p.look->before + p.height() + p.look->after;
         if (keep > frame_.bottom - frame_.top) break;
     }
@@ -256,7 +270,7 @@ void Paginator::place(const Laid& p, const Paragraph& source, double keep) {
         if (y_ + line.height() > frame_.bottom && !at_area_top()) next_area();
         if (i == 0) {
             if (!p.key.isEmpty() && !key_pages_.contains(p.key)) key_pages_.insert(p.key, page_);
-            if (p.style == ParagraphStyle::title || p.style == ParagraphStyle::heading1)
+            if (p.in_outline)
                 outline_.push_back({source.text.trimmed(), page_ - 1,
                                     (frame_.page_height - y_) * 72.0 / kDpi});
         }
@@ -400,7 +414,13 @@ void save_pdf(const ReportDocument& document, const QString& path, UserServices*
     }
     painter.end();
     device.rethrow_failure();
-    device.append_outline(print.outline());
+    try {
+        device.append_outline(print.outline());
+    } catch (const FileError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw FileError(phrases::save_failed(QDir::toNativeSeparators(path), QString::fromUtf8(e.what())));
+    }
     file.commit();
     if (ui) ui->show_progress(total, total);
 }
