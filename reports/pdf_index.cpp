@@ -28,7 +28,9 @@ QString pages_text(const QString& group, const KeyPages& pages) {
     const QString keys = group.startsWith(kMentioned) ? group.mid(kMentioned.size()) : group;
     std::vector<int> found;
     for (const QString& key : keys.split(kKeySeparator)) {
-        const auto it = pages.constFind(key.trimmed());
+        // A key may carry the entry's second code: "30-20 (23-17)".
+        auto it = pages.constFind(key.trimmed());
+        if (it == pages.cend()) it = pages.constFind(key.section(u' ', 0, 0));
         if (it != pages.cend()) found.push_back(it.value());
     }
     if (found.empty()) return {};
@@ -57,7 +59,11 @@ QString entry_key(const QString& bold_prefix) {
         return code > 0 ? bold_prefix.mid(number + 2, code) : bold_prefix.left(number);
     }
     const qsizetype code = key_before(bold_prefix, 0, u". ");
-    return bold_prefix.left(code);
+    if (code > 0) return bold_prefix.left(code);
+    // A descendant reached along a second line: "30-20 (23-17). …".
+    const qsizetype first = key_before(bold_prefix, 0, u" (");
+    const qsizetype close = bold_prefix.indexOf(QStringLiteral("). "), first);
+    return first > 0 && close > 0 ? bold_prefix.left(first) : QString();
 }
 
 QString with_pages(const QString& item, const KeyPages& pages) {

@@ -17,7 +17,9 @@ bool is_index_item(const QString& text);
 
 // The key an entry paragraph is found by in the index, read from its bold
 // prefix: the register code ("4-1. …", "5. …") where it has one, else the
-// running number ("12) …"); empty when the prefix starts with neither.
+// running number ("12) …"); empty when the prefix starts with neither. A
+// code followed by a second one in brackets ("30-20 (23-17). …") gives the
+// first.
 QString entry_key(const QString& bold_prefix);
 
 // Where each key's entry starts (pages counted from 1).

@@ -44,7 +44,8 @@ QFont font_of(const QString& family, double points, bool bold) {
     f.setStyleHint(QFont::Serif);
     f.setPointSizeF(points);
     f.setBold(bold);
-    f.setKerning(true);
+    f.setKerning(false);
+    f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
 }
 
@@ -199,12 +200,15 @@ Laid Paginator::lay(const Paragraph& p, bool in_columns, const pdf_index::KeyPag
         out.layout->setFormats({range});
     }
     const double width = in_columns ? frame_.column_width() : frame_.right - frame_.left;
+    // An index item's further lines are indented, so that each item's name stands out.
+    const double indent = in_columns && p.style == ParagraphStyle::body ? pt(14) : 0;
     out.layout->beginLayout();
     double y = 0;
     for (QTextLine line = out.layout->createLine(); line.isValid(); line = out.layout->createLine()) {
+        const double shift = line.lineNumber() > 0 ? indent : 0;
         line.setLeadingIncluded(true);
-        line.setLineWidth(width);
-        line.setPosition(QPointF(0, y));
+        line.setLineWidth(width - shift);
+        line.setPosition(QPointF(shift, y));
         y += line.height();
     }
     out.layout->endLayout();

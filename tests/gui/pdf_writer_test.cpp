@@ -136,6 +136,7 @@ void PdfWriterTest::index_items_get_the_pages_of_their_keys_data() {
     QTest::newRow("a key without a page adds nothing")
         << "Москва — 9-9; упом. 2-1" << "Москва — 9-9; упом. 2-1 (с. 2)";
     QTest::newRow("a dash inside the name") << "Петров — Водкин — 1" << "Петров — Водкин — 1 (с. 1)";
+    QTest::newRow("a key with a second code") << "Петров — 4-1 (2-9)" << "Петров — 4-1 (2-9) (с. 3)";
 }
 
 void PdfWriterTest::index_items_get_the_pages_of_their_keys() {
@@ -147,6 +148,7 @@ void PdfWriterTest::index_items_get_the_pages_of_their_keys() {
     QCOMPARE(pdf_index::entry_key("4-1. Меншиков."), QString("4-1"));
     QCOMPARE(pdf_index::entry_key("12) 5. Меншиков."), QString("5"));
     QCOMPARE(pdf_index::entry_key("12) Меншиков."), QString("12"));
+    QCOMPARE(pdf_index::entry_key("30-20 (23-17). Меншиков."), QString("30-20"));
     QCOMPARE(pdf_index::entry_key("Меншиков."), QString());
 }
 
