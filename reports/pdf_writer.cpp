@@ -387,6 +387,7 @@ void save_pdf(const ReportDocument& document, const QString& path, UserServices*
     const qint64 total = static_cast<qint64>(paragraphs.size()) * (with_index ? 2 : 1);
     qint64 done = 0;
     const Paginator::Tick tick = [&] {
+        device.rethrow_failure();  // a full disk ends the save at once
         if (!ui) return;
         ui->show_progress(done, total);
         ui->process_messages();

@@ -5,6 +5,7 @@
 
 #include "base/code_points.h"
 #include "base/errors.h"
+#include "base/safe_file.h"
 #include "reports/document_export.h"
 #include "reports/pdf_index.h"
 #include "support/fake_services.h"
@@ -121,6 +122,7 @@ private slots:
     void heading_never_ends_a_page();
     void outline_metadata_and_fonts();
     void cancelled_save_leaves_no_file();
+    void full_disk_leaves_no_file();
 };
 
 void PdfWriterTest::init() {
@@ -300,6 +302,26 @@ void PdfWriterTest::cancelled_save_leaves_no_file() {
         if (old_file) QCOMPARE(folder.read("отмена.pdf"), before);
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), old_file ? 1 : 0);
     }
+}
+
+// A disk that fills up while the pages are written: the save fails naming
+// the file, and neither the file nor a temporary one is left.
+void PdfWriterTest::full_disk_leaves_no_file() {
+    struct FullAfter : DiskFaults {
+        qint64 accepted(qint64 offset, qint64 size) override { return offset > 20000 ? 0 : size; }
+    } full;
+    TempFolder folder;
+    const QString path = folder.file("диск.pdf");
+    set_disk_faults(&full);
+    QString error;
+    try {
+        document_export::save_as(book(4, 40), path);
+    } catch (const FileError& e) {
+        error = e.message();
+    }
+    set_disk_faults(nullptr);
+    QVERIFY2(error.contains(path), qPrintable(error));
+    QVERIFY(QDir(folder.path()).entryList(QDir::Files).isEmpty());
 }
 
 QTEST_MAIN(PdfWriterTest)
