@@ -84,8 +84,9 @@ QString entry_head(int g, int k, int n) { return QStringLiteral("%1-%2. Лицо
 
 // A book: the title, generations of entries of one to six lines, the index
 // of names (each person's own key, every third one mentioned in two more
-// entries), then the closing lines.
-ReportDocument book(int generations, int per_generation) {
+// entries), then the closing lines. With `entry_after_index`, one more
+// entry follows the index, so that the index's length moves it.
+ReportDocument book(int generations, int per_generation, bool entry_after_index = false) {
     ReportDocument d;
     d.set_title(kTitle);
     d.add_styled_paragraph(kTitle, ParagraphStyle::title);
@@ -102,8 +103,13 @@ ReportDocument book(int generations, int per_generation) {
             items << item;
         }
     }
+    if (entry_after_index) items << QStringLiteral("Лицо %1 (1700–1750) — 99-1").arg(n + 1);
     d.add_styled_paragraph(QStringLiteral("Указатель имён"), ParagraphStyle::heading1);
     for (const QString& item : items) d.add_paragraph(item);
+    if (entry_after_index) {
+        const QString head = entry_head(99, 1, n + 1);
+        d.add_bold_paragraph(head + u' ' + filler(30), code_points::count(head));
+    }
     d.add_paragraph(QString());
     d.add_paragraph(QStringLiteral(" Персон в родословной росписи: %1.").arg(n));
     return d;
@@ -180,10 +186,11 @@ void PdfWriterTest::every_paragraph_in_order_with_numbers_and_heads() {
 }
 
 // Each group of keys lists the pages on which those entries start, also on
-// the index's later pages, whose numbers make the index longer.
+// the index's later pages, whose numbers make the index longer, and for an
+// entry after the index, which those numbers move.
 void PdfWriterTest::index_pages_lead_to_the_entries() {
     TempFolder folder;
-    const ReportDocument d = book(8, 40);
+    const ReportDocument d = book(8, 40, true);
     const QString path = folder.file("указатель.pdf");
     document_export::save_as(d, path);
     const std::vector<Page> pages = pages_of(path);
@@ -191,11 +198,13 @@ void PdfWriterTest::index_pages_lead_to_the_entries() {
     int n = 0;
     for (int g = 1; g <= 8; ++g)
         for (int k = 1; k <= 40; ++k) entry_page[QStringLiteral("%1-%2").arg(g).arg(k)] = page_holding(pages, entry_head(g, k, ++n));
+    entry_page["99-1"] = page_holding(pages, entry_head(99, 1, ++n));
+    QVERIFY(entry_page["99-1"] > 0);
     const int index_page = page_holding(pages, QStringLiteral("Указатель имён"));
     QVERIFY(index_page > 0);
     QString index;
     for (size_t i = size_t(index_page) - 1; i < pages.size(); ++i) index += squeezed(pages[i].lines.join(u' '));
-    QVERIFY2(page_holding(pages, QStringLiteral("Лицо 320 (1700–1750)")) > index_page, "the index spans pages");
+    QVERIFY2(page_holding(pages, QStringLiteral("Лицо 321 (1700–1750)")) > index_page, "the index spans pages");
 
     auto expected = [&](const QString& keys) {
         std::set<int> on;
