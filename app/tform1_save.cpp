@@ -23,9 +23,12 @@ void TForm1::save_as_click() {
         if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".rtf");
         save_folder_ = QFileInfo(path).absolutePath();
         // A PDF of a large register takes a while: the status line, the
-        // progress bar and its "Отмена" as for a report.
+        // menu lock, the progress bar and its "Отмена" as for a report (a
+        // failure or a cancel puts the menus back through the runner).
         set_status(kSaving);
+        enable_menus(false);
         document_export::save_as(unit_->document(), path, this);
+        enable_menus(true);
         set_status(unit_->about_line());
     });
 }
