@@ -9,6 +9,10 @@
 #include <QAction>
 #include <QFileInfo>
 
+namespace {
+const QString kSaving = QStringLiteral(" Ждите! Выполняется сохранение отчёта!");
+}  // namespace
+
 void TForm1::save_as_click() {
     run([this] {
         if (unit_->document().paragraphs().empty()) return;
@@ -18,7 +22,14 @@ void TForm1::save_as_click() {
         if (path.isEmpty()) return;
         if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".rtf");
         save_folder_ = QFileInfo(path).absolutePath();
-        document_export::save_as(unit_->document(), path);
+        // A PDF of a large register takes a while: the status line, the
+        // menu lock, the progress bar and its "Отмена" as for a report (a
+        // failure or a cancel puts the menus back through the runner).
+        set_status(kSaving);
+        enable_menus(false);
+        document_export::save_as(unit_->document(), path, this);
+        enable_menus(true);
+        set_status(unit_->about_line());
     });
 }
 

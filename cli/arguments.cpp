@@ -60,7 +60,7 @@ QString take_option(const QStringList& argv, qsizetype& i, CliArguments& args) {
         return check_encoding(value, args);
     } else if (arg == u"--out" || arg.startsWith(u"--out=")) {
         if (!option_value_of(argv, i, QStringLiteral("--out"), &value) || value.isEmpty())
-            return QStringLiteral("после --out нужно имя файла (.rtf, .odt, .html или .txt)");
+            return QStringLiteral("после --out нужно имя файла (.rtf, .odt, .html, .txt или .pdf)");
         args.out = value;
     } else if (arg == u"--set" || arg.startsWith(u"--set=")) {
         if (!option_value_of(argv, i, QStringLiteral("--set"), &value))
@@ -178,7 +178,7 @@ QString usage_text() {
                         windows-1252 или windows-1250
   --text                вывести также абзацы отчёта на стандартный вывод
   --out ФАЙЛ            сохранить отчёт или список фамилий ещё и в ФАЙЛ; формат по
-                        расширению: .rtf, .odt, .html (.htm) или .txt
+                        расширению: .rtf, .odt, .html (.htm), .txt или .pdf
   --yes                 отвечать «Да» на вопросы (для clear)
   --help                эта справка
   --version             версия программы

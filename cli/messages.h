@@ -11,6 +11,7 @@ inline QString no_terminal() {
     return QStringLiteral("нет терминала, чтобы задать вопрос «%1»; добавьте --yes, чтобы ответить «Да»");
 }
 inline QString declined() { return QStringLiteral("отменено: на вопрос дан ответ «Нет»"); }
+inline QString saving() { return QStringLiteral(" Ждите! Выполняется сохранение отчёта!"); }
 inline QString report_saved() { return QStringLiteral("Отчёт сохранён в файле %1"); }
 inline QString nothing_to_save() { return QStringLiteral("отчёт пуст: файл %1 не записан"); }
 inline QString folder_missing() { return QStringLiteral("папка программы не найдена: %1"); }

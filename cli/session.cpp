@@ -101,7 +101,12 @@ void save_out(Session& s) {
     const QString path = absolute(s.args.out);
     if (s.unit.document().paragraphs().empty())
         throw FileError(cli_text::nothing_to_save().arg(file_names::shown(path)));
-    document_export::save_as(s.unit.document(), path);
+    // A PDF takes a while for a large register: its progress is shown.
+    const bool long_save = document_export::format_of(path) == document_export::Format::pdf;
+    if (long_save) s.ui.set_status(cli_text::saving());
+    document_export::save_as(s.unit.document(), path, &s.ui);
+    if (long_save) s.ui.set_status(QString());
+    s.ui.end_progress();
     write_err(cli_text::report_saved().arg(file_names::shown(path)) + u'\n');
 }
 

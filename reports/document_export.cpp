@@ -4,6 +4,7 @@
 #include "base/code_points.h"
 #include "base/safe_file.h"
 #include "reports/odt_package.h"
+#include "reports/pdf_writer.h"
 #include "reports/phrases.h"
 #include "reports/rtf_writer.h"
 
@@ -32,6 +33,7 @@ constexpr Kind kKinds[] = {
     {Format::odt, "odt", "OpenDocument (*.odt)", nullptr},  // odt_package
     {Format::html, "html", "HTML (*.html *.htm)", "html"},
     {Format::text, "txt", "Текст (*.txt)", "plaintext"},
+    {Format::pdf, "pdf", "PDF (*.pdf)", nullptr},  // pdf_writer
 };
 
 const Kind* kind_of(Format format) {
@@ -161,8 +163,12 @@ QString extension_of_filter(const QString& filter) {
     return QStringLiteral("rtf");
 }
 
-void save_as(const ReportDocument& document, const QString& path) {
+void save_as(const ReportDocument& document, const QString& path, UserServices* ui) {
     const Format format = format_of(path);
+    if (format == Format::pdf) {
+        pdf_writer::save_pdf(document, path, ui);
+        return;
+    }
     if (format == Format::rtf) {
         save_rtf(document.paragraphs(), path, document.title());
         return;
@@ -179,7 +185,7 @@ void save_as(const ReportDocument& document, const QString& path) {
     }
     const Kind* kind = kind_of(format);
     if (!kind)
-        fail(path, QStringLiteral("неизвестный формат; годятся файлы .rtf, .odt, .html и .txt"));
+        fail(path, QStringLiteral("неизвестный формат; годятся файлы .rtf, .odt, .html, .txt и .pdf"));
     write_with_qt(document, path, kind->writer);
 }
 

@@ -86,5 +86,8 @@ inline const QString kIndexGeneration = QStringLiteral("пок. ");
 inline QString save_failed(const QString& path, const QString& reason) {
     return QStringLiteral("Не удалось сохранить отчёт в файл «%1»: %2.").arg(path, reason);
 }
+inline QString save_cancelled(const QString& path) {
+    return QStringLiteral("Сохранение отменено: файл «%1» не записан.").arg(path);
+}
 
 }  // namespace phrases

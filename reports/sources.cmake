@@ -44,4 +44,10 @@ set(TARVENGA_EXPORT_SOURCES
   reports/document_export.h
   reports/odt_package.cpp
   reports/odt_package.h
+  reports/pdf_index.cpp
+  reports/pdf_index.h
+  reports/pdf_outline.cpp
+  reports/pdf_outline.h
+  reports/pdf_writer.cpp
+  reports/pdf_writer.h
 )

@@ -3,12 +3,7 @@
 set -euo pipefail
 packages=(build-essential cmake pkg-config qt6-base-dev libgl-dev libsqlite3-dev
           libuchardet-dev libicu-dev zlib1g-dev libgtest-dev googletest pandoc xdg-utils fonts-liberation
-<<<<<<< HEAD
-          fonts-dejavu-core qt6-translations-l10n unzip)
-=======
-          fonts-dejavu-core qt6-translations-l10n unzip libreoffice-writer-nogui
-          clang libclang-rt-dev)
->>>>>>> book
+          fonts-dejavu-core qt6-translations-l10n unzip poppler-utils qpdf libreoffice-writer-nogui)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

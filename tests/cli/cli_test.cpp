@@ -279,9 +279,16 @@ TEST(Cli, OutSavesTheDocumentInTheFormatOfItsExtension) {
     ASSERT_EQ(odt.exit_code, 0) << odt.err.toStdString();
     EXPECT_TRUE(dir.read("все.odt").startsWith("PK"));
 
-    CliRun bad = cli(dir, {"all", "--out", "все.pdf"});
+    // A PDF needs the system's fonts: the tool starts without a display.
+    CliRun pdf = cli(dir, {"all", "--out", "все.pdf"});
+    ASSERT_EQ(pdf.exit_code, 0) << pdf.err.toStdString();
+    EXPECT_TRUE(dir.read("все.pdf").startsWith("%PDF-"));
+    EXPECT_TRUE(dir.read("все.pdf").trimmed().endsWith("%%EOF"));
+
+    CliRun bad = cli(dir, {"all", "--out", "все.doc"});
     EXPECT_EQ(bad.exit_code, 1);
-    EXPECT_TRUE(bad.err.contains(dir.file("все.pdf"))) << bad.err.toStdString();
+    EXPECT_TRUE(bad.err.contains(dir.file("все.doc"))) << bad.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.file("все.doc")));
     EXPECT_EQ(cli(dir, {"import", "x.ged", "--out", "a.txt"}).exit_code, 2);
 }
 

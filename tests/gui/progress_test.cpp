@@ -6,6 +6,7 @@
 
 #include "app/progress_panel.h"
 
+#include <QFileInfo>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -56,6 +57,7 @@ private slots:
     void bar_moves_during_an_import();
     void cancel_leaves_the_database_as_it_was();
     void cancel_of_a_report_keeps_the_previous_out_rtf();
+    void cancel_of_a_pdf_save_leaves_no_file();
 
 private:
     TempFolder tree_folder_;
@@ -132,6 +134,39 @@ void ProgressTest::cancel_of_a_report_keeps_the_previous_out_rtf() {
     QCOMPARE(dialogs::recorded().messages.last(),
              QStringLiteral("Построение отчёта отменено: ничего не сохранено."));
     QCOMPARE(folder.folder().read("out.rtf"), QByteArray("прежний отчёт"));
+    QVERIFY(child<QMenu>(&w, "N1")->menuAction()->isEnabled());
+    QCOMPARE(w.status_text(), w.unit().about_line());
+    QVERIFY(!child<QWidget>(&w, "progress_panel")->isVisible());
+}
+
+// «Сохранить как…» a long PDF: the menus are locked, the bar moves, and
+// "Отмена" leaves no file behind.
+void ProgressTest::cancel_of_a_pdf_save_leaves_no_file() {
+    ProgramFolder folder;
+    auto p = folder.start();
+    TForm1& w = *p.form1;
+    dialogs::set_next_file(tree_);
+    w.N7Click();
+    w.N3Click();
+    dialogs::recorded() = {};
+    auto* cancel = child<QPushButton>(&w, "progress_cancel");
+    auto* bar = child<QProgressBar>(&w, "progress_bar");
+    bool locked = false;
+    Watcher watch([&] {
+        if (cancel->isVisible() && cancel->isEnabled() && bar->value() > 50) {
+            locked = !child<QMenu>(&w, "N1")->menuAction()->isEnabled();
+            cancel->click();
+        }
+    });
+    dialogs::set_next_file(folder.file("все.pdf"));
+    child<QAction>(&w, "save_as")->trigger();
+    QVERIFY(locked);
+    QCOMPARE(dialogs::recorded().messages,
+             QStringList{QStringLiteral("Сохранение отменено: файл «%1» не записан.")
+                             .arg(QDir::toNativeSeparators(folder.file("все.pdf")))});
+    QVERIFY(dialogs::recorded().errors.isEmpty());
+    QVERIFY(!QFileInfo::exists(folder.file("все.pdf")));
+    QVERIFY(QDir(folder.folder().path()).entryList({"*.tmp"}, QDir::Files).isEmpty());
     QVERIFY(child<QMenu>(&w, "N1")->menuAction()->isEnabled());
     QCOMPARE(w.status_text(), w.unit().about_line());
     QVERIFY(!child<QWidget>(&w, "progress_panel")->isVisible());

@@ -1,6 +1,7 @@
 // "Файл" / "Сохранить как…": the shown report or surname list saved under a
-// chosen name in RTF, OpenDocument, HTML or plain text; read back by pandoc
-// (RTF, ODT) and by content (HTML, text). out.rtf is never touched.
+// chosen name in RTF, OpenDocument, HTML, plain text or PDF; read back by
+// pandoc (RTF, ODT), poppler (PDF) and by content (HTML, text). out.rtf is
+// never touched.
 
 #include "gui/gui_fixture.h"
 
@@ -13,6 +14,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
 #include <QXmlStreamReader>
@@ -122,6 +124,7 @@ void SaveAsTest::register_is_saved_in_each_format_data() {
     QTest::newRow("odt") << "копия.odt";
     QTest::newRow("html") << "копия.html";
     QTest::newRow("txt") << "копия.txt";
+    QTest::newRow("pdf") << "копия.pdf";
     QTest::newRow("no extension: the dialog's RTF filter") << "копия";
 }
 
@@ -162,6 +165,23 @@ void SaveAsTest::register_is_saved_in_each_format() {
         QCOMPARE(html.firstBlock().text(), paragraphs.front().text);
         const QString html_text = text_of(path);
         QVERIFY(html_text.contains("font-weight:700;\">" + paragraphs.front().text.left(paragraphs.front().bold_length)));
+    } else if (format == "pdf") {
+        // Every paragraph, in order, in the text poppler reads from the pages.
+        const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+        if (pdftotext.isEmpty()) QSKIP("poppler-utils is not installed");
+        QVERIFY(document_export::dialog_filters().split(";;").contains("PDF (*.pdf)"));
+        QCOMPARE(document_export::extension_of_filter("PDF (*.pdf)"), QString("pdf"));
+        QProcess reader;
+        reader.start(pdftotext, {"-raw", path, "-"});
+        QVERIFY(reader.waitForFinished(60000));
+        const auto squeezed = [](QString t) { return t.remove(QRegularExpression("\\s+")); };
+        const QString text = squeezed(QString::fromUtf8(reader.readAllStandardOutput()));
+        qsizetype at = 0;
+        for (const Paragraph& para : paragraphs) {
+            const qsizetype found = text.indexOf(squeezed(para.text), at);
+            QVERIFY2(found >= 0, qPrintable(para.text));
+            at = found;
+        }
     } else if (format == "odt") {
         if (QStandardPaths::findExecutable("unzip").isEmpty()) QSKIP("unzip is not installed");
         QVERIFY(text_of(path).startsWith("PK"));
@@ -225,11 +245,11 @@ void SaveAsTest::unknown_format_is_refused_by_name() {
     dialogs::set_next_file(test_data("sample/semya.ged"));
     w.N7Click();
     w.mniN12Click();
-    dialogs::set_next_file(folder.file("список.pdf"));
+    dialogs::set_next_file(folder.file("список.doc"));
     child<QAction>(&w, "save_as")->trigger();
     QCOMPARE(dialogs::recorded().errors.size(), 1);
-    QVERIFY(dialogs::recorded().errors[0].contains(QDir::toNativeSeparators(folder.file("список.pdf"))));
-    QVERIFY(!QFile::exists(folder.file("список.pdf")));
+    QVERIFY(dialogs::recorded().errors[0].contains(QDir::toNativeSeparators(folder.file("список.doc"))));
+    QVERIFY(!QFile::exists(folder.file("список.doc")));
     QCOMPARE(document_export::format_of("a.HTM"), document_export::Format::html);
 }
 

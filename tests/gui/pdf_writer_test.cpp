@@ -1,0 +1,337 @@
+// A report saved as PDF, read back with poppler (pdftotext, pdfinfo,
+// pdffonts) and qpdf: pages, the text in order, page numbers and running
+// heads, headings never alone at a page's foot, the index's page numbers,
+// the outline, the metadata and the fonts; a cancelled save leaves no file.
+
+#include "base/code_points.h"
+#include "base/errors.h"
+#include "base/safe_file.h"
+#include "reports/document_export.h"
+#include "reports/pdf_index.h"
+#include "support/fake_services.h"
+#include "support/temp_folder.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <map>
+#include <set>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Нисходящая роспись: потомки Меншикова Александра Даниловича");
+
+bool tools_present() {
+    for (const char* tool : {"pdftotext", "pdfinfo", "pdffonts", "qpdf"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) return false;
+    return true;
+}
+
+QString run_tool(const char* tool, const QStringList& args) {
+    QProcess p;
+    p.start(QStandardPaths::findExecutable(QString::fromLatin1(tool)), args);
+    p.waitForFinished(120000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString squeezed(QString text) { return text.remove(QRegularExpression(QStringLiteral("\\s+"))); }
+
+// The pages of a PDF as pdftotext reads them in drawing order: the page
+// number first, then the running head (from page 2), then the text.
+struct Page {
+    QString number;
+    QString head;
+    QStringList lines;  // the text below the head
+};
+
+std::vector<Page> pages_of(const QString& path) {
+    QStringList raw = run_tool("pdftotext", {"-raw", path, "-"}).split(u'\f');
+    if (!raw.isEmpty() && raw.back().trimmed().isEmpty()) raw.removeLast();
+    std::vector<Page> pages;
+    for (const QString& text : raw) {
+        QStringList lines = text.split(u'\n', Qt::SkipEmptyParts);
+        Page page;
+        if (!lines.isEmpty()) page.number = lines.takeFirst();
+        if (pages.size() > 0 && !lines.isEmpty()) page.head = lines.takeFirst();
+        page.lines = lines;
+        pages.push_back(page);
+    }
+    return pages;
+}
+
+// The page (from 1) whose text holds `text` first, ignoring blanks; 0 when none does.
+int page_holding(const std::vector<Page>& pages, const QString& text) {
+    for (size_t i = 0; i < pages.size(); ++i)
+        if (squeezed(pages[i].lines.join(u' ')).contains(squeezed(text))) return int(i) + 1;
+    return 0;
+}
+
+QString filler(int words) {
+    QStringList out;
+    for (int i = 0; i < words; ++i) out << QStringLiteral("слово%1").arg(i);
+    return out.join(u' ');
+}
+
+QString entry_head(int g, int k, int n) { return QStringLiteral("%1-%2. Лицо %3.").arg(g).arg(k).arg(n); }
+
+// A book: the title, generations of entries of one to six lines, the index
+// of names (each person's own key, every third one mentioned in two more
+// entries), then the closing lines. With `entry_after_index`, one more
+// entry follows the index, so that the index's length moves it.
+ReportDocument book(int generations, int per_generation, bool entry_after_index = false) {
+    ReportDocument d;
+    d.set_title(kTitle);
+    d.add_styled_paragraph(kTitle, ParagraphStyle::title);
+    QStringList items;
+    int n = 0;
+    for (int g = 1; g <= generations; ++g) {
+        d.add_styled_paragraph(QStringLiteral("Поколение %1").arg(g), ParagraphStyle::heading1);
+        for (int k = 1; k <= per_generation; ++k) {
+            ++n;
+            const QString head = entry_head(g, k, n);
+            d.add_bold_paragraph(head + u' ' + filler((n * 37) % 60), code_points::count(head));
+            QString item = QStringLiteral("Лицо %1 (1700–1750) — %2-%3").arg(n).arg(g).arg(k);
+            if (n % 3 == 0 && g > 1) item += QStringLiteral("; упом. %1-1, %2-2").arg(g - 1).arg(g);
+            items << item;
+        }
+    }
+    if (entry_after_index) items << QStringLiteral("Лицо %1 (1700–1750) — 99-1").arg(n + 1);
+    d.add_styled_paragraph(QStringLiteral("Указатель имён"), ParagraphStyle::heading1);
+    for (const QString& item : items) d.add_paragraph(item);
+    if (entry_after_index) {
+        const QString head = entry_head(99, 1, n + 1);
+        d.add_bold_paragraph(head + u' ' + filler(30), code_points::count(head));
+    }
+    d.add_paragraph(QString());
+    d.add_paragraph(QStringLiteral(" Персон в родословной росписи: %1.").arg(n));
+    return d;
+}
+
+}  // namespace
+
+class PdfWriterTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void index_items_get_the_pages_of_their_keys_data();
+    void index_items_get_the_pages_of_their_keys();
+    void every_paragraph_in_order_with_numbers_and_heads();
+    void index_pages_lead_to_the_entries();
+    void heading_never_ends_a_page();
+    void outline_metadata_and_fonts();
+    void cancelled_save_leaves_no_file();
+    void full_disk_leaves_no_file();
+};
+
+void PdfWriterTest::init() {
+    if (!tools_present()) QSKIP("poppler-utils or qpdf are not installed (scripts/install-deps.sh)");
+}
+
+void PdfWriterTest::index_items_get_the_pages_of_their_keys_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("own keys, pages once and in order")
+        << "Меншиков Александр Данилович (1673–1729) — 1, 4-1, 4-2; упом. 2-1, 3-1"
+        << "Меншиков Александр Данилович (1673–1729) — 1, 4-1, 4-2 (с. 1, 3); упом. 2-1, 3-1 (с. 2)";
+    QTest::newRow("a key without a page adds nothing")
+        << "Москва — 9-9; упом. 2-1" << "Москва — 9-9; упом. 2-1 (с. 2)";
+    QTest::newRow("a dash inside the name") << "Петров — Водкин — 1" << "Петров — Водкин — 1 (с. 1)";
+    QTest::newRow("a key with a second code") << "Петров — 4-1 (2-9)" << "Петров — 4-1 (2-9) (с. 3)";
+}
+
+void PdfWriterTest::index_items_get_the_pages_of_their_keys() {
+    QFETCH(QString, item);
+    QFETCH(QString, expected);
+    const pdf_index::KeyPages pages{{"1", 1}, {"4-1", 3}, {"4-2", 3}, {"2-1", 2}, {"3-1", 2}};
+    QCOMPARE(pdf_index::with_pages(item, pages), expected);
+    // The keys the entries begin with, in each register's form.
+    QCOMPARE(pdf_index::entry_key("4-1. Меншиков."), QString("4-1"));
+    QCOMPARE(pdf_index::entry_key("12) 5. Меншиков."), QString("5"));
+    QCOMPARE(pdf_index::entry_key("12) Меншиков."), QString("12"));
+    QCOMPARE(pdf_index::entry_key("30-20 (23-17). Меншиков."), QString("30-20"));
+    QCOMPARE(pdf_index::entry_key("Меншиков."), QString());
+}
+
+void PdfWriterTest::every_paragraph_in_order_with_numbers_and_heads() {
+    TempFolder folder;
+    const ReportDocument d = book(6, 30);
+    const QString path = folder.file("роспись.pdf");
+    document_export::save_as(d, path);
+    const std::vector<Page> pages = pages_of(path);
+    QVERIFY(pages.size() >= 5);
+    QVERIFY(run_tool("pdfinfo", {path}).contains(QStringLiteral("Pages:           %1\n").arg(pages.size())));
+    QString text;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        QCOMPARE(pages[i].number, QString::number(i + 1));
+        if (i > 0) QCOMPARE(pages[i].head, kTitle);
+        text += squeezed(pages[i].lines.join(u' '));
+    }
+    QVERIFY(text.startsWith(squeezed(kTitle)));
+    qsizetype at = 0;
+    for (const Paragraph& p : d.paragraphs()) {
+        // An index item carries its pages after the keys: its name is looked for.
+        const QString wanted = squeezed(p.text.section(QStringLiteral(" — "), 0, 0));
+        const qsizetype found = text.indexOf(wanted, at);
+        QVERIFY2(found >= 0, qPrintable(p.text));
+        at = found + wanted.size();
+    }
+}
+
+// Each group of keys lists the pages on which those entries start, also on
+// the index's later pages, whose numbers make the index longer, and for an
+// entry after the index, which those numbers move.
+void PdfWriterTest::index_pages_lead_to_the_entries() {
+    TempFolder folder;
+    const ReportDocument d = book(8, 40, true);
+    const QString path = folder.file("указатель.pdf");
+    document_export::save_as(d, path);
+    const std::vector<Page> pages = pages_of(path);
+    std::map<QString, int> entry_page;
+    int n = 0;
+    for (int g = 1; g <= 8; ++g)
+        for (int k = 1; k <= 40; ++k) entry_page[QStringLiteral("%1-%2").arg(g).arg(k)] = page_holding(pages, entry_head(g, k, ++n));
+    entry_page["99-1"] = page_holding(pages, entry_head(99, 1, ++n));
+    QVERIFY(entry_page["99-1"] > 0);
+    const int index_page = page_holding(pages, QStringLiteral("Указатель имён"));
+    QVERIFY(index_page > 0);
+    QString index;
+    for (size_t i = size_t(index_page) - 1; i < pages.size(); ++i) index += squeezed(pages[i].lines.join(u' '));
+    QVERIFY2(page_holding(pages, QStringLiteral("Лицо 321 (1700–1750)")) > index_page, "the index spans pages");
+
+    auto expected = [&](const QString& keys) {
+        std::set<int> on;
+        for (const QString& key : keys.split(u',')) on.insert(entry_page.at(key));
+        QStringList out;
+        for (int page : on) out << QString::number(page);
+        return out.join(u',');
+    };
+    static const QRegularExpression item(QStringLiteral(
+        "Лицо(\\d+)\\(1700–1750\\)—([-\\d,]+)\\(с\\.([\\d,]+)\\)(?:;упом\\.([-\\d,]+)\\(с\\.([\\d,]+)\\))?"));
+    int items = 0;
+    for (auto m = item.globalMatch(index); m.hasNext(); ++items) {
+        const QRegularExpressionMatch found = m.next();
+        QCOMPARE(found.captured(3), expected(found.captured(2)));
+        if (found.capturedLength(4)) QCOMPARE(found.captured(5), expected(found.captured(4)));
+    }
+    QCOMPARE(items, n);
+}
+
+// A heading (a heading style, or a generation's plain line) is carried over
+// to the next page with its first entry rather than end a page: the body is
+// made to fill a page up to one, two or three lines before its foot.
+void PdfWriterTest::heading_never_ends_a_page() {
+    TempFolder folder;
+    ReportDocument probe;
+    for (int i = 0; i < 200; ++i) probe.add_paragraph(QStringLiteral("строка %1").arg(i));
+    document_export::save_as(probe, folder.file("probe.pdf"));
+    const int lines_per_page = int(pages_of(folder.file("probe.pdf"))[0].lines.size());
+    QVERIFY(lines_per_page > 30);
+    for (const bool styled : {false, true}) {
+        for (int short_by = 1; short_by <= 3; ++short_by) {
+            ReportDocument d;
+            for (int i = 0; i < lines_per_page - short_by; ++i) d.add_paragraph(QStringLiteral("строка %1").arg(i));
+            if (styled) d.add_styled_paragraph(QStringLiteral("Поколение 2"), ParagraphStyle::heading1);
+            else d.add_paragraph(QStringLiteral("    Поколение 2"));
+            d.add_bold_paragraph(QStringLiteral("2-1. Лицо. ") + filler(40), 11);
+            const QString path = folder.file(QStringLiteral("keep%1%2.pdf").arg(styled).arg(short_by));
+            document_export::save_as(d, path);
+            for (const Page& page : pages_of(path))
+                QVERIFY2(page.lines.isEmpty() || !page.lines.back().contains(QStringLiteral("Поколение")),
+                         qPrintable(QStringLiteral("styled %1, %2 lines short").arg(styled).arg(short_by)));
+        }
+    }
+}
+
+void PdfWriterTest::outline_metadata_and_fonts() {
+    TempFolder folder;
+    const ReportDocument d = book(3, 20);
+    const QString path = folder.file("закладки.pdf");
+    document_export::save_as(d, path);
+    QVERIFY(run_tool("qpdf", {"--check", path}).contains("No syntax or stream encoding errors"));
+
+    // The bookmarks: the title, each generation, the index, each leading to
+    // the page where its text stands.
+    const std::vector<Page> pages = pages_of(path);
+    const QJsonArray outline =
+        QJsonDocument::fromJson(run_tool("qpdf", {"--json", "--json-key=outlines", path}).toUtf8())["outlines"].toArray();
+    const QStringList titles = {kTitle, "Поколение 1", "Поколение 2", "Поколение 3", "Указатель имён"};
+    QCOMPARE(outline.size(), titles.size());
+    for (int i = 0; i < titles.size(); ++i) {
+        QCOMPARE(outline[i]["title"].toString(), titles[i]);
+        QCOMPARE(outline[i]["destpageposfrom1"].toInt(), page_holding(pages, titles[i]));
+    }
+
+    const QString info = run_tool("pdfinfo", {path});
+    QVERIFY2(info.contains("Title:           " + kTitle), qPrintable(info));
+    QVERIFY(info.contains(QStringLiteral("Creator:         Тарвенга")));
+    QVERIFY(info.contains("Page size:       595 x 842 pts (A4)"));
+    const QString xmp = run_tool("pdfinfo", {"-meta", path});
+    QVERIFY2(xmp.contains(QRegularExpression("pdfaid:part[^0-9]*1")), qPrintable(xmp));
+    QVERIFY(xmp.contains(QRegularExpression("pdfaid:conformance[^A-Z]*B")));
+
+    // Every font embedded: the serif in regular and in bold (the prefixes).
+    const QStringList fonts = run_tool("pdffonts", {path}).split(u'\n', Qt::SkipEmptyParts).mid(2);
+    QVERIFY(fonts.size() >= 2);
+    bool bold = false;
+    for (const QString& font : fonts) {
+        QVERIFY2(font.contains(QRegularExpression("(Times|Liberation|Serif)")), qPrintable(font));
+        QCOMPARE(font.mid(font.indexOf("Identity-H") + 17, 3), QString("yes"));
+        bold = bold || font.contains("Bold");
+    }
+    QVERIFY(bold);
+}
+
+// "Отмена" during the save: no file, and a file saved before stays as it was.
+void PdfWriterTest::cancelled_save_leaves_no_file() {
+    TempFolder folder;
+    const ReportDocument d = book(10, 100);
+    const QString path = folder.file("отмена.pdf");
+    // Cancelled while the pages are measured, then while they are written.
+    for (const bool old_file : {false, true}) {
+        if (old_file) document_export::save_as(book(1, 1), path);
+        const QByteArray before = old_file ? folder.read("отмена.pdf") : QByteArray();
+        FakeServices ui;
+        ui.cancel_after = old_file ? 12 : 3;
+        bool cancelled = false;
+        try {
+            document_export::save_as(d, path, &ui);
+        } catch (const Cancelled& e) {
+            cancelled = e.message().contains(QStringLiteral("не записан"));
+        }
+        QVERIFY(cancelled);
+        QCOMPARE(QFileInfo::exists(path), old_file);
+        if (old_file) QCOMPARE(folder.read("отмена.pdf"), before);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), old_file ? 1 : 0);
+    }
+}
+
+// A disk that fills up while the pages are written: the save fails naming
+// the file, and neither the file nor a temporary one is left.
+void PdfWriterTest::full_disk_leaves_no_file() {
+    struct FullAfter : DiskFaults {
+        qint64 accepted(qint64 offset, qint64 size) override { return offset > 20000 ? 0 : size; }
+    } full;
+    TempFolder folder;
+    const QString path = folder.file("диск.pdf");
+    set_disk_faults(&full);
+    QString error;
+    try {
+        document_export::save_as(book(4, 40), path);
+    } catch (const FileError& e) {
+        error = e.message();
+    }
+    set_disk_faults(nullptr);
+    QVERIFY2(error.contains(path), qPrintable(error));
+    QVERIFY(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+}
+
+QTEST_MAIN(PdfWriterTest)
+#include "pdf_writer_test.moc"
