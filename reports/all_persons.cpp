@@ -3,6 +3,7 @@
 #include "base/command_guard.h"
 #include "reports/report_context.h"
 
+#include "reports/entry_details.h"
 #include "reports/person_entry.h"
 #include "reports/phrases.h"
 #include "reports/registers/register_rest.h"
@@ -44,11 +45,12 @@ void write_all_persons(ReportContext& u) {
     u.ui.process_messages();
     if (u.options.nado_wiki) report_frame::write_wiki_opening(u, phrases::kTitleAllPersons);
 
+    EntryDetails details(u);
     {
         // One read transaction for the whole walk: SQLite then takes its file
         // lock once instead of once per statement, several per person.
         ReadTransaction reading(u.dm.con1);
-        PersonEntry entry(u);
+        PersonEntry entry(u, nullptr, nullptr, nullptr, &details);
         const qint64 total = u.dm.tbl1.record_count();
         qint64 done = 0;
         for (u.dm.tbl1.first(); !u.dm.tbl1.eof(); u.dm.tbl1.next()) {
@@ -58,6 +60,7 @@ void write_all_persons(ReportContext& u) {
     }
 
     report_frame::write_closing(u);
+    details.write_notes(u.document);
     // The menus come back once the file is saved, before the report is
     // announced; every person left out for want of a name saves the file all
     // the same, but announces nothing.

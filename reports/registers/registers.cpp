@@ -97,6 +97,7 @@ void Registers::close_register() {
         }
     }
     report_frame::write_closing(u_);
+    if (details_) details_->write_notes(u_.document);
 }
 
 // The frame both registers share: one transaction around the heading, the
@@ -107,6 +108,7 @@ void Registers::run_register(qint32 main_person, const QString& title, const std
     check_main_person(main_person);
     const PragmaScope cache = wide_cache(u_.dm.con1);
     Transaction transaction(u_.dm.con1);
+    details_ = std::make_unique<EntryDetails>(u_);
     open_register(title);
     body();
     close_register();

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "reports/living_rule.h"
+#include "reports/source_notes.h"
+#include "store/fact_queries.h"
+
+#include <QSet>
+#include <deque>
+#include <QString>
+#include <optional>
+#include <vector>
+
+struct ReportContext;
+class ReportDocument;
+
+// What the options for a published register add to the entries of one
+// report: every event of the person (nado_sobyt), the marriages (nado_brak),
+// sources as numbered notes (nado_istoch) and living persons hidden
+// (nado_zhiv). One object serves every entry of a report, in order: the
+// notes are numbered across the report and written after it. The clauses
+// come back with their data written as the entry writes data (escaped in
+// the wiki form) and their own leading blank and full stop.
+class EntryDetails {
+public:
+    explicit EntryDetails(ReportContext& unit);
+
+    // True when some entry may differ from the plain one.
+    bool on() const { return on_; }
+    bool hides_living() const { return zhiv_; }
+    // True when the person's details are hidden: the entry is the name part
+    // and " Сведения скрыты.".
+    bool hidden(qint64 person);
+
+    // What the plain entry shows of the person's row: the raw birth and death
+    // dates, whether a birth place is printed, and whether the occupation
+    // and the residence clauses are.
+    struct Shown {
+        std::optional<QString> death_date;
+        bool birth_place = false;
+        bool occupation = false;
+        bool residence = false;
+    };
+    // Starts the entry of `person`: its facts are read here, once.
+    void begin(qint64 person, const Shown& shown);
+    // The clauses of the entry, each called once in the entry's order.
+    QString life_dates_marks();
+    QString birth_place_marks();
+    QString after_birth_place();
+    QString after_occupation();
+    QString marriages();
+    // " Источники: [2, 5]." for the citations no clause carried.
+    QString sources();
+
+    // A spouse line of the descending register: its beginning by the
+    // partner's role ("Муж: ", "Жена: ") and its end (the family's events),
+    // both empty unless marriages are on.
+    QString spouse_role(bool partner_is_husband) const;
+    QString spouse_marriage(qint64 family);
+
+    // After the report's closing lines: the notes, when any were used.
+    void write_notes(ReportDocument& document) const { notes_.write(document); }
+
+private:
+    using Event = fact_queries::Event;
+    QString data(const QString& text) const;
+    QString parts(const Event& e) const;
+    QString marks_of(qint64 event);
+    QString clause(const QString& label, const QString& text, qint64 event);
+    int first_index(const char* tag, bool with_place = false) const;
+    QString family_item(const fact_queries::Partnership& p);
+    QString family_events(qint64 family);
+
+    ReportContext& u_;
+    bool sobyt_, brak_, istoch_, zhiv_, wiki_, facts_, on_;
+    SourceNotes notes_;
+    std::optional<LivingRule> living_;
+
+    // The entry being written.
+    qint64 person_ = 0;
+    Shown shown_;
+    std::vector<Event> events_;
+    // The citations of the person and of the families the entry describes;
+    // a deque, so that the notes may point into it while it grows.
+    std::deque<fact_queries::Citation> cites_;
+    std::vector<qint64> carried_;   // events whose citations a clause carried
+    QSet<QString> written_;         // clause texts written in this entry
+    int birth_ = -1, death_ = -1, death_place_ = -1, cause_ = -1;
+};
