@@ -74,14 +74,17 @@ void EntryDetails::begin(qint64 person, const Shown& shown) {
     events_ = fq::events(u_.dm.con1, fq::kPerson, person);
     if (istoch_)
         for (fq::Citation& c : fq::citations(u_.dm.con1, fq::kPerson, person)) cites_.push_back(std::move(c));
-    birth_ = first_index("BIRT");
-    // The death the dates show: the event whose date DD holds, else the first.
-    for (size_t i = 0; i < events_.size() && shown.death_date; ++i)
-        if (is_tag(events_[i], "DEAT") && events_[i].date == *shown.death_date) {
+    // The birth and the death the plain clauses show: the events whose date
+    // (and, for the birth, place) the row holds. Any other is a clause of its own.
+    const QString birth_date = shown.birth_date.value_or(QString());
+    const QString birth_place = shown.birth_place.value_or(QString());
+    const QString death_date = shown.death_date.value_or(QString());
+    for (size_t i = 0; i < events_.size(); ++i) {
+        const Event& e = events_[i];
+        if (birth_ < 0 && is_tag(e, "BIRT") && e.date == birth_date && e.place == birth_place) birth_ = int(i);
+        if (death_ < 0 && is_tag(e, "DEAT") && (e.date == death_date || (e.date.isEmpty() && death_date == u"?")))
             death_ = int(i);
-            break;
-        }
-    if (death_ < 0) death_ = first_index("DEAT");
+    }
     if (!sobyt_) return;
     death_place_ = death_ >= 0 && !events_[size_t(death_)].place.trimmed().isEmpty() ? death_
                                                                                      : first_index("DEAT", true);
@@ -149,14 +152,23 @@ QString EntryDetails::after_birth_place() {
 QString EntryDetails::after_occupation() {
     if (!sobyt_) return {};
     QString out;
-    // The plain entry shows the first occupation and residence when on.
+    // The plain entry shows one occupation and one residence when on: the
+    // event that holds nothing more is not written again.
     bool occupation_shown = !shown_.occupation, residence_shown = !shown_.residence;
     for (size_t i = 0; i < events_.size(); ++i) {
         const Event& e = events_[i];
         if (is_baptism(e) || is_tag(e, "BURI") || is_tag(e, "CREM")) continue;
         if (int(i) == birth_ || int(i) == death_) continue;
-        if (is_tag(e, "OCCU") && !std::exchange(occupation_shown, true)) continue;
-        if (is_tag(e, "RESI") && !std::exchange(residence_shown, true)) continue;
+        const bool bare = e.date.isEmpty();
+        if (!occupation_shown && is_tag(e, "OCCU") && bare && e.place.isEmpty() && e.val == *shown_.occupation) {
+            occupation_shown = true;
+            continue;
+        }
+        if (!residence_shown && is_tag(e, "RESI") && bare && (e.val.isEmpty() || e.val == u"Y") &&
+            e.place == *shown_.residence) {
+            residence_shown = true;
+            continue;
+        }
         out += clause(u' ' + data(person_event_label(e.tag, e.type)) + QStringLiteral(": "), parts(e), e.id);
     }
     QStringList names;

@@ -32,13 +32,14 @@ public:
     bool hidden(qint64 person);
 
     // What the plain entry shows of the person's row: the raw birth and death
-    // dates, whether a birth place is printed, and whether the occupation
-    // and the residence clauses are.
+    // dates, the birth place, and the occupation and residence when their
+    // clauses are printed.
     struct Shown {
+        std::optional<QString> birth_date;
+        std::optional<QString> birth_place;
         std::optional<QString> death_date;
-        bool birth_place = false;
-        bool occupation = false;
-        bool residence = false;
+        std::optional<QString> occupation;
+        std::optional<QString> residence;
     };
     // Starts the entry of `person`: its facts are read here, once.
     void begin(qint64 person, const Shown& shown);

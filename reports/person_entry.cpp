@@ -163,10 +163,11 @@ QString PersonEntry::life_dates() {
 EntryDetails::Shown PersonEntry::shown_by_row() {
     TableDataset& p = u_.dm.tbl1;
     EntryDetails::Shown shown;
+    shown.birth_date = text_of(p, "DR");
+    shown.birth_place = text_of(p, "PLACE_R");
     shown.death_date = text_of(p, "DD");
-    shown.birth_place = text_of(p, "PLACE_R").has_value();
-    shown.occupation = u_.options.nado_occu && text_of(p, "OCCU").has_value();
-    shown.residence = u_.options.nado_m_zh && text_of(p, "PLACE").has_value();
+    if (u_.options.nado_occu) shown.occupation = text_of(p, "OCCU");
+    if (u_.options.nado_m_zh) shown.residence = text_of(p, "PLACE");
     return shown;
 }
 
