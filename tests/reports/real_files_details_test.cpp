@@ -3,6 +3,7 @@
 #include "store/database.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -91,6 +92,31 @@ TEST(RealFilesDetails, EveryPlaceAndYearOfEveryEventIsPrinted) {
         std::cout << "  " << file.toStdString() << ": " << checked << " places and years, " << missing
                   << " missing\n";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A Russian tree's entries: Меншиков's names the place of his death, Пушкин's
+// his marriage with its date.
+TEST(RealFilesDetails, SampleRussiaEntries) {
+    const QString path = QDir(QStringLiteral(TARVENGA_REAL_GEDCOM_DIR)).filePath(QStringLiteral("gedkeeper-Sample_Russia.ged"));
+    if (!QFileInfo::exists(path)) GTEST_SKIP() << "no " << path.toStdString();
+    TestUnit t;
+    t.unit.import_gedcom(path);
+    Options& o = t.unit.options();
+    o.nado_sobyt = o.nado_brak = true;
+    o.nado_vnesh = false;
+    t.unit.all_persons();
+    QString menshikov, pushkin;
+    for (const Paragraph& p : t.unit.report_context().document.paragraphs()) {
+        if (p.text.contains(QStringLiteral(" Меншиков Александр Данилович."))) menshikov = p.text;
+        if (p.text.contains(QStringLiteral(" Пушкин Александр Сергеевич."))) pushkin = p.text;
+    }
+    EXPECT_TRUE(menshikov.contains(QStringLiteral("Место смерти: Тобольская губ., г. Берёзов."))) << menshikov.toStdString();
+    EXPECT_TRUE(pushkin.contains(QStringLiteral("Браки: Гончарова (Пушкина, Ланская) Наталья Николаевна, брак 18.02.1831.")))
+        << pushkin.toStdString();
 }
 
 }  // namespace
