@@ -42,6 +42,24 @@ EntryDetails::EntryDetails(ReportContext& unit)
 
 bool EntryDetails::hidden(qint64 person) { return zhiv_ && living_->living(person); }
 
+bool EntryDetails::entry_hidden() { return zhiv_ && living_->living(person_, life_); }
+
+// The facts of the rule for the living, as fact_queries::life_facts reads
+// them, from the row and the events already read.
+fq::LifeFacts EntryDetails::life_facts(const Shown& shown) const {
+    fq::LifeFacts life;
+    life.found = true;
+    life.birth_sort = shown.birth_sort.value_or(QString());
+    life.dead = shown.death_date.has_value();
+    for (const Event& e : events_) {
+        if (is_tag(e, "DEAT") || is_tag(e, "BURI") || is_tag(e, "CREM"))
+            life.dead = true;
+        else if (life.birth_sort.isEmpty() && (is_tag(e, "BIRT") || is_baptism(e)))
+            life.birth_sort = e.date2;
+    }
+    return life;
+}
+
 QString EntryDetails::data(const QString& text) const { return wiki_ ? wiki_data(text) : text; }
 
 // The value (a bare "Y" only says the event took place), the date as the
@@ -70,8 +88,9 @@ void EntryDetails::begin(qint64 person, const Shown& shown) {
     carried_.clear();
     written_.clear();
     birth_ = death_ = death_place_ = cause_ = -1;
+    if (facts_ && (sobyt_ || istoch_ || zhiv_)) events_ = fq::events(u_.dm.con1, fq::kPerson, person);
+    if (zhiv_) life_ = life_facts(shown);
     if (!sobyt_ && !istoch_) return;
-    events_ = fq::events(u_.dm.con1, fq::kPerson, person);
     if (istoch_)
         for (fq::Citation& c : fq::citations(u_.dm.con1, fq::kPerson, person)) cites_.push_back(std::move(c));
     // The birth and the death the plain clauses show: the events whose date

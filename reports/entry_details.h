@@ -27,14 +27,15 @@ public:
     // True when some entry may differ from the plain one.
     bool on() const { return on_; }
     bool hides_living() const { return zhiv_; }
-    // True when the person's details are hidden: the entry is the name part
-    // and " Сведения скрыты.".
+    // True when the person's details are hidden (a partner's in a marriage
+    // or a spouse line): the entry is the name part and " Сведения скрыты.".
     bool hidden(qint64 person);
 
     // What the plain entry shows of the person's row: the raw birth and death
     // dates, the birth place, and the occupation and residence when their
     // clauses are printed.
     struct Shown {
+        std::optional<QString> birth_sort;   // DR2
         std::optional<QString> birth_date;
         std::optional<QString> birth_place;
         std::optional<QString> death_date;
@@ -43,6 +44,8 @@ public:
     };
     // Starts the entry of `person`: its facts are read here, once.
     void begin(qint64 person, const Shown& shown);
+    // True when the entry begun is of a living person to hide.
+    bool entry_hidden();
     // The clauses of the entry, each called once in the entry's order.
     QString life_dates_marks();
     QString birth_place_marks();
@@ -63,6 +66,7 @@ public:
 
 private:
     using Event = fact_queries::Event;
+    fact_queries::LifeFacts life_facts(const Shown& shown) const;
     QString data(const QString& text) const;
     QString parts(const Event& e) const;
     QString marks_of(qint64 event);
@@ -85,5 +89,6 @@ private:
     std::deque<fact_queries::Citation> cites_;
     std::vector<qint64> carried_;   // events whose citations a clause carried
     QSet<QString> written_;         // clause texts written in this entry
+    fact_queries::LifeFacts life_;   // what the rule for the living reads
     int birth_ = -1, death_ = -1, death_place_ = -1, cause_ = -1;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/fact_queries.h"
+
 #include <QDate>
 #include <QHash>
 #include <QString>
@@ -18,12 +20,17 @@ class LivingRule {
 public:
     LivingRule(Database& db, QDate today, bool with_events);
     bool living(qint64 person);
+    // The same for a person whose facts the caller has read already.
+    bool living(qint64 person, const fact_queries::LifeFacts& self);
 
 private:
-    // Born after the cut-off date, by a sort date "YYYY-MM-DD".
-    bool born_recently(const QString& birth_sort) const;
+    // 1 born less than 100 years ago and not dead, 0 not living, -1 alive
+    // as far as recorded but without a known birth date.
+    int by_own_facts(const fact_queries::LifeFacts& facts) const;
+    int by_own_facts(qint64 person);
     Database& db_;
     QString cutoff_;   // today 100 years ago, as a sort date
     bool with_events_;
     QHash<qint64, bool> known_;
+    QHash<qint64, int> own_;
 };

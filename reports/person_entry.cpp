@@ -163,6 +163,7 @@ QString PersonEntry::life_dates() {
 EntryDetails::Shown PersonEntry::shown_by_row() {
     TableDataset& p = u_.dm.tbl1;
     EntryDetails::Shown shown;
+    shown.birth_sort = text_of(p, "DR2");
     shown.birth_date = text_of(p, "DR");
     shown.birth_place = text_of(p, "PLACE_R");
     shown.death_date = text_of(p, "DD");
@@ -201,7 +202,8 @@ void PersonEntry::write_entry(bool with_parents) {
     const QString name = fio.isEmpty() ? QString() : data(fio) + u'.';
     if (u.report_kind == kAllPersons && u.options.nado_pust && name.isEmpty()) return;
     const qint64 person = p.field(QStringLiteral("N")).toLongLong();
-    const bool hide = details_ && details_->hidden(person);
+    if (details_) details_->begin(person, shown_by_row());
+    const bool hide = details_ && details_->entry_hidden();
     const QString parents = with_parents && !hide ? parents_clause() : QString();
 
     ++u.person_count;
@@ -214,7 +216,6 @@ void PersonEntry::write_entry(bool with_parents) {
     if (hide) {
         entry += detail_phrases::kHidden;
     } else {
-        if (details_) details_->begin(person, shown_by_row());
         // One clause after the other: the notes are numbered in the order of the text.
         entry += u' ';
         entry += life_dates();

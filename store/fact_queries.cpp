@@ -7,7 +7,11 @@ namespace fact_queries {
 
 namespace {
 
-QString text_at(const Statement& s, int i) { return s.column_is_null(i) ? QString() : s.column(i).toString(); }
+// Straight from SQLite's UTF-8: a report reads millions of these.
+QString text_at(const Statement& s, int i) {
+    const QByteArrayView text = s.column_utf8(i);
+    return text.isEmpty() ? QString() : QString::fromUtf8(text);
+}
 
 }  // namespace
 
@@ -79,7 +83,7 @@ std::vector<Partnership> partnerships(Database& db, qint64 person) {
 
 LifeFacts life_facts(Database& db, qint64 person, bool with_events) {
     Statement& p = db.cached(QStringLiteral(
-        "SELECT DR2, DD IS NOT NULL, FAMC FROM Persons WHERE N = ?1 ORDER BY rowid LIMIT 1"));
+        "SELECT DR2, DD IS NOT NULL FROM Persons WHERE N = ?1 ORDER BY rowid LIMIT 1"));
     LifeFacts out;
     {
         ResetOnExit reset(p);
@@ -88,7 +92,6 @@ LifeFacts life_facts(Database& db, qint64 person, bool with_events) {
         out.found = true;
         out.birth_sort = text_at(p, 0);
         out.dead = p.column_int64(1) != 0;
-        out.famc = p.column_int64(2);
     }
     if (!with_events) return out;
     Statement& e = db.cached(QStringLiteral(

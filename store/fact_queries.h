@@ -64,13 +64,12 @@ std::vector<Partnership> partnerships(Database& db, qint64 person);
 // What the rule for living persons reads of one person (the first row with
 // that number): the birth's sort date (DR2, else the first birth or baptism
 // event's), whether a death, burial or cremation is recorded (DD or an
-// event), and the family the person is a child of. Without `with_events` (a
+// event). Without `with_events` (a
 // database without the tables of facts) only Persons is read.
 struct LifeFacts {
     bool found = false;
     QString birth_sort;   // "YYYY-MM-DD", empty when unknown
     bool dead = false;
-    qint64 famc = 0;
 };
 LifeFacts life_facts(Database& db, qint64 person, bool with_events);
 
