@@ -38,6 +38,15 @@ EntryDetails::EntryDetails(ReportContext& unit)
     if (!facts_) sobyt_ = brak_ = istoch_ = false;
     on_ = sobyt_ || brak_ || istoch_ || zhiv_;
     if (zhiv_) living_.emplace(u_.dm.con1, report_frame::now().date(), facts_);
+    if (sobyt_)
+        for (const qint64 n : fq::persons_with_other_names(u_.dm.con1)) named_again_.insert(n);
+    if (istoch_)
+        for (const qint64 key : fq::owners_with_citations(u_.dm.con1)) cited_.insert(key);
+}
+
+void EntryDetails::read_citations(int owner, qint64 n) {
+    if (!istoch_ || !cited_.contains(owner + 2 * n)) return;
+    for (fq::Citation& c : fq::citations(u_.dm.con1, owner, n)) cites_.push_back(std::move(c));
 }
 
 bool EntryDetails::hidden(qint64 person) { return zhiv_ && living_->living(person); }
@@ -91,8 +100,7 @@ void EntryDetails::begin(qint64 person, const Shown& shown) {
     if (facts_ && (sobyt_ || istoch_ || zhiv_)) events_ = fq::events(u_.dm.con1, fq::kPerson, person);
     if (zhiv_) life_ = life_facts(shown);
     if (!sobyt_ && !istoch_) return;
-    if (istoch_)
-        for (fq::Citation& c : fq::citations(u_.dm.con1, fq::kPerson, person)) cites_.push_back(std::move(c));
+    read_citations(fq::kPerson, person);
     // The birth and the death the plain clauses show: the events whose date
     // (and, for the birth, place) the row holds. Any other is a clause of its own.
     const QString birth_date = shown.birth_date.value_or(QString());
@@ -191,7 +199,8 @@ QString EntryDetails::after_occupation() {
         out += clause(u' ' + data(person_event_label(e.tag, e.type)) + QStringLiteral(": "), parts(e), e.id);
     }
     QStringList names;
-    for (const QString& name : fq::other_names(u_.dm.con1, person_)) names << data(name);
+    if (named_again_.contains(person_))
+        for (const QString& name : fq::other_names(u_.dm.con1, person_)) names << data(name);
     if (!names.isEmpty()) out += clause(ph::kOtherNames, names.join(QStringLiteral("; ")), -1);
     return out;
 }
@@ -199,8 +208,7 @@ QString EntryDetails::after_occupation() {
 // The family's events in file order, "брак 18.02.1831, Москва [4]", joined by
 // ", "; their citations and the family's own join the entry's.
 QString EntryDetails::family_events(qint64 family) {
-    if (istoch_)
-        for (fq::Citation& c : fq::citations(u_.dm.con1, fq::kFamily, family)) cites_.push_back(std::move(c));
+    read_citations(fq::kFamily, family);
     QStringList items;
     for (const Event& e : fq::events(u_.dm.con1, fq::kFamily, family)) {
         const QString what = parts(e);
@@ -222,10 +230,24 @@ QString EntryDetails::family_item(const fq::Partnership& p) {
     return item;
 }
 
+const std::vector<fq::Partnership>& EntryDetails::partnerships(qint64 person) {
+    if (!families_read_) {
+        families_read_ = true;
+        const std::vector<family_queries::FamilyRow> rows = family_queries::family_rows(u_.dm.con1);
+        // Two passes keep a person's families as husband before those as wife.
+        for (const family_queries::FamilyRow& f : rows)
+            if (f.husb_is_integer) families_[f.husb].push_back(fq::Partnership{f.n, f.wife_value, false});
+        for (const family_queries::FamilyRow& f : rows)
+            if (f.wife_is_integer) families_[f.wife].push_back(fq::Partnership{f.n, f.husb_value, true});
+    }
+    const auto found = families_.find(person);
+    return found == families_.end() ? none_ : found->second;
+}
+
 QString EntryDetails::marriages() {
     if (!brak_) return {};
     QStringList items;
-    for (const fq::Partnership& p : fq::partnerships(u_.dm.con1, person_)) items << family_item(p);
+    for (const fq::Partnership& p : partnerships(person_)) items << family_item(p);
     if (items.isEmpty()) return {};
     return ph::kMarriages + items.join(QStringLiteral("; ")) + u'.';
 }

@@ -5,6 +5,8 @@
 #include "store/fact_queries.h"
 
 #include <QSet>
+#include <unordered_map>
+#include <unordered_set>
 #include <deque>
 #include <QString>
 #include <optional>
@@ -55,6 +57,10 @@ public:
     // " Источники: [2, 5]." for the citations no clause carried.
     QString sources();
 
+    // The families in which `person` is a partner: those naming the person
+    // as HUSB (stored order), then as WIFE. Familys is read once per report.
+    const std::vector<fact_queries::Partnership>& partnerships(qint64 person);
+
     // A spouse line of the descending register: its beginning by the
     // partner's role ("Муж: ", "Жена: ") and its end (the family's events),
     // both empty unless marriages are on.
@@ -74,11 +80,21 @@ private:
     int first_index(const char* tag, bool with_place = false) const;
     QString family_item(const fact_queries::Partnership& p);
     QString family_events(qint64 family);
+    void read_citations(int owner, qint64 n);
 
     ReportContext& u_;
     bool sobyt_, brak_, istoch_, zhiv_, wiki_, facts_, on_;
     SourceNotes notes_;
     std::optional<LivingRule> living_;
+    // Who has other names and citations at all: most have none, and a
+    // lookup in memory is cheaper than a statement that finds nothing.
+    std::unordered_set<qint64> named_again_;
+    std::unordered_set<qint64> cited_;
+    // The families of each partner, husbands' families first; filled on the
+    // first question.
+    std::unordered_map<qint64, std::vector<fact_queries::Partnership>> families_;
+    bool families_read_ = false;
+    const std::vector<fact_queries::Partnership> none_;
 
     // The entry being written.
     qint64 person_ = 0;

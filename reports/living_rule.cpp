@@ -19,7 +19,7 @@ int LivingRule::by_own_facts(const fact_queries::LifeFacts& facts) const {
 int LivingRule::by_own_facts(qint64 person) {
     const auto known = own_.constFind(person);
     if (known != own_.constEnd()) return *known;
-    const int answer = by_own_facts(fact_queries::life_facts(db_, person, with_events_));
+    const int answer = by_own_facts(life_facts(person));
     own_.insert(person, answer);
     return answer;
 }
@@ -44,5 +44,14 @@ bool LivingRule::living(qint64 person, const fact_queries::LifeFacts& self) {
 bool LivingRule::living(qint64 person) {
     const auto known = known_.constFind(person);
     if (known != known_.constEnd()) return *known;
-    return living(person, fact_queries::life_facts(db_, person, with_events_));
+    return living(person, life_facts(person));
+}
+
+// The events are read only where the row leaves the answer open: no death
+// recorded, and a recent birth or none known.
+fact_queries::LifeFacts LivingRule::life_facts(qint64 person) {
+    fact_queries::LifeFacts facts = fact_queries::life_row(db_, person);
+    if (with_events_ && facts.found && !facts.dead && by_own_facts(facts) != 0)
+        fact_queries::add_life_events(db_, person, facts);
+    return facts;
 }

@@ -28,6 +28,7 @@ private:
     // as far as recorded but without a known birth date.
     int by_own_facts(const fact_queries::LifeFacts& facts) const;
     int by_own_facts(qint64 person);
+    fact_queries::LifeFacts life_facts(qint64 person);
     Database& db_;
     QString cutoff_;   // today 100 years ago, as a sort date
     bool with_events_;

@@ -49,6 +49,20 @@ std::vector<QString> other_names(Database& db, qint64 n) {
     return out;
 }
 
+std::vector<qint64> persons_with_other_names(Database& db) {
+    auto s = db.prepare(QStringLiteral("SELECT DISTINCT N FROM Names WHERE SEQ > 1 AND FIO IS NOT NULL AND FIO <> ''"));
+    std::vector<qint64> out;
+    while (s->step()) out.push_back(s->column_int64(0));
+    return out;
+}
+
+std::vector<qint64> owners_with_citations(Database& db) {
+    auto s = db.prepare(QStringLiteral("SELECT DISTINCT OWNER + 2 * N FROM Citations"));
+    std::vector<qint64> out;
+    while (s->step()) out.push_back(s->column_int64(0));
+    return out;
+}
+
 std::vector<Citation> citations(Database& db, int owner, qint64 n) {
     // A source numbered twice in the file (a repeated id) answers with its
     // first row only.
@@ -67,21 +81,7 @@ std::vector<Citation> citations(Database& db, int owner, qint64 n) {
     return out;
 }
 
-std::vector<Partnership> partnerships(Database& db, qint64 person) {
-    static const QString husb = QStringLiteral("SELECT N, WIFE FROM Familys WHERE HUSB = ?1 ORDER BY rowid");
-    static const QString wife = QStringLiteral("SELECT N, HUSB FROM Familys WHERE WIFE = ?1 ORDER BY rowid");
-    std::vector<Partnership> out;
-    for (const bool as_husband : {true, false}) {
-        Statement& s = db.cached(as_husband ? husb : wife);
-        ResetOnExit reset(s);
-        s.bind_int64(1, person);
-        while (s.step())
-            out.push_back(Partnership{s.column_is_null(0) ? 0 : s.column_int64(0), s.column(1), !as_husband});
-    }
-    return out;
-}
-
-LifeFacts life_facts(Database& db, qint64 person, bool with_events) {
+LifeFacts life_row(Database& db, qint64 person) {
     Statement& p = db.cached(QStringLiteral(
         "SELECT DR2, DD IS NOT NULL FROM Persons WHERE N = ?1 ORDER BY rowid LIMIT 1"));
     LifeFacts out;
@@ -93,7 +93,10 @@ LifeFacts life_facts(Database& db, qint64 person, bool with_events) {
         out.birth_sort = text_at(p, 0);
         out.dead = p.column_int64(1) != 0;
     }
-    if (!with_events) return out;
+    return out;
+}
+
+void add_life_events(Database& db, qint64 person, LifeFacts& out) {
     Statement& e = db.cached(QStringLiteral(
         "SELECT TAG, DATE2 FROM Events WHERE OWNER = 0 AND N = ?1 "
         "AND TAG IN ('DEAT', 'BURI', 'CREM', 'BIRT', 'CHR', 'BAPM') ORDER BY ID"));
@@ -106,7 +109,6 @@ LifeFacts life_facts(Database& db, qint64 person, bool with_events) {
         else if (out.birth_sort.isEmpty())
             out.birth_sort = text_at(e, 1);
     }
-    return out;
 }
 
 std::vector<qint64> relatives(Database& db, qint64 person) {

@@ -38,6 +38,14 @@ std::vector<Event> events(Database& db, int owner, qint64 n);
 // and empty names are left out.
 std::vector<QString> other_names(Database& db, qint64 n);
 
+// The persons with a name after the first, each once, in no particular
+// order: a report asks other_names only of them.
+std::vector<qint64> persons_with_other_names(Database& db);
+
+// Every person (owner 0) and family (owner 1) with a citation, each once, in
+// no particular order, as owner + 2 * N: a report asks citations only of them.
+std::vector<qint64> owners_with_citations(Database& db);
+
 // One citation with the source it names: `event` is 0 for a citation of the
 // person or family itself; the source's fields are empty for an inline one
 // (SOURCE 0) or a source the file does not hold.
@@ -58,20 +66,19 @@ struct Partnership {
     QVariant partner;
     bool partner_is_husband = false;
 };
-// The families naming `person` as HUSB (stored order), then as WIFE.
-std::vector<Partnership> partnerships(Database& db, qint64 person);
 
-// What the rule for living persons reads of one person (the first row with
-// that number): the birth's sort date (DR2, else the first birth or baptism
-// event's), whether a death, burial or cremation is recorded (DD or an
-// event). Without `with_events` (a
-// database without the tables of facts) only Persons is read.
+// What the rule for living persons reads of one person: the birth's sort
+// date and whether a death, burial or cremation is recorded.
 struct LifeFacts {
     bool found = false;
     QString birth_sort;   // "YYYY-MM-DD", empty when unknown
     bool dead = false;
 };
-LifeFacts life_facts(Database& db, qint64 person, bool with_events);
+// From the first Persons row with that number: DR2 and whether DD is set.
+LifeFacts life_row(Database& db, qint64 person);
+// Adds what the person's events say: a death, burial or cremation; the
+// first birth or baptism event's sort date where the birth's is unknown.
+void add_life_events(Database& db, qint64 person, LifeFacts& facts);
 
 // The parents, partners and children of `person` (numbers above 0, possibly
 // repeated).

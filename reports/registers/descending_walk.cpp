@@ -79,7 +79,7 @@ void Registers::poisk_supr2(qint32 person_no) {
         // Each line knows its family: the same partners in the same order.
         // A living person's marriages are as hidden as the person.
         const bool marriage_hidden = details_->hidden(person_no);
-        for (const fact_queries::Partnership& p : fact_queries::partnerships(u_.dm.con1, person_no))
+        for (const fact_queries::Partnership& p : details_->partnerships(person_no))
             if (!p.partner.isNull() && p.partner.toInt() > 0)
                 print_supr2(p.partner.toInt(), p.family, p.partner_is_husband, marriage_hidden);
         return;
