@@ -128,6 +128,19 @@ TEST_F(Details, LivingPersonsHidden) {
     EXPECT_TRUE(reg.contains(QStringLiteral("3-2. Сидорова Ольга. Сведения скрыты."))) << reg.join('\n').toStdString();
 }
 
+// A database made before the tables of facts: the entries stay plain, and
+// the living are still told by their rows.
+TEST_F(Details, DatabaseWithoutTheTablesOfFacts) {
+    const QStringList plain = all_persons();
+    for (const char* table : {"Events", "Names", "Children", "Sources", "Citations"})
+        t.exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table)));
+    Options& o = t.unit.options();
+    o.nado_sobyt = o.nado_brak = o.nado_istoch = true;
+    EXPECT_EQ(all_persons().mid(0, 5), plain.mid(0, 5));
+    o.nado_zhiv = true;
+    EXPECT_EQ(all_persons().value(3), QStringLiteral("4. Сидоров Пётр. Сведения скрыты."));
+}
+
 // The rule for the living, case by case: a death, burial or cremation ends
 // it; a birth less than 100 years ago starts it; without a birth date a
 // living relative with one decides.
