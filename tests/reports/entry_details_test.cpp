@@ -111,6 +111,17 @@ TEST_F(Details, SourcesInTheWikiForm) {
     EXPECT_EQ(out.mid(out.size() - 2), (QStringList{"|}", "<references />"}));
 }
 
+// The new clauses' data is written as every data text: as wiki data in the
+// wiki form, inside the entry's cell.
+TEST_F(Details, WikiFormEscapesTheNewClauses) {
+    t.exec(QStringLiteral("UPDATE Events SET PLACE = 'Тверь [[x]]' WHERE TAG = 'BURI'"));
+    Options& o = t.unit.options();
+    o.nado_sobyt = o.nado_wiki = true;
+    const QString first = starting(all_persons(), QStringLiteral("|'''1."));
+    EXPECT_TRUE(first.contains(QStringLiteral(" Погребение: <nowiki>Тверь [[x]]</nowiki>. Занятие:")))
+        << first.toStdString();
+}
+
 // A living person's entry and spouse line hold the name and " Сведения
 // скрыты." only; a marriage to a living person names the partner only.
 TEST_F(Details, LivingPersonsHidden) {
