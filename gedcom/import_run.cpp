@@ -10,6 +10,7 @@
 #include "gedcom/row_writer.h"
 #include "store/bulk_load.h"
 #include "store/database.h"
+#include "store/fact_queries.h"
 #include "store/pragma_scope.h"
 #include "store/statements.h"
 
@@ -98,6 +99,8 @@ void run_import(ImportContext& u, const QString& file_path, EncodingChoice encod
         cut_at = input.missing_trailer_line();
     }
     indexes.rebuild();
+    // A database made before the indexes of the facts existed gets them here.
+    fact_queries::create_indexes(u.dm.con1);
     const qint64 persons = u.dm.con1.row_count(QStringLiteral("Persons"));
     const qint64 families = u.dm.con1.row_count(QStringLiteral("Familys"));
     // A file without persons would leave an empty tree: the old one stays.

@@ -3,6 +3,7 @@
 #include "base/command_guard.h"
 #include "reports/report_context.h"
 
+#include "reports/entry_details.h"
 #include "reports/person_entry.h"
 #include "reports/phrases.h"
 #include "reports/registers/register_rest.h"
@@ -51,11 +52,13 @@ void write_all_persons(ReportContext& u) {
     if (u.options.nado_ukaz || u.options.nado_mesta) index.emplace(u.dm.con1);
     const IndexScope indexing(u, index ? &*index : nullptr);
 
+    EntryDetails details(u);
+    if (index && details.hides_living()) index->set_living_rule([&details](qint64 n) { return details.hidden(n); });
     {
         // One read transaction for the whole walk: SQLite then takes its file
         // lock once instead of once per statement, several per person.
         ReadTransaction reading(u.dm.con1);
-        PersonEntry entry(u);
+        PersonEntry entry(u, nullptr, nullptr, nullptr, &details);
         const qint64 total = u.dm.tbl1.record_count();
         qint64 done = 0;
         for (u.dm.tbl1.first(); !u.dm.tbl1.eof(); u.dm.tbl1.next()) {
@@ -65,6 +68,7 @@ void write_all_persons(ReportContext& u) {
     }
 
     report_frame::write_closing(u);
+    details.write_notes(u.document);
     if (index) report_index::write_indexes(u, *index);
     // The menus come back once the file is saved, before the report is
     // announced; every person left out for want of a name saves the file all

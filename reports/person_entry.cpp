@@ -6,6 +6,7 @@
 #include "base/dates.h"
 #include "base/code_points.h"
 #include "reports/registers/family_links.h"
+#include "reports/detail_phrases.h"
 #include "reports/phrases.h"
 #include "reports/registers/register_codes.h"
 #include "reports/report_index.h"
@@ -159,8 +160,22 @@ QString PersonEntry::life_dates() {
     const QString birth = shown(text_of(p, "DR").value_or(QStringLiteral("?")));
     const QString death = shown(text_of(p, "DD").value_or(QString()));
     const QString dash = book ? phrases::kEnDash : QStringLiteral("-");
-    if (!death.isEmpty()) return u'(' + birth + dash + death + QStringLiteral(").");
-    return phrases::kBorn + birth + u'.';
+    const QString marks = details_ ? details_->life_dates_marks() : QString();
+    if (!death.isEmpty()) return u'(' + birth + dash + death + u')' + marks + u'.';
+    return phrases::kBorn + birth + marks + u'.';
+}
+
+// What the plain clauses show of the row, for the details not to repeat it.
+EntryDetails::Shown PersonEntry::shown_by_row() {
+    TableDataset& p = u_.dm.tbl1;
+    EntryDetails::Shown shown;
+    shown.birth_sort = text_of(p, "DR2");
+    shown.birth_date = text_of(p, "DR");
+    shown.birth_place = text_of(p, "PLACE_R");
+    shown.death_date = text_of(p, "DD");
+    if (u_.options.nado_occu) shown.occupation = text_of(p, "OCCU");
+    if (u_.options.nado_m_zh) shown.residence = text_of(p, "PLACE");
+    return shown;
 }
 
 QString PersonEntry::clauses() {
@@ -168,9 +183,10 @@ QString PersonEntry::clauses() {
     const Options& o = u_.options;
     QString text;
     if (const auto place = text_of(p, "PLACE_R")) {
-        text += phrases::kBirthPlace + data(*place) + u'.';
+        text += phrases::kBirthPlace + data(*place) + (details_ ? details_->birth_place_marks() : QString()) + u'.';
         if (u_.index) u_.index->place(*place);
     }
+    if (details_) text += details_->after_birth_place();
     if (o.nado_m_zh)
         if (const auto place = text_of(p, "PLACE")) {
             text += phrases::kResidence + data(*place) + u'.';
@@ -178,7 +194,9 @@ QString PersonEntry::clauses() {
         }
     if (o.nado_occu)
         if (const auto occu = text_of(p, "OCCU")) text += phrases::kOccupation + data(*occu) + u'.';
+    if (details_) text += details_->after_occupation();
     if (o.nado_deti) text += poisk_detey();
+    if (details_) text += details_->marriages();
     if (o.nado_prim)
         if (const auto notes = text_of(p, "NOTES")) text += u' ' + data(*notes) + u'.';
     return text;
@@ -195,7 +213,10 @@ void PersonEntry::write_entry(bool with_parents) {
     const QString name = fio.isEmpty() ? QString() : data(fio) + u'.';
     if (u.report_kind == kAllPersons && u.options.nado_pust && name.isEmpty()) return;
     if (u.index) report_index::begin_entry(u, code());
-    const QString parents = with_parents ? parents_clause() : QString();
+    const qint64 person = p.field(QStringLiteral("N")).toLongLong();
+    if (details_) details_->begin(person, shown_by_row());
+    const bool hide = details_ && details_->entry_hidden();
+    const QString parents = with_parents && !hide ? parents_clause() : QString();
 
     ++u.person_count;
     const QString n = QString::number(u.person_count);
@@ -203,9 +224,18 @@ void PersonEntry::write_entry(bool with_parents) {
     // The bold prefix is measured before the clean-up below, which may shorten it.
     const int name_len = code_points::count(head);
 
-    QString entry = head + u' ' + life_dates() + clauses();
+    QString entry = head;
+    if (hide) {
+        entry += detail_phrases::kHidden;
+    } else {
+        // One clause after the other: the notes are numbered in the order of the text.
+        entry += u' ';
+        entry += life_dates();
+        entry += clauses();
+    }
     entry.replace(QStringLiteral(".."), QStringLiteral("."));
     if (!parents.isEmpty()) entry += phrases::kParents + parents + u'.';
+    if (details_ && !hide) entry += details_->sources();
 
     if (u.options.nado_wiki) u.document.add_paragraph(phrases::kWikiRow);
     u.document.add_bold_paragraph(entry, name_len);

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "reports/entry_details.h"
+
 #include <QString>
 #include <QVariant>
 
+class EntryDetails;
 class FamilyLinks;
 struct ReportContext;
 class RegisterCodes;
@@ -26,10 +29,14 @@ public:
     // register the codes are kept in `codes` instead of N2 until the register
     // stores them. `cur_code` is the register's code of the entry, which
     // the entry may extend (a person written again); it must outlive the
-    // entry. Without it the code is empty.
+    // entry. Without it the code is empty. With `details` (when it is on)
+    // the entry gains the report's details: events, marriages, notes, and
+    // hides a living person; it must outlive the entry.
     explicit PersonEntry(ReportContext& unit, const FamilyLinks* links = nullptr,
-                         RegisterCodes* codes = nullptr, QString* cur_code = nullptr)
-        : u_(unit), links_(links), codes_(codes), cur_code_(cur_code) {}
+                         RegisterCodes* codes = nullptr, QString* cur_code = nullptr,
+                         EntryDetails* details = nullptr)
+        : u_(unit), links_(links), codes_(codes), cur_code_(cur_code),
+          details_(details && details->on() ? details : nullptr) {}
 
     void print_one_1();          // the entry without parents
     void print_one_2();          // the entry with the parents clause
@@ -41,6 +48,7 @@ private:
     void record_code(const QString& n);
     QString life_dates();
     QString clauses();
+    EntryDetails::Shown shown_by_row();
     QString parents_clause();
     QString parent_name(const QVariant& person_no);
     // A text from the data as the entry writes it: escaped in the wiki form.
@@ -50,5 +58,6 @@ private:
     RegisterCodes* codes_;
     QString& code() { return cur_code_ ? *cur_code_ : no_code_; }
     QString* cur_code_;
+    EntryDetails* details_;
     QString no_code_;   // the code of an entry outside a register: empty
 };

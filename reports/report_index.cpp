@@ -98,7 +98,8 @@ QStringList ReportIndex::name_lines() {
         }
         if (p.fio.trimmed().isEmpty()) continue;  // a person without a name is never named
         QString text = p.fio;
-        if (const QString years = report_index::life_years(p.birth, p.death); !years.isEmpty())
+        const bool living = living_ && living_(number);
+        if (const QString years = living ? QString() : report_index::life_years(p.birth, p.death); !years.isEmpty())
             text += u' ' + years;
         text += keys_text(p.keys.own, p.keys.mentioned);
         lines.push_back({russian_sort_key(p.fio), number, text});

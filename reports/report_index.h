@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QtGlobal>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -44,6 +45,9 @@ public:
     // The current entry prints the place `text`; an empty text counts not.
     void place(const QString& text);
 
+    // With the living hidden: `living` tells whether a person counts as
+    // living, whose line then has no years.
+    void set_living_rule(std::function<bool(qint64)> living) { living_ = std::move(living); }
     bool empty_of_names() const { return persons_.empty(); }
     bool empty_of_places() const { return places_.empty(); }
     // One line per person, in the Russian order of the names, ties by number:
@@ -72,6 +76,7 @@ private:
     std::unordered_map<qint64, Person> persons_;
     std::vector<qint64> person_order_;   // as first met: a stable start for the sort
     std::unordered_map<QString, Keys> places_;
+    std::function<bool(qint64)> living_;
 };
 
 // Puts `index` into the report context for the lifetime of the scope, and

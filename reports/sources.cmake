@@ -2,6 +2,13 @@
 set(TARVENGA_REPORTS_SOURCES
   reports/all_persons.cpp
   reports/all_persons.h
+  reports/detail_phrases.h
+  reports/entry_details.cpp
+  reports/entry_details.h
+  reports/event_labels.cpp
+  reports/event_labels.h
+  reports/living_rule.cpp
+  reports/living_rule.h
   reports/person_entry.cpp
   reports/person_entry.h
   reports/phrases.h
@@ -32,6 +39,8 @@ set(TARVENGA_REPORTS_SOURCES
   reports/report_index.h
   reports/rtf_writer.cpp
   reports/rtf_writer.h
+  reports/source_notes.cpp
+  reports/source_notes.h
   reports/surname_lists.h
   reports/surname_lists.cpp
   reports/wiki_text.cpp

@@ -5,7 +5,7 @@
 
 class Database;
 
-// The indexes of Persons and Familys are dropped for a bulk insert and built
+// The indexes of Persons, Familys and the tables of facts are dropped for a bulk insert and built
 // again from their own SQL by rebuild(): building an index over the finished
 // table sorts its keys once, where keeping it current costs a b-tree descent
 // per row, at random places for FAMC, HUSB and WIFE. Both belong inside the

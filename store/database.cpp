@@ -337,6 +337,7 @@ void Database::create_new(const QString& path) {
         Transaction t(*this);
         exec(QString::fromUtf8(schema::kCreateSql));
         exec(QString::fromUtf8(schema::kCreateFactTablesSql));
+        exec(QString::fromUtf8(schema::kCreateFactIndexesSql));
         t.commit();
     } catch (...) {
         close();

@@ -90,6 +90,16 @@ CREATE TABLE IF NOT EXISTS Citations (
 );
 )sql";
 
+// The lookups of a report's entries: a person's or family's events, names
+// and citations, and a source by its number. Built after a bulk load, which
+// fills the tables faster without them.
+const char* const kCreateFactIndexesSql = R"sql(
+CREATE INDEX IF NOT EXISTS Events_OWNER_N ON Events(OWNER, N);
+CREATE INDEX IF NOT EXISTS Names_N ON Names(N, SEQ);
+CREATE INDEX IF NOT EXISTS Citations_OWNER_N ON Citations(OWNER, N);
+CREATE INDEX IF NOT EXISTS Sources_N ON Sources(N);
+)sql";
+
 namespace {
 
 // The fields of each table as kCreateSql declares them, in their order.

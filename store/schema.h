@@ -15,6 +15,9 @@ extern const char* const kCreateSql;
 // before they existed gets them on its next import or clearing.
 extern const char* const kCreateFactTablesSql;
 
+// SQL that creates the indexes of the tables of facts where they are missing.
+extern const char* const kCreateFactIndexesSql;
+
 // Field names of a table in their defined order (empty for an unknown table).
 QStringList fields_of(const QString& table);
 

@@ -6,6 +6,8 @@ set(TARVENGA_STORE_SOURCES
   store/database.h
   store/family_queries.cpp
   store/family_queries.h
+  store/fact_queries.cpp
+  store/fact_queries.h
   store/edit_buffer.cpp
   store/edit_buffer.h
   store/fio_order.cpp

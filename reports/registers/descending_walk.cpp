@@ -2,10 +2,12 @@
 #include "reports/person_entry.h"
 #include "reports/registers/register_phrases.h"
 #include "reports/registers/registers.h"
+#include "reports/detail_phrases.h"
 #include "reports/registers/spouse_line.h"
 #include "reports/report_index.h"
 #include "reports/wiki_text.h"
 #include "store/database.h"
+#include "store/fact_queries.h"
 #include "store/family_queries.h"
 #include "store/statements.h"
 
@@ -74,6 +76,15 @@ void Registers::add_child(qint32 person_no, qint64 from_node, qint64 rowid) {
 // families first; every family row is judged by its own partner field.
 void Registers::poisk_supr2(qint32 person_no) {
     if (person_no <= 0) return;
+    if (details_ && details_->on()) {
+        // Each line knows its family: the same partners in the same order.
+        // A living person's marriages are as hidden as the person.
+        const bool marriage_hidden = details_->hidden(person_no);
+        for (const fact_queries::Partnership& p : details_->partnerships(person_no))
+            if (!p.partner.isNull() && p.partner.toInt() > 0)
+                print_supr2(p.partner.toInt(), p.family, p.partner_is_husband, marriage_hidden);
+        return;
+    }
     if (links_) {
         for (const qint32 partner : links_->partners_as_husband(person_no)) print_supr2(partner);
         for (const qint32 partner : links_->partners_as_wife(person_no)) print_supr2(partner);
@@ -97,7 +108,7 @@ void Registers::poisk_supr2(qint32 person_no) {
 // The short line of one spouse: bold name and life dates, nothing else; it
 // neither counts nor carries a code. The three fields are read on their own:
 // nothing after the line needs the spouse's row as current row of Persons.
-void Registers::print_supr2(qint32 person_no) {
+void Registers::print_supr2(qint32 person_no, qint64 family, bool partner_is_husband, bool marriage_hidden) {
     const family_queries::SpouseFields spouse = family_queries::spouse_fields(u_.dm.con1, person_no);
     const QString& fio = spouse.fio;
     const QVariant& birth = spouse.birth;
@@ -105,8 +116,16 @@ void Registers::print_supr2(qint32 person_no) {
     if (fio.isEmpty()) return;
     if (u_.index) u_.index->mention(person_no);
     const bool wiki = u_.options.nado_wiki;
-    const QString name = (wiki ? wiki_data(fio) : fio) + QLatin1Char('.');
-    const QString line = name + QLatin1Char(' ') + spouse_life_dates(birth, death, wiki, u_.options.nado_kniga);
+    EntryDetails* details = family > 0 && details_ && details_->on() ? details_.get() : nullptr;
+    const QString role = details ? details->spouse_role(partner_is_husband) : QString();
+    const QString name = role + (wiki ? wiki_data(fio) : fio) + QLatin1Char('.');
+    QString line = name;
+    if (details && details->hidden(person_no)) {
+        line += detail_phrases::kHidden;
+    } else {
+        line += QLatin1Char(' ') + spouse_life_dates(birth, death, wiki, u_.options.nado_kniga);
+        if (details && !marriage_hidden) line += details->spouse_marriage(family);
+    }
     u_.document.add_bold_paragraph(line, static_cast<int>(name.toUcs4().size()));
 }
 

@@ -102,6 +102,7 @@ void Registers::close_register() {
         }
     }
     report_frame::write_closing(u_);
+    if (details_) details_->write_notes(u_.document);
 }
 
 // The title of the book's look names the kind of register and its main
@@ -126,6 +127,9 @@ void Registers::run_register(qint32 main_person, const QString& title, const std
     std::optional<ReportIndex> index;
     if (u_.options.nado_ukaz || u_.options.nado_mesta) index.emplace(u_.dm.con1);
     const IndexScope indexing(u_, index ? &*index : nullptr);
+    details_ = std::make_unique<EntryDetails>(u_);
+    if (index && details_->hides_living())
+        index->set_living_rule([details = details_.get()](qint64 n) { return details->hidden(n); });
     open_register(title);
     body();
     close_register();

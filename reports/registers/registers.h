@@ -2,6 +2,7 @@
 
 #include "base/report_kind.h"
 #include "reports/registers/family_links.h"
+#include "reports/entry_details.h"
 #include "reports/person_entry.h"
 #include "reports/registers/register_codes.h"
 #include "reports/registers/register_number.h"
@@ -76,7 +77,12 @@ public:
     void poisk_roditeley(qint32 person_no);
     void poisk_detey2(qint32 person_no);
     void poisk_supr2(qint32 person_no);
-    void print_supr2(qint32 person_no);
+    // With `family` (above 0) the line belongs to that family, the partner
+    // being its husband or not: the details of marriages and of the living
+    // then apply; `marriage_hidden` leaves the family's events out (the other
+    // partner is living).
+    void print_supr2(qint32 person_no, qint64 family = 0, bool partner_is_husband = false,
+                     bool marriage_hidden = false);
     void print_fam();     // surnames of the current Persons row into Surnames
     void print_fam2();
 
@@ -115,7 +121,7 @@ private:
     // then read from the row).
     void add_child(qint32 person_no, qint64 from_node, qint64 rowid = 0);
     void start_links();
-    PersonEntry entry() { return PersonEntry(u_, links_.get(), &codes_, &w_.cur_code); }
+    PersonEntry entry() { return PersonEntry(u_, links_.get(), &codes_, &w_.cur_code, details_.get()); }
     void store_codes();
     void load_links_when_due();
     void write_ascending_entry();
@@ -135,6 +141,7 @@ private:
     qint64 links_after_ = -1;   // -1: decided by the size of Persons
     qint64 links_due_ = 0;
     std::unique_ptr<FamilyLinks> links_;
+    std::unique_ptr<EntryDetails> details_;   // for the length of one run
     RegisterCodes codes_;
     WalkTrail trail_;
     RegisterWalk w_;

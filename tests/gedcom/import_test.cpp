@@ -38,11 +38,14 @@ QStringList indexes(TestUnit& t) {
 TEST(ImportIndexes, RebuiltAfterTheImport) {
     TestUnit t;
     const QStringList before = indexes(t);
-    ASSERT_EQ(before.size(), 6) << before.join(u'\n').toStdString();
+    // Persons, Familys and the four of the tables of facts.
+    ASSERT_EQ(before.size(), 10) << before.join(u'\n').toStdString();
     import_bytes(t,
-                 "0 HEAD\n0 @I1@ INDI\n1 FAMC @F1@\n0 @I2@ INDI\n"
+                 "0 HEAD\n0 @I1@ INDI\n1 FAMC @F1@\n1 BIRT\n2 DATE 1900\n0 @I2@ INDI\n"
                  "0 @F1@ FAM\n1 HUSB @I2@\n0 TRLR\n");
     EXPECT_EQ(indexes(t), before);
+    EXPECT_EQ(numbers(t, "SELECT DATE FROM Events INDEXED BY Events_OWNER_N WHERE OWNER = 0 AND N = 1"),
+              QStringList{"1900"});
     EXPECT_EQ(numbers(t, "SELECT N FROM Persons INDEXED BY Persons_FAMC WHERE FAMC = 1"), QStringList{"1"});
     EXPECT_EQ(numbers(t, "SELECT N FROM Familys INDEXED BY Familys_HUSB WHERE HUSB = 2"), QStringList{"1"});
 }

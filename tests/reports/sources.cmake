@@ -1,10 +1,12 @@
 set(TARVENGA_TEST_REPORTS_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/reports/all_persons_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/reports/book_and_index_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/reports/entry_details_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/reports/entry_fixture.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/reports/entry_fixture.h
   ${CMAKE_CURRENT_SOURCE_DIR}/reports/golden_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/reports/person_entry_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/reports/real_files_details_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/reports/registers/ascending_register_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/reports/registers/descending_register_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/reports/registers/family_links_test.cpp

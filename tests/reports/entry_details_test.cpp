@@ -1,0 +1,208 @@
+#include "reports/entry_details.h"
+#include "reports/living_rule.h"
+#include "reports/registers/registers.h"
+#include "support/fixed_clock.h"
+#include "support/qt_print.h"
+#include "support/test_unit.h"
+#include "store/database.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+// The details of a published register on a small imported tree: every event,
+// marriages, sources as notes, the living hidden.
+namespace {
+
+const QDateTime kToday(QDate(2026, 12, 17), QTime(12, 0));
+
+class Details : public ::testing::Test {
+protected:
+    Details() {
+        t.unit.import_gedcom(QDir(QStringLiteral(TARVENGA_TEST_DATA_DIR)).filePath(QStringLiteral("details/details.ged")));
+        Options& o = t.unit.options();
+        o.nado_sort = false;
+        o.nado_occu = true;
+        o.nado_m_zh = false;
+        o.nado_deti = false;
+        o.nado_prim = false;
+        o.nado_vnesh = false;
+    }
+    QStringList all_persons() {
+        t.unit.all_persons();
+        return texts();
+    }
+    QStringList texts() {
+        QStringList out;
+        for (const Paragraph& p : t.unit.report_context().document.paragraphs()) out << p.text;
+        return out;
+    }
+    // The paragraph that begins with `start`; empty when none does.
+    static QString starting(const QStringList& paragraphs, const QString& start) {
+        for (const QString& p : paragraphs)
+            if (p.startsWith(start)) return p;
+        return {};
+    }
+    TestUnit t;
+    FixedClock clock{kToday};
+};
+
+const QString kOrlovEvents = QStringLiteral(
+    "1. Орлов Иван Петрович. (05.01.1850-03.03.1910). Место рождения: Москва%1. "
+    "Крещение: 07.01.1850, Москва, церковь Николы. Место смерти: Тверь%2. Причина смерти: чахотка. "
+    "Погребение: Тверь. Занятие: фабрикант. Титул: граф. Занятие: купец. Занятие: фабрикант, 1890. "
+    "Награждение: 1900, Санкт-Петербург. Военная служба: 1870. Место жительства: Тверь. "
+    "Другие имена: Орлов Ваня.");
+
+// Every event in its place, a repeated burial once, the occupation the row
+// holds (the last) not twice; marriages with the other partner or «супруг(а) неизвестен».
+TEST_F(Details, EventsAndMarriagesInTheEntry) {
+    t.unit.options().nado_sobyt = true;
+    t.unit.options().nado_brak = true;
+    const QStringList out = all_persons();
+    EXPECT_EQ(out.value(0), kOrlovEvents.arg(QString(), QString()) +
+                                QStringLiteral(" Браки: Белова Анна Ивановна, брак 10.02.1875, Тверь; "
+                                               "супруг(а) неизвестен, брак 1882, развод 1890."));
+    EXPECT_EQ(out.value(1), QStringLiteral("2. Белова Анна Ивановна. (1855-1880). "
+                                           "Браки: Орлов Иван Петрович, брак 10.02.1875, Тверь."));
+}
+
+// Without the options the entry is the plain one.
+TEST_F(Details, OptionsOffKeepThePlainEntry) {
+    const QStringList out = all_persons();
+    EXPECT_EQ(out.value(0), QStringLiteral("1. Орлов Иван Петрович. (05.01.1850-03.03.1910). "
+                                           "Место рождения: Москва. Занятие: фабрикант."));
+    EXPECT_EQ(out.value(3), QStringLiteral("4. Сидоров Пётр. Дата рождения: 12.05.1990. Место рождения: Тверь."));
+}
+
+// Each citation gets one number, in order of first use; the same source,
+// page and text reuse it; the person's own citations follow the entry; the
+// notes follow the report.
+TEST_F(Details, SourcesAsNumberedNotes) {
+    Options& o = t.unit.options();
+    o.nado_sobyt = o.nado_brak = o.nado_istoch = true;
+    const QStringList out = all_persons();
+    EXPECT_EQ(out.value(0), kOrlovEvents.arg(QStringLiteral(" [1]"), QStringLiteral(" [2]")) +
+                                QStringLiteral(" Браки: Белова Анна Ивановна, брак 10.02.1875, Тверь [3]; "
+                                               "супруг(а) неизвестен, брак 1882, развод 1890. Источники: [1, 4]."));
+    // The wife's entry names the same marriage with the same note.
+    EXPECT_EQ(out.value(1), QStringLiteral("2. Белова Анна Ивановна. (1855-1880). "
+                                           "Браки: Орлов Иван Петрович, брак 10.02.1875, Тверь [3]."));
+    const qsizetype heading = out.indexOf(QStringLiteral("Источники"));
+    ASSERT_GT(heading, 0);
+    EXPECT_EQ(out.mid(heading + 1), (QStringList{"[1] Метрическая книга. Консистория. л. 5.",
+                                                "[2] Метрическая книга. Консистория. л. 9.",
+                                                "[3] Ревизская сказка. с. 12.", "[4] Ревизская сказка."}));
+    EXPECT_EQ(t.unit.report_context().document.paragraphs()[size_t(heading)].style, ParagraphStyle::heading1);
+    EXPECT_TRUE(out[heading - 2].startsWith(QStringLiteral(" Роспись сформирована")));
+}
+
+// The wiki form: a footnote where a note is first used, its name after
+// that, and the list after the table. Without the events the death's note
+// goes with the life dates.
+TEST_F(Details, SourcesInTheWikiForm) {
+    Options& o = t.unit.options();
+    o.nado_istoch = o.nado_wiki = true;
+    const QStringList out = all_persons();
+    const QString first = starting(out, QStringLiteral("|'''1."));
+    EXPECT_EQ(first, QStringLiteral("|'''1. Орлов Иван Петрович.''' (05.01.1850-03.03.1910)"
+                                    "<ref name=\"n1\">Метрическая книга. Консистория. л. 9.</ref>. Место рождения: Москва"
+                                    "<ref name=\"n2\">Метрическая книга. Консистория. л. 5.</ref>. Занятие: фабрикант. "
+                                    "Источники: <ref name=\"n2\" /><ref name=\"n3\">Ревизская сказка.</ref>."));
+    EXPECT_EQ(out.mid(out.size() - 2), (QStringList{"|}", "<references />"}));
+}
+
+// The new clauses' data is written as every data text: as wiki data in the
+// wiki form, inside the entry's cell.
+TEST_F(Details, WikiFormEscapesTheNewClauses) {
+    t.exec(QStringLiteral("UPDATE Events SET PLACE = 'Тверь [[x]]' WHERE TAG = 'BURI'"));
+    Options& o = t.unit.options();
+    o.nado_sobyt = o.nado_wiki = true;
+    const QString first = starting(all_persons(), QStringLiteral("|'''1."));
+    EXPECT_TRUE(first.contains(QStringLiteral(" Погребение: <nowiki>Тверь [[x]]</nowiki>. Занятие:")))
+        << first.toStdString();
+}
+
+// A living person's entry and spouse line hold the name and " Сведения
+// скрыты." only; a marriage to a living person names the partner only.
+TEST_F(Details, LivingPersonsHidden) {
+    Options& o = t.unit.options();
+    o.nado_zhiv = o.nado_brak = o.nado_istoch = o.nado_sobyt = true;
+    const QStringList out = all_persons();
+    EXPECT_EQ(out.value(2), QStringLiteral("3. Орлова Мария Ивановна. Дата рождения: 1876. Браки: Сидоров Пётр."));
+    EXPECT_EQ(out.value(3), QStringLiteral("4. Сидоров Пётр. Сведения скрыты."));
+    EXPECT_EQ(out.value(4), QStringLiteral("5. Сидорова Ольга. Сведения скрыты."));
+
+    t.unit.build_register(ReportKind::Descending, 1);
+    const QStringList reg = texts();
+    EXPECT_TRUE(reg.contains(QStringLiteral("Жена: Белова Анна Ивановна. (1855-1880). Брак 10.02.1875, Тверь [3]."))) << reg.join('\n').toStdString();
+    EXPECT_TRUE(reg.contains(QStringLiteral("Муж: Сидоров Пётр. Сведения скрыты."))) << reg.join('\n').toStdString();
+    EXPECT_TRUE(reg.contains(QStringLiteral("3-2. Сидорова Ольга. Сведения скрыты."))) << reg.join('\n').toStdString();
+}
+
+// A database made before the tables of facts: the entries stay plain, and
+// the living are still told by their rows.
+TEST_F(Details, DatabaseWithoutTheTablesOfFacts) {
+    const QStringList plain = all_persons();
+    for (const char* table : {"Events", "Names", "Children", "Sources", "Citations"})
+        t.exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table)));
+    Options& o = t.unit.options();
+    o.nado_sobyt = o.nado_brak = o.nado_istoch = true;
+    EXPECT_EQ(all_persons().mid(0, 5), plain.mid(0, 5));
+    o.nado_zhiv = true;
+    EXPECT_EQ(all_persons().value(3), QStringLiteral("4. Сидоров Пётр. Сведения скрыты."));
+}
+
+// The rule for the living, case by case: a death, burial or cremation ends
+// it; a birth less than 100 years ago starts it; without a birth date a
+// living relative with one decides.
+TEST(LivingRule, Table) {
+    const struct {
+        const char* what;
+        const char* dr2;
+        const char* dd;
+        const char* event;            // an event of the person
+        const char* relative_dr2;     // the birth of the person's only child
+        bool living;
+    } cases[] = {
+        {"born 1990", "1990-05-12", nullptr, nullptr, nullptr, true},
+        {"born 100 years ago today", "1926-12-17", nullptr, nullptr, nullptr, false},
+        {"born a day later", "1926-12-18", nullptr, nullptr, nullptr, true},
+        {"born 1900", "1900-01-01", nullptr, nullptr, nullptr, false},
+        {"died", "1990-01-01", "2000", nullptr, nullptr, false},
+        {"buried", "1990-01-01", nullptr, "BURI", nullptr, false},
+        {"cremated", "1990-01-01", nullptr, "CREM", nullptr, false},
+        {"baptised only, recently", nullptr, nullptr, "CHR 2001-03-04", nullptr, true},
+        {"no birth, no relatives", nullptr, nullptr, nullptr, nullptr, false},
+        {"no birth, child born 1980", nullptr, nullptr, nullptr, "1980-01-01", true},
+        {"no birth, child born 1880", nullptr, nullptr, nullptr, "1880-01-01", false},
+        {"no birth but buried, child born 1980", nullptr, nullptr, "BURI", "1980-01-01", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestUnit t;
+        Database& db = t.unit.dm().con1;
+        auto text = [](const char* s) { return s ? QVariant(QString::fromUtf8(s)) : QVariant(); };
+        auto person = db.prepare(QStringLiteral("INSERT INTO Persons (N, FIO, DR2, DD, FAMC) VALUES (?1, 'П', ?2, ?3, ?4)"));
+        person->bind(1, 1);
+        person->bind(2, text(c.dr2));
+        person->bind(3, text(c.dd));
+        person->bind(4, 0);
+        person->run();
+        if (c.event) {
+            const QStringList e = QString::fromUtf8(c.event).split(u' ');
+            auto ev = db.prepare(QStringLiteral("INSERT INTO Events (OWNER, N, TAG, DATE2) VALUES (0, 1, ?1, ?2)"));
+            ev->bind(1, e[0]);
+            ev->bind(2, e.size() > 1 ? QVariant(e[1]) : QVariant());
+            ev->run();
+        }
+        if (c.relative_dr2) {
+            t.exec(QStringLiteral("INSERT INTO Familys (N, HUSB, WIFE) VALUES (7, 1, 0)"));
+            t.exec(QStringLiteral("INSERT INTO Persons (N, FIO, DR2, FAMC) VALUES (2, 'Р', '%1', 7)")
+                       .arg(QString::fromUtf8(c.relative_dr2)));
+        }
+        LivingRule rule(db, kToday.date(), true);
+        EXPECT_EQ(rule.living(1), c.living);
+    }
+}
+
+}  // namespace
