@@ -206,3 +206,35 @@ TEST(LivingRule, Table) {
 }
 
 }  // namespace
+
+// The details feed the indexes: the partner a marriage names is mentioned,
+// the places of events are listed, a living person is listed without years.
+TEST(DetailsAndIndexes, EveryDetailFeedsTheIndexes) {
+    TestUnit t;
+    FixedClock clock{kToday};
+    t.unit.import_gedcom(QDir(QStringLiteral(TARVENGA_TEST_DATA_DIR)).filePath(QStringLiteral("details/details.ged")));
+    Options& o = t.unit.options();
+    o.nado_sort = o.nado_deti = o.nado_m_zh = o.nado_prim = o.nado_vnesh = false;
+    o.nado_sobyt = o.nado_brak = o.nado_ukaz = o.nado_mesta = o.nado_zhiv = true;
+    t.unit.all_persons();
+    QStringList out;
+    for (const Paragraph& p : t.unit.report_context().document.paragraphs()) out << p.text;
+    const qsizetype names = out.indexOf(QStringLiteral("Указатель имён"));
+    const qsizetype places = out.indexOf(QStringLiteral("Указатель мест"));
+    ASSERT_GE(names, 0) << out.join('\n').toStdString();
+    ASSERT_GT(places, names) << out.join('\n').toStdString();
+    const auto line = [&](qsizetype from, qsizetype to, const QString& start) {
+        for (qsizetype i = from + 1; i < to; ++i)
+            if (out[i].startsWith(start)) return out[i];
+        return QString();
+    };
+    // Белова is the subject of entry 2 and the wife in Орлов's marriages (entry 1).
+    EXPECT_TRUE(line(names, places, QStringLiteral("Белова Анна Ивановна")).endsWith(QStringLiteral("— 2; упом. 1")))
+        << out.join('\n').toStdString();
+    // Сидоров Пётр counts as living: his line has no years.
+    EXPECT_EQ(line(names, places, QStringLiteral("Сидоров Пётр")), QStringLiteral("Сидоров Пётр — 4; упом. 3"))
+        << out.join('\n').toStdString();
+    // Санкт-Петербург stands only in an event of entry 1.
+    EXPECT_EQ(line(places, out.size(), QStringLiteral("Санкт-Петербург")), QStringLiteral("Санкт-Петербург — 1"))
+        << out.join('\n').toStdString();
+}
