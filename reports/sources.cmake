@@ -55,8 +55,16 @@ set(TARVENGA_EXPORT_SOURCES
   reports/odt_package.h
   reports/pdf_index.cpp
   reports/pdf_index.h
-  reports/pdf_outline.cpp
-  reports/pdf_outline.h
+  reports/pdf_catalog.cpp
+  reports/pdf_catalog.h
+  reports/pdf_file.cpp
+  reports/pdf_file.h
+  reports/pdf_font.cpp
+  reports/pdf_font.h
+  reports/pdf_lines.cpp
+  reports/pdf_lines.h
+  reports/pdf_page.cpp
+  reports/pdf_page.h
   reports/pdf_writer.cpp
   reports/pdf_writer.h
 )

@@ -1,0 +1,102 @@
+#include "reports/pdf_page.h"
+
+#include "reports/pdf_file.h"
+
+namespace {
+
+constexpr double mm(double v) { return v * 72 / 25.4; }
+
+}  // namespace
+
+PdfPageWriter::PdfPageWriter(PdfFile& pdf, PdfFaces& faces, const PdfFrame& frame, int pages, QString running_head)
+    : pdf_(pdf), faces_(faces), frame_(frame), pages_(pages), running_head_(std::move(running_head)) {
+    margin_look_.size = 10;
+    margin_look_.centred = true;
+    content_.reserve(64 * 1024);
+}
+
+void PdfPageWriter::begin_page(int number) {
+    end_page();
+    page_objects_.push_back(pdf_.reserve());
+    open_ = true;
+    content_.resize(0);
+    content_ += "BT\n";
+    font_ = 0;
+    // Drawn first, so that a reader of the page's text meets them first.
+    const double width = frame_.right - frame_.left;
+    PdfSetText foot;
+    foot.text = QString::number(number);
+    foot.look = &margin_look_;
+    set_text(foot, faces_, width);
+    const double foot_top = frame_.page_height - mm(15) + (mm(7) - foot.line_height) / 2;
+    draw(foot, foot.lines.front(), frame_.left, foot_top);
+    if (number > 1 && !running_head_.isEmpty()) {
+        PdfSetText head;
+        head.text = pdf_elided(running_head_, faces_.regular, margin_look_.size, width);
+        head.look = &margin_look_;
+        set_text(head, faces_, width);
+        draw(head, head.lines.front(), frame_.left, mm(16) - head.line_height);
+        content_ += "ET\n0.4 w " + pdf_number(frame_.left) + ' ' + pdf_number(frame_.page_height - mm(16.5)) + " m " +
+                    pdf_number(frame_.right) + ' ' + pdf_number(frame_.page_height - mm(16.5)) + " l S\nBT\n";
+        font_ = 0;
+    }
+}
+
+void PdfPageWriter::draw(const PdfSetText& text, const PdfLine& line, double x, double top) {
+    const double indent = line.from > 0 ? text.indent : 0;
+    x += indent;
+    if (text.look->centred) x += std::max(0.0, (text.width - indent - line.width) / 2);
+    const double baseline = frame_.page_height - (top + text.ascent);
+    content_ += "1 0 0 1 " + pdf_number(x) + ' ' + pdf_number(baseline) + " Tm\n";
+    const qsizetype bold_end = text.look->bold ? text.text.size() : text.bold_end;
+    show(text.text, line.from, line.to, bold_end, text.look->size);
+}
+
+// The glyphs of [from, to), one string for each run of one font.
+void PdfPageWriter::show(const QString& text, qsizetype from, qsizetype to, qsizetype bold_end, double size) {
+    qsizetype i = from;
+    while (i < to) {
+        const bool bold = i < bold_end;
+        const int font = bold ? 2 : 1;
+        if (font != font_ || size != size_) {
+            content_ += "/F" + QByteArray::number(font) + ' ' + pdf_number(size) + " Tf\n";
+            font_ = font;
+            size_ = size;
+        }
+        PdfFont& face = faces_.of(bold);
+        const qsizetype run_end = bold ? std::min(to, bold_end) : to;
+        content_ += '(';
+        while (i < run_end) {
+            int units = 1;
+            const char32_t c = pdf_char_at(text, i, &units);
+            const quint16 glyph = face.glyph(c);
+            face.use(glyph, c);
+            put_glyph(glyph);
+            i += units;
+        }
+        content_ += ") Tj\n";
+    }
+}
+
+// Two bytes of a glyph number in a literal string: brackets, the backslash
+// and a carriage return (which a reader would turn into a line feed) escaped.
+void PdfPageWriter::put_glyph(quint16 glyph) {
+    for (const char byte : {static_cast<char>(glyph >> 8), static_cast<char>(glyph & 0xFF)}) {
+        switch (byte) {
+        case '(': case ')': case '\\': content_ += '\\'; content_ += byte; break;
+        case '\r': content_ += "\\r"; break;
+        default: content_ += byte;
+        }
+    }
+}
+
+void PdfPageWriter::end_page() {
+    if (!open_) return;
+    open_ = false;
+    content_ += "ET\n";
+    const int page = page_objects_.back();
+    const int content = pdf_.reserve();
+    pdf_.write_stream(content, "", content_);
+    pdf_.write_object(page, "<< /Type /Page /Parent " + QByteArray::number(pages_) + " 0 R /Contents " +
+                                QByteArray::number(content) + " 0 R >>");
+}
