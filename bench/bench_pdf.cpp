@@ -20,6 +20,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <QFile>
+
 #include <cstdio>
 
 namespace {
@@ -33,6 +35,22 @@ int pages_of(const QString& path) {
     for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
         if (line.startsWith(QStringLiteral("Pages:"))) return line.mid(6).trimmed().toInt();
     return -1;
+}
+
+// A figure of /proc/self/status in MB ("VmRSS", "VmHWM"); -1 where there is none.
+double status_mb(const char* key) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(key) && line.indexOf(':') == qsizetype(qstrlen(key)))
+            return line.mid(line.indexOf(':') + 1).trimmed().split(' ').front().toDouble() / 1024.0;
+    return -1;
+}
+
+// Starts the count of the peak resident memory afresh (Linux: VmHWM).
+void reset_peak() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
 }
 
 int run(const QString& dir, qint32 person, const QStringList& overrides) {
@@ -60,13 +78,16 @@ int run(const QString& dir, qint32 person, const QStringList& overrides) {
     const double register_peak = peak_mb();
 
     const QString path = QDir(dir).absoluteFilePath(QStringLiteral("register.pdf"));
+    const double save_start_mb = status_mb("VmRSS");
+    reset_peak();
     clock.restart();
     document_export::save_as(unit.document(), path, &ui);
     const double pdf_s = clock.elapsed() / 1000.0;
+    const double save_peak_mb = status_mb("VmHWM");
     std::printf("step=pdf register_entries=%d paragraphs=%zu register_wall_s=%.2f register_peak_mb=%.0f "
-                "pdf_wall_s=%.2f pdf_cpu_s=%.2f peak_mb=%.0f pdf_mb=%.1f pages=%d\n",
+                "pdf_wall_s=%.2f pdf_cpu_s=%.2f save_start_mb=%.0f save_peak_mb=%.0f peak_mb=%.0f pdf_mb=%.1f pages=%d\n",
                 unit.person_count(), unit.document().paragraphs().size(), register_s, register_peak, pdf_s,
-                cpu_s() - register_cpu, peak_mb(), QFileInfo(path).size() / 1048576.0, pages_of(path));
+                cpu_s() - register_cpu, save_start_mb, save_peak_mb, peak_mb(), QFileInfo(path).size() / 1048576.0, pages_of(path));
     return ui.errors.isEmpty() ? 0 : 1;
 }
 

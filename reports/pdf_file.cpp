@@ -2,6 +2,7 @@
 
 #include "base/safe_file.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include <zlib.h>
@@ -9,6 +10,10 @@
 namespace {
 
 constexpr qsizetype kFlushSize = 1 << 16;  // bytes gathered before one write to the disk
+// A quick level of compression: a register has tens of thousands of small
+// page streams, and the slower levels make the file only a tenth smaller
+// for half as much time again.
+constexpr int kLevel = 3;
 
 }  // namespace
 
@@ -30,7 +35,7 @@ void PdfFile::write_object(int number, QByteArrayView body) {
 }
 
 void PdfFile::write_stream(int number, QByteArrayView entries, QByteArrayView data, bool compress) {
-    const QByteArray packed = compress ? pdf_deflate(data, 6) : QByteArray();
+    const QByteArray packed = compress ? pdf_deflate(data, kLevel) : QByteArray();
     const QByteArrayView bytes = compress ? QByteArrayView(packed) : data;
     QByteArray dictionary = "<<";
     dictionary += entries;
@@ -96,8 +101,30 @@ QByteArray pdf_text_string(const QString& text) {
 }
 
 QByteArray pdf_number(double value) {
-    QByteArray out = QByteArray::number(value, 'f', 2);
-    while (out.endsWith('0')) out.chop(1);
-    if (out.endsWith('.')) out.chop(1);
-    return out == "-0" ? QByteArray("0") : out;
+    QByteArray out;
+    append_pdf_number(out, value);
+    return out;
+}
+
+void append_pdf_number(QByteArray& out, double value) {
+    // Hundredths as an integer: no locale, no temporary strings.
+    long long hundredths = std::llround(value * 100);
+    char digits[32];
+    char* end = digits + sizeof digits;
+    char* at = end;
+    const bool negative = hundredths < 0;
+    if (negative) hundredths = -hundredths;
+    const int fraction = static_cast<int>(hundredths % 100);
+    long long whole = hundredths / 100;
+    if (fraction) {
+        if (fraction % 10) *--at = static_cast<char>('0' + fraction % 10);
+        *--at = static_cast<char>('0' + fraction / 10);
+        *--at = '.';
+    }
+    do {
+        *--at = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    } while (whole);
+    if (negative && hundredths) *--at = '-';
+    out.append(at, end - at);
 }

@@ -47,3 +47,5 @@ QByteArray pdf_deflate(QByteArrayView data, int level);
 QByteArray pdf_text_string(const QString& text);
 // A number with at most two decimals, without trailing zeros ("56.69", "12").
 QByteArray pdf_number(double value);
+// Appends pdf_number(value) to `out`.
+void append_pdf_number(QByteArray& out, double value);

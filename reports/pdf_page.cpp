@@ -47,7 +47,11 @@ void PdfPageWriter::draw(const PdfSetText& text, const PdfLine& line, double x, 
     x += indent;
     if (text.look->centred) x += std::max(0.0, (text.width - indent - line.width) / 2);
     const double baseline = frame_.page_height - (top + text.ascent);
-    content_ += "1 0 0 1 " + pdf_number(x) + ' ' + pdf_number(baseline) + " Tm\n";
+    content_ += "1 0 0 1 ";
+    append_pdf_number(content_, x);
+    content_ += ' ';
+    append_pdf_number(content_, baseline);
+    content_ += " Tm\n";
     const qsizetype bold_end = text.look->bold ? text.text.size() : text.bold_end;
     show(text.text, line.from, line.to, bold_end, text.look->size);
 }
@@ -59,35 +63,43 @@ void PdfPageWriter::show(const QString& text, qsizetype from, qsizetype to, qsiz
         const bool bold = i < bold_end;
         const int font = bold ? 2 : 1;
         if (font != font_ || size != size_) {
-            content_ += "/F" + QByteArray::number(font) + ' ' + pdf_number(size) + " Tf\n";
+            content_ += font == 2 ? "/F2 " : "/F1 ";
+            append_pdf_number(content_, size);
+            content_ += " Tf\n";
             font_ = font;
             size_ = size;
         }
         PdfFont& face = faces_.of(bold);
         const qsizetype run_end = bold ? std::min(to, bold_end) : to;
-        content_ += '(';
+        // At most four bytes a character (two escaped), and the brackets.
+        const qsizetype at = content_.size();
+        content_.resize(at + 4 * (run_end - i) + 8);
+        char* out = content_.data() + at;
+        *out++ = '(';
         while (i < run_end) {
             int units = 1;
             const char32_t c = pdf_char_at(text, i, &units);
             const quint16 glyph = face.glyph(c);
             face.use(glyph, c);
-            put_glyph(glyph);
+            out = put_glyph(out, glyph);
             i += units;
         }
-        content_ += ") Tj\n";
+        for (const char c : {')', ' ', 'T', 'j', '\n'}) *out++ = c;
+        content_.resize(out - content_.constData());
     }
 }
 
 // Two bytes of a glyph number in a literal string: brackets, the backslash
 // and a carriage return (which a reader would turn into a line feed) escaped.
-void PdfPageWriter::put_glyph(quint16 glyph) {
+char* PdfPageWriter::put_glyph(char* out, quint16 glyph) {
     for (const char byte : {static_cast<char>(glyph >> 8), static_cast<char>(glyph & 0xFF)}) {
         switch (byte) {
-        case '(': case ')': case '\\': content_ += '\\'; content_ += byte; break;
-        case '\r': content_ += "\\r"; break;
-        default: content_ += byte;
+        case '(': case ')': case '\\': *out++ = '\\'; *out++ = byte; break;
+        case '\r': *out++ = '\\'; *out++ = 'r'; break;
+        default: *out++ = byte;
         }
     }
+    return out;
 }
 
 void PdfPageWriter::end_page() {

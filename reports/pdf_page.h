@@ -41,7 +41,7 @@ public:
 
 private:
     void show(const QString& text, qsizetype from, qsizetype to, qsizetype bold_end, double size);
-    void put_glyph(quint16 glyph);
+    static char* put_glyph(char* out, quint16 glyph);
 
     PdfFile& pdf_;
     PdfFaces& faces_;
