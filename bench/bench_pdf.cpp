@@ -79,15 +79,16 @@ int run(const QString& dir, qint32 person, const QStringList& overrides) {
 
     const QString path = QDir(dir).absoluteFilePath(QStringLiteral("register.pdf"));
     const double save_start_mb = status_mb("VmRSS");
+    const double start_anon_mb = status_mb("RssAnon"), start_file_mb = status_mb("RssFile");
     reset_peak();
     clock.restart();
     document_export::save_as(unit.document(), path, &ui);
     const double pdf_s = clock.elapsed() / 1000.0;
     const double save_peak_mb = status_mb("VmHWM");
     std::printf("step=pdf register_entries=%d paragraphs=%zu register_wall_s=%.2f register_peak_mb=%.0f "
-                "pdf_wall_s=%.2f pdf_cpu_s=%.2f save_start_mb=%.0f save_peak_mb=%.0f peak_mb=%.0f pdf_mb=%.1f pages=%d\n",
+                "pdf_wall_s=%.2f pdf_cpu_s=%.2f save_start_mb=%.0f (anon %.0f, file %.0f) save_peak_mb=%.0f peak_mb=%.0f pdf_mb=%.1f pages=%d\n",
                 unit.person_count(), unit.document().paragraphs().size(), register_s, register_peak, pdf_s,
-                cpu_s() - register_cpu, save_start_mb, save_peak_mb, peak_mb(), QFileInfo(path).size() / 1048576.0, pages_of(path));
+                cpu_s() - register_cpu, save_start_mb, start_anon_mb, start_file_mb, save_peak_mb, peak_mb(), QFileInfo(path).size() / 1048576.0, pages_of(path));
     return ui.errors.isEmpty() ? 0 : 1;
 }
 

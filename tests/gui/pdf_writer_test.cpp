@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -126,6 +127,7 @@ private slots:
     void every_paragraph_in_order_with_numbers_and_heads();
     void index_pages_lead_to_the_entries();
     void heading_never_ends_a_page();
+    void any_text_comes_back();
     void outline_metadata_and_fonts();
     void cancelled_save_leaves_no_file();
     void full_disk_leaves_no_file();
@@ -246,6 +248,46 @@ void PdfWriterTest::heading_never_ends_a_page() {
             for (const Page& page : pages_of(path))
                 QVERIFY2(page.lines.isEmpty() || !page.lines.back().contains(QStringLiteral("Поколение")),
                          qPrintable(QStringLiteral("styled %1, %2 lines short").arg(styled).arg(short_by)));
+        }
+    }
+}
+
+// Whatever characters a paragraph holds come back from the file in order:
+// every printable ASCII character (among them the glyph numbers that must
+// be escaped in the page's strings), the Cyrillic letters and the marks of
+// the reports, a tab, a word longer than a line (broken inside), a
+// character the font lacks (left out, the rest kept); bold or not. A title
+// longer than a line is cut with an ellipsis in the running head.
+void PdfWriterTest::any_text_comes_back() {
+    QString ascii;
+    for (char c = 0x21; c < 0x7F; ++c) ascii += QLatin1Char(c);
+    QString cyrillic;
+    for (char16_t c = u'А'; c <= u'я'; ++c) cyrillic += QChar(c);
+    QString backwards = ascii;
+    std::reverse(backwards.begin(), backwards.end());
+    const QStringList texts = {ascii, backwards, cyrillic + QStringLiteral(" Ёё «»—–…№ "), QStringLiteral("до\tпосле"),
+                               QStringLiteral("Длинноеслово").repeated(30), QStringLiteral("漢 и после")};
+    const QString title = QStringLiteral("Очень длинное заглавие ").repeated(12).trimmed();
+    ReportDocument d;
+    d.set_title(title);
+    for (int i = 0; i < 8; ++i)
+        for (const QString& text : texts) d.add_bold_paragraph(text, i % 2 ? 5 : 0);
+    TempFolder folder;
+    const QString path = folder.file("знаки.pdf");
+    document_export::save_as(d, path);
+    const std::vector<Page> pages = pages_of(path);
+    QVERIFY(pages.size() >= 2);
+    QVERIFY2(pages[1].head.startsWith(QStringLiteral("Очень длинное")) && pages[1].head.endsWith(u'…'),
+             qPrintable(pages[1].head));
+    QString text;
+    for (const Page& page : pages) text += squeezed(page.lines.join(u' '));
+    qsizetype at = 0;
+    for (int i = 0; i < 8; ++i) {
+        for (const QString& paragraph : texts) {
+            const QString wanted = squeezed(paragraph).remove(u'漢');
+            const qsizetype found = text.indexOf(wanted, at);
+            QVERIFY2(found >= 0, qPrintable(wanted));
+            at = found + wanted.size();
         }
     }
 }
