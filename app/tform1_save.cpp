@@ -27,6 +27,7 @@ void TForm1::save_as_click() {
         // failure or a cancel puts the menus back through the runner).
         set_status(kSaving);
         enable_menus(false);
+        const auto at_rest = unit_->database_at_rest();
         document_export::save_as(unit_->document(), path, this);
         enable_menus(true);
         set_status(unit_->about_line());

@@ -78,6 +78,7 @@ int run(const QString& dir, qint32 person, const QStringList& overrides) {
     const double register_peak = peak_mb();
 
     const QString path = QDir(dir).absoluteFilePath(QStringLiteral("register.pdf"));
+    const auto at_rest = unit.database_at_rest();  // as the window and the CLI save
     const double save_start_mb = status_mb("VmRSS");
     const double start_anon_mb = status_mb("RssAnon"), start_file_mb = status_mb("RssFile");
     reset_peak();

@@ -104,6 +104,7 @@ void save_out(Session& s) {
     // A PDF takes a while for a large register: its progress is shown.
     const bool long_save = document_export::format_of(path) == document_export::Format::pdf;
     if (long_save) s.ui.set_status(cli_text::saving());
+    const auto at_rest = s.unit.database_at_rest();
     document_export::save_as(s.unit.document(), path, &s.ui);
     if (long_save) s.ui.set_status(QString());
     s.ui.end_progress();

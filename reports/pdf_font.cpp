@@ -156,6 +156,7 @@ quint16 PdfFont::look_up(char32_t c) {
 
 void PdfFont::mark(quint16 glyph, char32_t c) {
     used_[glyph] = true;
+    any_used_ = true;
     chars_[glyph] = c;
 }
 

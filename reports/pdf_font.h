@@ -35,6 +35,9 @@ public:
         if (glyph < used_.size() && !used_[glyph]) mark(glyph, c);
     }
 
+    // Whether any glyph was drawn.
+    bool used() const { return any_used_; }
+
     // Heights for a size in points: above the baseline, below it, and a
     // line's whole height with the face's line gap.
     double ascent(double size) const { return ascent_ * size / units_; }
@@ -62,5 +65,6 @@ private:
     QHash<char32_t, quint16> beyond_;
     std::vector<quint16> widths_;  // by glyph, in thousandths
     std::vector<bool> used_;
+    bool any_used_ = false;
     std::vector<char32_t> chars_;  // by glyph: the character it was drawn for
 };

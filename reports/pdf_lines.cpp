@@ -18,7 +18,7 @@ bool is_blank(char32_t c) { return c == u' '; }
 
 }  // namespace
 
-std::unique_ptr<PdfFaces> load_pdf_faces() {
+std::unique_ptr<PdfFaces> PdfFaces::load() {
     QStringList families;
     const QStringList installed = QFontDatabase::families();
     for (const char* family : {"Times New Roman", "Liberation Serif", "Tinos", "DejaVu Serif"})
@@ -26,12 +26,47 @@ std::unique_ptr<PdfFaces> load_pdf_faces() {
     families << QStringLiteral("serif");
     for (const QString& family : families) {
         try {
-            return std::make_unique<PdfFaces>(PdfFaces{PdfFont(font_of(family, false)), PdfFont(font_of(family, true))});
+            auto faces = std::make_unique<PdfFaces>();
+            faces->fonts_.push_back(std::make_unique<PdfFont>(font_of(family, false)));
+            faces->fonts_.push_back(std::make_unique<PdfFont>(font_of(family, true)));
+            // Serifs first, for a missing letter to look like its neighbours.
+            faces->others_ = {QStringLiteral("DejaVu Serif"), QStringLiteral("DejaVu Sans")};
+            for (const QString& other : installed)
+                if (!faces->others_.contains(other)) faces->others_ << other;
+            faces->others_.removeAll(family);
+            return faces;
         } catch (const std::runtime_error&) {
             // Not TrueType: the next family.
         }
     }
     return nullptr;
+}
+
+PdfFaces::Pick PdfFaces::pick_other(char32_t c, bool bold) {
+    const Pick none{fonts_[bold ? 1 : 0].get(), bold ? 1 : 0, 0};
+    if (c == U' ') return none;
+    int number = other_of_.value(c, -2);
+    if (number == -2) {
+        number = -1;
+        for (size_t i = 2; i < fonts_.size() && number < 0; ++i)
+            if (fonts_[i]->glyph(c) != 0) number = static_cast<int>(i);
+        for (qsizetype k = 0; number < 0 && k < others_.size(); ++k) {
+            const QFont font = font_of(others_[k], false);
+            if (!QRawFont::fromFont(font).supportsCharacter(c)) continue;
+            const QString family = others_.takeAt(k--);
+            try {
+                fonts_.push_back(std::make_unique<PdfFont>(font));
+                families_.push_back(family);
+                if (fonts_.back()->glyph(c) != 0) number = static_cast<int>(fonts_.size() - 1);
+            } catch (const std::runtime_error&) {
+                // Not TrueType: never tried again.
+            }
+        }
+        other_of_.insert(c, number);
+    }
+    if (number < 0) return none;
+    PdfFont& font = *fonts_[static_cast<size_t>(number)];
+    return {&font, number, font.glyph(c)};
 }
 
 char32_t pdf_char_at(const QString& text, qsizetype i, int* units) {
@@ -44,17 +79,21 @@ char32_t pdf_char_at(const QString& text, qsizetype i, int* units) {
     return u < 0x20 ? U' ' : u;
 }
 
-QString pdf_elided(const QString& text, PdfFont& font, double size, double width) {
+QString pdf_elided(const QString& text, PdfFaces& faces, double size, double width) {
+    auto advance = [&](char32_t c) {
+        const PdfFaces::Pick pick = faces.pick(c, false);
+        return pick.font->width(pick.glyph) * size / 1000;
+    };
     std::vector<double> widths;  // of the text up to each unit
     double w = 0;
     for (qsizetype i = 0; i < text.size();) {
         int units = 1;
-        w += font.width(font.glyph(pdf_char_at(text, i, &units))) * size / 1000;
+        w += advance(pdf_char_at(text, i, &units));
         for (int k = 0; k < units; ++k) widths.push_back(w);
         i += units;
     }
     if (w <= width) return text;
-    const double ellipsis = font.width(font.glyph(U'\u2026')) * size / 1000;
+    const double ellipsis = advance(U'\u2026');
     qsizetype keep = text.size();
     while (keep > 0 && (widths[static_cast<size_t>(keep - 1)] + ellipsis > width || text[keep - 1].isLowSurrogate()))
         --keep;
@@ -65,8 +104,8 @@ void set_text(PdfSetText& out, PdfFaces& faces, double width) {
     const QString& text = out.text;
     const double size = out.look->size;
     out.width = width;
-    out.line_height = std::max(faces.regular.line_height(size), faces.bold.line_height(size));
-    out.ascent = std::max(faces.regular.ascent(size), faces.bold.ascent(size));
+    out.line_height = std::max(faces.font(0).line_height(size), faces.font(1).line_height(size));
+    out.ascent = std::max(faces.font(0).ascent(size), faces.font(1).ascent(size));
     out.lines.clear();
     const qsizetype n = text.size();
     qsizetype start = 0;
@@ -83,8 +122,8 @@ void set_text(PdfSetText& out, PdfFaces& faces, double width) {
         while (i < n) {
             int units = 1;
             const char32_t c = pdf_char_at(text, i, &units);
-            PdfFont& font = faces.of(out.bold_at(i));
-            const double advance = font.width(font.glyph(c)) * size / 1000;
+            const PdfFaces::Pick pick = faces.pick(c, out.bold_at(i));
+            const double advance = pick.font->width(pick.glyph) * size / 1000;
             if (is_blank(c)) {
                 if (i > start && !is_blank(pdf_char_at(text, i - 1, &units))) {
                     end_before = i;
@@ -110,8 +149,8 @@ void set_text(PdfSetText& out, PdfFaces& faces, double width) {
             double trailing = 0;
             while (end > start && text[end - 1] == u' ') {
                 --end;
-                PdfFont& font = faces.of(out.bold_at(end));
-                trailing += font.width(font.glyph(U' ')) * size / 1000;
+                const PdfFaces::Pick pick = faces.pick(U' ', out.bold_at(end));
+                trailing += pick.font->width(pick.glyph) * size / 1000;
             }
             line = PdfLine{start, end, w - trailing};
             start = n;

@@ -2,23 +2,51 @@
 
 #include "reports/pdf_font.h"
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
 
-// The report's serif in regular and in bold, as PDF fonts.
-struct PdfFaces {
-    PdfFont regular;
-    PdfFont bold;
-    PdfFont& of(bool is_bold) { return is_bold ? bold : regular; }
-};
+// The report's serif in regular and in bold as PDF fonts and, for the
+// characters it lacks (Georgian, Armenian, ...), other TrueType families of
+// the system that have them. Fonts are numbered: 0 the regular serif, 1 the
+// bold, 2 on the others in the order they were first needed.
+class PdfFaces {
+public:
+    // The first family installed of Times New Roman and the serifs with its
+    // metrics (Liberation Serif, Tinos), else DejaVu Serif or the system's
+    // serif, whose faces are TrueType; null when there is none. Needs a
+    // QGuiApplication.
+    static std::unique_ptr<PdfFaces> load();
 
-// The first family installed of Times New Roman and the serifs with its
-// metrics (Liberation Serif, Tinos), else DejaVu Serif or the system's
-// serif, whose faces are TrueType; null when there is none. Needs a
-// QGuiApplication.
-std::unique_ptr<PdfFaces> load_pdf_faces();
+    // Where a character is drawn from: the font, its number and the glyph.
+    struct Pick {
+        PdfFont* font;
+        int number;
+        quint16 glyph;
+    };
+    // The serif (bold or not) where it has `c`, else the first other
+    // family that has it, else the serif's empty glyph.
+    Pick pick(char32_t c, bool bold) {
+        PdfFont& font = *fonts_[bold ? 1 : 0];
+        const quint16 glyph = font.glyph(c);
+        if (glyph != 0) return {&font, bold ? 1 : 0, glyph};
+        return pick_other(c, bold);
+    }
+    PdfFont& regular() { return *fonts_[0]; }
+    size_t count() const { return fonts_.size(); }
+    PdfFont& font(size_t number) { return *fonts_[number]; }
+
+private:
+    Pick pick_other(char32_t c, bool bold);
+
+    std::vector<std::unique_ptr<PdfFont>> fonts_;
+    QStringList others_;             // families still to be tried for a missing character
+    std::vector<QString> families_;  // of fonts_ from 2 on
+    QHash<char32_t, int> other_of_;  // a missing character's font, -1 for none
+};
 
 // How a paragraph of one role is set: size in points, bold or not, centred
 // or flush left, space before and after it in points.
@@ -61,8 +89,8 @@ struct PdfSetText {
 void set_text(PdfSetText& out, PdfFaces& faces, double width);
 
 // `text` cut at its end, with an ellipsis, to be at most `width` points
-// wide in `font` at `size` points; as it is when it fits.
-QString pdf_elided(const QString& text, PdfFont& font, double size, double width);
+// wide in regular type of `size` points; as it is when it fits.
+QString pdf_elided(const QString& text, PdfFaces& faces, double size, double width);
 
 // The code point at `i` of `text` and how many UTF-16 units it takes; a
 // control character reads as a blank.

@@ -2,6 +2,8 @@
 
 #include "reports/pdf_file.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr double mm(double v) { return v * 72 / 25.4; }
@@ -21,7 +23,7 @@ void PdfPageWriter::begin_page(int number) {
     open_ = true;
     content_.resize(0);
     content_ += "BT\n";
-    font_ = 0;
+    font_ = -1;
     // Drawn first, so that a reader of the page's text meets them first.
     const double width = frame_.right - frame_.left;
     PdfSetText foot;
@@ -32,13 +34,13 @@ void PdfPageWriter::begin_page(int number) {
     draw(foot, foot.lines.front(), frame_.left, foot_top);
     if (number > 1 && !running_head_.isEmpty()) {
         PdfSetText head;
-        head.text = pdf_elided(running_head_, faces_.regular, margin_look_.size, width);
+        head.text = pdf_elided(running_head_, faces_, margin_look_.size, width);
         head.look = &margin_look_;
         set_text(head, faces_, width);
         draw(head, head.lines.front(), frame_.left, mm(16) - head.line_height);
         content_ += "ET\n0.4 w " + pdf_number(frame_.left) + ' ' + pdf_number(frame_.page_height - mm(16.5)) + " m " +
                     pdf_number(frame_.right) + ' ' + pdf_number(frame_.page_height - mm(16.5)) + " l S\nBT\n";
-        font_ = 0;
+        font_ = -1;
     }
 }
 
@@ -58,35 +60,42 @@ void PdfPageWriter::draw(const PdfSetText& text, const PdfLine& line, double x, 
 
 // The glyphs of [from, to), one string for each run of one font.
 void PdfPageWriter::show(const QString& text, qsizetype from, qsizetype to, qsizetype bold_end, double size) {
-    qsizetype i = from;
-    while (i < to) {
-        const bool bold = i < bold_end;
-        const int font = bold ? 2 : 1;
-        if (font != font_ || size != size_) {
-            content_ += font == 2 ? "/F2 " : "/F1 ";
-            append_pdf_number(content_, size);
-            content_ += " Tf\n";
-            font_ = font;
+    // At most four bytes a character (two escaped), and each run's operators.
+    const qsizetype at = content_.size();
+    content_.resize(at + 4 * (to - from) + 16);
+    char* out = content_.data() + at;
+    bool in_string = false;
+    for (qsizetype i = from; i < to;) {
+        int units = 1;
+        const char32_t c = pdf_char_at(text, i, &units);
+        const PdfFaces::Pick pick = faces_.pick(c, i < bold_end);
+        if (pick.number != font_ || size != size_) {
+            if (in_string) out = put_text(out, ") Tj\n");
+            // The array grows here: `out` is taken anew.
+            QByteArray choice = "/F" + QByteArray::number(pick.number + 1) + ' ';
+            append_pdf_number(choice, size);
+            choice += " Tf\n(";
+            const qsizetype used = out - content_.constData();
+            content_.resize(used + choice.size() + 4 * (to - i) + 16);
+            out = put_text(content_.data() + used, choice);
+            in_string = true;
+            font_ = pick.number;
             size_ = size;
+        } else if (!in_string) {
+            *out++ = '(';
+            in_string = true;
         }
-        PdfFont& face = faces_.of(bold);
-        const qsizetype run_end = bold ? std::min(to, bold_end) : to;
-        // At most four bytes a character (two escaped), and the brackets.
-        const qsizetype at = content_.size();
-        content_.resize(at + 4 * (run_end - i) + 8);
-        char* out = content_.data() + at;
-        *out++ = '(';
-        while (i < run_end) {
-            int units = 1;
-            const char32_t c = pdf_char_at(text, i, &units);
-            const quint16 glyph = face.glyph(c);
-            face.use(glyph, c);
-            out = put_glyph(out, glyph);
-            i += units;
-        }
-        for (const char c : {')', ' ', 'T', 'j', '\n'}) *out++ = c;
-        content_.resize(out - content_.constData());
+        pick.font->use(pick.glyph, c);
+        out = put_glyph(out, pick.glyph);
+        i += units;
     }
+    if (in_string) out = put_text(out, ") Tj\n");
+    content_.resize(out - content_.constData());
+}
+
+char* PdfPageWriter::put_text(char* out, QByteArrayView text) {
+    std::memcpy(out, text.data(), static_cast<size_t>(text.size()));
+    return out + text.size();
 }
 
 // Two bytes of a glyph number in a literal string: brackets, the backslash

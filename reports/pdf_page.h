@@ -42,6 +42,7 @@ public:
 private:
     void show(const QString& text, qsizetype from, qsizetype to, qsizetype bold_end, double size);
     static char* put_glyph(char* out, quint16 glyph);
+    static char* put_text(char* out, QByteArrayView text);
 
     PdfFile& pdf_;
     PdfFaces& faces_;
@@ -51,7 +52,7 @@ private:
     PdfLook margin_look_;  // the running head and the page number
     QByteArray content_;
     bool open_ = false;
-    int font_ = 0;  // the font chosen last in this text block: 1 regular, 2 bold, 0 none
+    int font_ = -1;  // the font chosen last in this text block (its number), -1 none
     double size_ = 0;
     std::vector<int> page_objects_;
 };

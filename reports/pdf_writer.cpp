@@ -284,7 +284,7 @@ void save_pdf(const ReportDocument& document, const QString& path, UserServices*
     const bool with_index = std::find(in_columns.begin(), in_columns.end(), true) != in_columns.end();
     const bool settle = with_index && entries_after_index(paragraphs, in_columns);
     const QString shown_path = QDir::toNativeSeparators(path);
-    const std::unique_ptr<PdfFaces> faces = load_pdf_faces();
+    const std::unique_ptr<PdfFaces> faces = PdfFaces::load();
     if (!faces) throw FileError(phrases::save_failed(shown_path, QStringLiteral("нет шрифта TrueType для PDF")));
     const Looks looks;
     const PdfFrame frame = a4_frame();
@@ -312,16 +312,21 @@ void save_pdf(const ReportDocument& document, const QString& path, UserServices*
 
     SafeFile file(path);
     PdfFile pdf(file);
-    const int page_tree = pdf.reserve(), regular = pdf.reserve(), bold = pdf.reserve();
+    const int page_tree = pdf.reserve();
     PdfDescription description{running_head_of(document), kProgram, QDateTime::currentDateTime(), {}};
     PdfPageWriter out(pdf, *faces, frame, page_tree, description.title);
     Paginator print(*faces, &out, looks, frame);
     print.run(paragraphs, in_columns, with_index ? &pages : nullptr, false, tick);
     description.outline = print.outline();
-    faces->regular.write(pdf, regular);
-    faces->bold.write(pdf, bold);
-    const QByteArray resources = "<< /Font << /F1 " + QByteArray::number(regular) + " 0 R /F2 " +
-                                 QByteArray::number(bold) + " 0 R >> /ProcSet [/PDF /Text] >>";
+    // The fonts the pages drew from, each named /F and its number from 1.
+    QByteArray fonts;
+    for (size_t i = 0; i < faces->count(); ++i) {
+        if (!faces->font(i).used()) continue;
+        const int number = pdf.reserve();
+        faces->font(i).write(pdf, number);
+        fonts += "/F" + QByteArray::number(i + 1) + ' ' + QByteArray::number(number) + " 0 R ";
+    }
+    const QByteArray resources = "<< /Font << " + fonts + ">> /ProcSet [/PDF /Text] >>";
     try {
         finish_pdf(pdf, page_tree, out.page_objects(), "[0 0 595 842]", resources, description);
     } catch (const std::logic_error& e) {

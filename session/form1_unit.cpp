@@ -147,6 +147,15 @@ void Form1Unit::close_tables() {
     dm_.tbl3.close();
 }
 
+std::unique_ptr<PragmaScope> Form1Unit::database_at_rest() {
+    if (!database_open()) return nullptr;
+    try {
+        return memory_map_released(dm_.con1);
+    } catch (const std::exception&) {
+        return nullptr;  // only memory is at stake: the save goes on with the map
+    }
+}
+
 void Form1Unit::reopen_database() {
     const CommandGuard busy = keep_busy(busy_);
     ui_.show_chooser(false);

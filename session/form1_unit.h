@@ -6,11 +6,13 @@
 #include "gedcom/import_context.h"
 #include "reports/report_context.h"
 #include "reports/report_document.h"
+#include "store/pragma_scope.h"
 #include "store/tdm.h"
 
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -50,6 +52,11 @@ public:
     bool database_open() const { return dm_.con1.is_open(); }
     // Closes the three tables (the connection stays open).
     void close_tables();
+    // For saving the report in another form, which reads nothing of the
+    // database: lets go of the database's memory map (its pages, hundreds of
+    // MB for a large tree, stop counting as the program's memory) until the
+    // returned scope ends. Null while the connection is closed.
+    std::unique_ptr<PragmaScope> database_at_rest();
 
     // Commands (the bodies of the window's handlers).
     void clear_database();                         // "Очистить базу", asks first

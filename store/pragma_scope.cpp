@@ -25,6 +25,10 @@ PragmaScope::~PragmaScope() {
 
 PragmaScope memory_map_off(Database& db) { return PragmaScope(db, "mmap_size", 0, Database::kMemoryMapBytes); }
 
+std::unique_ptr<PragmaScope> memory_map_released(Database& db) {
+    return std::make_unique<PragmaScope>(db, "mmap_size", 0, Database::kMemoryMapBytes);
+}
+
 // A negative cache_size counts KiB rather than pages.
 PragmaScope wide_cache(Database& db) {
     const qint64 file_kib = db.pragma("page_count") * db.pragma("page_size") / 1024;

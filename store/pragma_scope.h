@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include <memory>
+
 class Database;
 
 // Sets an integer PRAGMA of the connection for the length of a scope and puts
@@ -23,6 +25,11 @@ private:
 // The file grows page by page during an import, which is faster without the
 // memory map; it is back on when the scope ends.
 PragmaScope memory_map_off(Database& db);
+
+// The same, held on the heap so that it can be handed on: for a long stretch
+// that reads nothing of the database (saving a large report), during which
+// the mapped pages need not count as the program's memory.
+std::unique_ptr<PragmaScope> memory_map_released(Database& db);
 
 // A register rewrites N2 all over Persons inside one transaction. With the
 // connection's usual cache the changed pages soon outgrow it, and SQLite then

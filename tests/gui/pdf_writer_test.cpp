@@ -255,8 +255,9 @@ void PdfWriterTest::heading_never_ends_a_page() {
 // Whatever characters a paragraph holds come back from the file in order:
 // every printable ASCII character (among them the glyph numbers that must
 // be escaped in the page's strings), the Cyrillic letters and the marks of
-// the reports, a tab, a word longer than a line (broken inside), a
-// character the font lacks (left out, the rest kept); bold or not. A title
+// the reports, a tab, a word longer than a line (broken inside), letters
+// the serif lacks (Georgian, Armenian: from another font of the system), a
+// character no font has (left out, the rest kept); bold or not. A title
 // longer than a line is cut with an ellipsis in the running head.
 void PdfWriterTest::any_text_comes_back() {
     QString ascii;
@@ -266,7 +267,8 @@ void PdfWriterTest::any_text_comes_back() {
     QString backwards = ascii;
     std::reverse(backwards.begin(), backwards.end());
     const QStringList texts = {ascii, backwards, cyrillic + QStringLiteral(" Ёё «»—–…№ "), QStringLiteral("до\tпосле"),
-                               QStringLiteral("Длинноеслово").repeated(30), QStringLiteral("漢 и после")};
+                               QStringLiteral("Длинноеслово").repeated(30), QStringLiteral("Георгий (გიორგი) Հայկ"),
+                               QStringLiteral("漢 и после")};
     const QString title = QStringLiteral("Очень длинное заглавие ").repeated(12).trimmed();
     ReportDocument d;
     d.set_title(title);
@@ -281,6 +283,7 @@ void PdfWriterTest::any_text_comes_back() {
              qPrintable(pages[1].head));
     QString text;
     for (const Page& page : pages) text += squeezed(page.lines.join(u' '));
+    QVERIFY(run_tool("pdffonts", {path}).contains(QStringLiteral("DejaVu")));
     qsizetype at = 0;
     for (int i = 0; i < 8; ++i) {
         for (const QString& paragraph : texts) {
