@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -30,10 +31,10 @@ std::unique_ptr<PdfFaces> PdfFaces::load() {
             faces->fonts_.push_back(std::make_unique<PdfFont>(font_of(family, false)));
             faces->fonts_.push_back(std::make_unique<PdfFont>(font_of(family, true)));
             // Serifs first, for a missing letter to look like its neighbours.
-            faces->others_ = {QStringLiteral("DejaVu Serif"), QStringLiteral("DejaVu Sans")};
-            for (const QString& other : installed)
-                if (!faces->others_.contains(other)) faces->others_ << other;
-            faces->others_.removeAll(family);
+            QStringList& others = faces->other_families_;
+            others = QStringList{QStringLiteral("DejaVu Serif"), QStringLiteral("DejaVu Sans")} + installed;
+            others.removeDuplicates();
+            others.removeAll(family);
             return faces;
         } catch (const std::runtime_error&) {
             // Not TrueType: the next family.
@@ -50,13 +51,18 @@ PdfFaces::Pick PdfFaces::pick_other(char32_t c, bool bold) {
         number = -1;
         for (size_t i = 2; i < fonts_.size() && number < 0; ++i)
             if (fonts_[i]->glyph(c) != 0) number = static_cast<int>(i);
-        for (qsizetype k = 0; number < 0 && k < others_.size(); ++k) {
-            const QFont font = font_of(others_[k], false);
-            if (!QRawFont::fromFont(font).supportsCharacter(c)) continue;
-            const QString family = others_.takeAt(k--);
+        if (others_.empty())
+            for (const QString& family : std::exchange(other_families_, {}))
+                others_.push_back({family, QRawFont::fromFont(font_of(family, false))});
+        for (size_t k = 0; number < 0 && k < others_.size();) {
+            if (!others_[k].face.supportsCharacter(c)) {
+                ++k;
+                continue;
+            }
+            const QFont font = font_of(others_[k].family, false);
+            others_.erase(others_.begin() + static_cast<std::ptrdiff_t>(k));
             try {
                 fonts_.push_back(std::make_unique<PdfFont>(font));
-                families_.push_back(family);
                 if (fonts_.back()->glyph(c) != 0) number = static_cast<int>(fonts_.size() - 1);
             } catch (const std::runtime_error&) {
                 // Not TrueType: never tried again.

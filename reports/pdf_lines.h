@@ -43,8 +43,14 @@ private:
     Pick pick_other(char32_t c, bool bold);
 
     std::vector<std::unique_ptr<PdfFont>> fonts_;
-    QStringList others_;             // families still to be tried for a missing character
-    std::vector<QString> families_;  // of fonts_ from 2 on
+    // A family still to be tried for a missing character, and its face
+    // (opened when a first character is missing).
+    struct Other {
+        QString family;
+        QRawFont face;
+    };
+    QStringList other_families_;
+    std::vector<Other> others_;
     QHash<char32_t, int> other_of_;  // a missing character's font, -1 for none
 };
 

@@ -15,6 +15,8 @@ class UserServices;
 // the pages on which those entries start (" (с. 1, 3)"). The file carries an
 // outline (the title, each top heading), the title and the program in its
 // metadata, and identifies itself as PDF/A-1b, with its fonts embedded.
+// A character the serif lacks is drawn from another TrueType family of the
+// system that has it; one that no such family has is left blank.
 //
 // Pages are written one after another as they are laid out: memory does not
 // grow with their number. The file goes through a SafeFile: any failure or a
