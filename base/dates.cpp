@@ -265,29 +265,48 @@ int month_of(QStringView name) {
     return 0;
 }
 
-}  // namespace
-
-std::optional<QDate> sort_date(const QString& value) {
-    const QStringView v(value);
-    // "1850": the first of January.
-    if (v.size() == 4 && std::all_of(v.begin(), v.end(), is_ascii_digit)) {
-        const int year = digits_value(v);
-        if (year == 0) return std::nullopt;
-        return QDate(year, 1, 1);
-    }
-    // "12 MAR 1850" and "2 MAR 1850".
+// The sort day of a date in one of the plain forms "1850", "MAR 1850",
+// "12 MAR 1850" and "2 MAR 1850": true with `out` set (empty when it names no
+// day), false for any other form.
+bool plain_sort_date(QStringView v, std::optional<QDate>& out) {
+    const auto all_digits = [](QStringView t) { return std::all_of(t.begin(), t.end(), is_ascii_digit); };
+    const auto day_of = [&out](int year, int month, int day) {
+        const QDate date(year, month, day);
+        out = year == 0 || !date.isValid() ? std::nullopt : std::optional<QDate>(date);
+        return true;
+    };
+    if (v.size() == 4 && all_digits(v)) return day_of(digits_value(v), 1, 1);
+    if (v.size() == 8 && v[3] == u' ' && all_digits(v.last(4)))
+        if (const int month = month_of(v.first(3))) return day_of(digits_value(v.last(4)), month, 1);
     const qsizetype day_digits = v.size() == 11 ? 2 : v.size() == 10 ? 1 : 0;
     if (day_digits > 0) {
         const QStringView day = v.first(day_digits);
         const QStringView year = v.last(4);
-        if (std::all_of(day.begin(), day.end(), is_ascii_digit) && v[day_digits] == u' ' &&
-            v[day_digits + 4] == u' ' && std::all_of(year.begin(), year.end(), is_ascii_digit)) {
-            if (const int month = month_of(v.mid(day_digits + 1, 3))) {
-                const int y = digits_value(year);
-                const QDate date(y, month, digits_value(day));
-                if (y == 0 || !date.isValid()) return std::nullopt;
-                return date;
-            }
+        if (all_digits(day) && v[day_digits] == u' ' && v[day_digits + 4] == u' ' && all_digits(year))
+            if (const int month = month_of(v.mid(day_digits + 1, 3)))
+                return day_of(digits_value(year), month, digits_value(day));
+    }
+    return false;
+}
+
+// Words before a date that leave its sort day as it is: the qualifiers the
+// sort text drops and the calendar marks of the Gregorian and Julian days.
+constexpr const char16_t* kNeutralPrefixes[] = {u"ABT ", u"BEF ", u"AFT ", u"EST ", u"CAL ", u"INT ", u"FROM ",
+                                                u"@#DJULIAN@ ", u"JULIAN ", u"@#DGREGORIAN@ ", u"GREGORIAN "};
+
+}  // namespace
+
+std::optional<QDate> sort_date(const QString& value) {
+    QStringView v(value);
+    std::optional<QDate> day;
+    if (plain_sort_date(v, day)) return day;
+    // One such word before a plain date ("ABT 12 MAR 1850", "@#DJULIAN@
+    // 1700"); two of them or any other text take the full way.
+    for (const char16_t* prefix : kNeutralPrefixes) {
+        const QStringView p(prefix);
+        if (v.startsWith(p, Qt::CaseInsensitive)) {
+            if (plain_sort_date(v.mid(p.size()), day)) return day;
+            break;
         }
     }
     return read_sort_date(dates2(value));

@@ -137,7 +137,8 @@ int run(const Step& s) {
     const double seconds = clock.elapsed() / 1000.0;
     const double peak = peak_mb();
     // CPU time beside wall time: the cores may be shared with other work.
-    std::printf("step=%s wall_s=%.2f cpu_s=%.2f peak_mb=%.0f", qPrintable(s.name), seconds, cpu_s(), peak);
+    std::printf("step=%s wall_s=%.2f cpu_s=%.2f main_cpu_s=%.2f peak_mb=%.0f", qPrintable(s.name), seconds, cpu_s(),
+                thread_cpu_s(), peak);
     if (s.name == QLatin1String("import")) {
         std::printf(" persons=%lld families=%lld", static_cast<long long>(unit.dm().con1.row_count(QStringLiteral("Persons"))),
                     static_cast<long long>(unit.dm().con1.row_count(QStringLiteral("Familys"))));

@@ -13,6 +13,16 @@ inline double cpu_s() {
     return sec(usage.ru_utime) + sec(usage.ru_stime);
 }
 
+// CPU time of the calling thread alone. The import writes its rows on a
+// second thread: with a core free for that one, the main thread's CPU time is
+// what bounds the wall time.
+inline double thread_cpu_s() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    const auto sec = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return sec(usage.ru_utime) + sec(usage.ru_stime);
+}
+
 // Peak resident memory so far, in MB (Linux reports kilobytes).
 inline double peak_mb() {
     rusage usage{};

@@ -1,6 +1,7 @@
 #include "gedcom/fact_writer.h"
 
 #include "store/database.h"
+#include "gedcom/write_behind.h"
 #include "store/statements.h"
 
 #include <algorithm>
@@ -28,69 +29,142 @@ void run(Statement& stmt) {
     stmt.rewind();
 }
 
+// Rows a batch holds back before it writes them with one statement.
+constexpr size_t kBatchRows = 32;
+
+// The INSERT of `rows` rows made from the INSERT of one: its "(?, …)" after
+// VALUES repeated.
+QString several_rows(const QString& one_row, size_t rows) {
+    const qsizetype values = one_row.indexOf(QLatin1String("VALUES ")) + 7;
+    const QString tuple = one_row.mid(values);
+    QString sql = one_row;
+    for (size_t i = 1; i < rows; ++i) sql += QLatin1String(", ") + tuple;
+    return sql;
+}
+
+void bind_event(Statement& s, int first, const EventRow& row) {
+    s.bind_int64(first, row.id);
+    s.bind_int64(first + 1, row.owner);
+    s.bind_int64(first + 2, row.n);
+    const QString* texts[] = {&row.tag,  &row.type, &row.val, &row.date, &row.date2,
+                              &row.place, &row.age, &row.cause, &row.notes};
+    int index = first + 3;
+    for (const QString* t : texts) bind(s, index++, *t);
+}
+
+void bind_citation(Statement& s, int first, const CitationRow& row) {
+    if (row.event > 0) s.bind_int64(first, row.event);
+    else s.bind_null(first);
+    s.bind_int64(first + 1, row.owner);
+    s.bind_int64(first + 2, row.n);
+    s.bind_int64(first + 3, row.source);
+    bind(s, first + 4, row.page);
+    bind(s, first + 5, row.text);
+    bind(s, first + 6, row.quay);
+}
+
 }  // namespace
+
+template <class Row>
+FactWriter::Batch<Row>::Batch(Database& db, const char* insert_one_row, Binder bind)
+    : db_(db), sql_(QString::fromUtf8(insert_one_row)), bind_(bind), columns_(int(sql_.count(u'?'))) {
+    rows_.reserve(kBatchRows);
+}
+
+template <class Row>
+FactWriter::Batch<Row>::~Batch() = default;
+
+template <class Row>
+void FactWriter::Batch<Row>::add(Row row) {
+    rows_.push_back(std::move(row));
+    if (rows_.size() == kBatchRows) flush();
+}
+
+template <class Row>
+void FactWriter::Batch<Row>::flush() {
+    if (rows_.empty()) return;
+    if (behind_) {
+        behind_->post([this, rows = std::move(rows_)] { write(rows); });
+        rows_ = {};
+        rows_.reserve(kBatchRows);
+    } else {
+        write(rows_);
+        rows_.clear();
+    }
+}
+
+template <class Row>
+void FactWriter::Batch<Row>::write(const std::vector<Row>& rows) {
+    std::unique_ptr<Statement> last;
+    if (rows.size() == kBatchRows && !full_) full_ = db_.prepare(several_rows(sql_, kBatchRows));
+    // Only the last batch of an import is short: its statement is used once.
+    if (rows.size() != kBatchRows) last = db_.prepare(several_rows(sql_, rows.size()));
+    Statement& stmt = last ? *last : *full_;
+    int first = 1;
+    for (const Row& row : rows) {
+        bind_(stmt, first, row);
+        first += columns_;
+    }
+    run(stmt);
+}
 
 FactWriter::FactWriter(Database& db)
     : db_(db),
-      events_(db.prepare(QString::fromUtf8(sql::kInsertEvent))),
-      names_(db.prepare(QString::fromUtf8(sql::kInsertName))),
-      sources_(db.prepare(QString::fromUtf8(sql::kInsertSource))),
-      citations_(db.prepare(QString::fromUtf8(sql::kInsertCitation))) {}
+      events_(std::make_unique<Batch<EventRow>>(db, sql::kInsertEvent, &bind_event)),
+      names_(std::make_unique<Batch<NameRow>>(db, sql::kInsertName,
+                                              [](Statement& s, int first, const NameRow& row) {
+                                                  s.bind_int64(first, row.n);
+                                                  s.bind_int64(first + 1, row.seq);
+                                                  bind(s, first + 2, row.fio);
+                                                  bind(s, first + 3, row.type);
+                                                  bind(s, first + 4, row.lang);
+                                              })),
+      sources_(std::make_unique<Batch<SourceRow>>(db, sql::kInsertSource,
+                                                  [](Statement& s, int first, const SourceRow& row) {
+                                                      s.bind_int64(first, row.n);
+                                                      bind(s, first + 1, row.title);
+                                                      bind(s, first + 2, row.author);
+                                                      bind(s, first + 3, row.publ);
+                                                      bind(s, first + 4, row.text);
+                                                      bind(s, first + 5, row.notes);
+                                                  })),
+      citations_(std::make_unique<Batch<CitationRow>>(db, sql::kInsertCitation, &bind_citation)) {}
 
 FactWriter::~FactWriter() = default;
 
-void FactWriter::event(const EventRow& row) {
-    Statement& s = *events_;
-    s.bind_int64(1, row.id);
-    s.bind_int64(2, row.owner);
-    s.bind_int64(3, row.n);
-    const QString* texts[] = {&row.tag,  &row.type, &row.val, &row.date, &row.date2,
-                              &row.place, &row.age, &row.cause, &row.notes};
-    int index = 4;
-    for (const QString* t : texts) bind(s, index++, *t);
-    run(s);
-}
+void FactWriter::event(EventRow row) { events_->add(std::move(row)); }
 
 void FactWriter::name(qint32 n, int seq, const QString& fio, const QString& type, const QString& lang) {
-    Statement& s = *names_;
-    s.bind_int64(1, n);
-    s.bind_int64(2, seq);
-    bind(s, 3, fio);
-    bind(s, 4, type);
-    bind(s, 5, lang);
-    run(s);
+    names_->add(NameRow{n, seq, fio, type, lang});
 }
 
 void FactWriter::source(qint32 n, const QString& title, const QString& author, const QString& publ,
                         const QString& text, const QString& notes) {
-    Statement& s = *sources_;
-    s.bind_int64(1, n);
-    bind(s, 2, title);
-    bind(s, 3, author);
-    bind(s, 4, publ);
-    bind(s, 5, text);
-    bind(s, 6, notes);
-    run(s);
+    sources_->add(SourceRow{n, title, author, publ, text, notes});
 }
 
-void FactWriter::citation(const CitationRow& row) {
-    Statement& s = *citations_;
-    if (row.event > 0) s.bind_int64(1, row.event);
-    else s.bind_null(1);
-    s.bind_int64(2, row.owner);
-    s.bind_int64(3, row.n);
-    s.bind_int64(4, row.source);
-    bind(s, 5, row.page);
-    bind(s, 6, row.text);
-    bind(s, 7, row.quay);
-    run(s);
-}
+void FactWriter::citation(CitationRow row) { citations_->add(std::move(row)); }
 
 void FactWriter::child(qint32 fam, qint32 n, const QString& pedi, bool from_family) {
     links_.push_back(Link{fam, n, pedi_index(pedi), from_family, met_++});
 }
 
+void FactWriter::hand_over_to(WriteBehind* behind) {
+    events_->hand_over_to(behind);
+    names_->hand_over_to(behind);
+    sources_->hand_over_to(behind);
+    citations_->hand_over_to(behind);
+}
+
+void FactWriter::flush() {
+    events_->flush();
+    names_->flush();
+    sources_->flush();
+    citations_->flush();
+}
+
 void FactWriter::finish() {
+    flush();
     // The links of one child to one family come together, in the order met,
     // and merge into one: the first PEDI given, and the place a CHIL line
     // gives in the family wherever the child's own FAMC line stood. Sorting
@@ -120,19 +194,21 @@ void FactWriter::finish() {
         if (a.from_family != b.from_family) return a.from_family;
         return a.order < b.order;
     });
-    auto stmt = db_.prepare(QString::fromUtf8(sql::kInsertChild));
+    Batch<ChildRow> children(db_, sql::kInsertChild, [](Statement& s, int first, const ChildRow& row) {
+        s.bind_int64(first, row.fam);
+        s.bind_int64(first + 1, row.n);
+        if (row.pedi) s.bind_text(first + 2, QStringView(kPedi[row.pedi]));
+        else s.bind_null(first + 2);
+        s.bind_int64(first + 3, row.seq);
+    });
     qint32 fam = 0;
     int seq = 0;
     for (size_t i = 0; i < links_.size(); ++i) {
         const Link& link = links_[i];
         seq = i > 0 && link.fam == fam ? seq + 1 : 1;
         fam = link.fam;
-        stmt->bind_int64(1, link.fam);
-        stmt->bind_int64(2, link.n);
-        if (link.pedi) stmt->bind_text(3, QStringView(kPedi[link.pedi]));
-        else stmt->bind_null(3);
-        stmt->bind_int64(4, seq);
-        run(*stmt);
+        children.add(ChildRow{link.fam, link.n, link.pedi, seq});
     }
+    children.flush();
     links_ = {};
 }

@@ -7,6 +7,7 @@
 
 class Database;
 class Statement;
+class WriteBehind;
 
 // One row of Events; an empty text is written as NULL.
 struct EventRow {
@@ -31,24 +32,71 @@ struct CitationRow {
 // the whole file is read (a link may be written twice, by the child's FAMC
 // and by the family's CHIL, in either order). Every failure throws
 // DatabaseError.
+//
+// Given a WriteBehind, the rows are handed over to it, a few dozen at a time,
+// instead of written at once.
 class FactWriter {
 public:
     explicit FactWriter(Database& db);
     ~FactWriter();
+    // From now on rows go to `behind`, which must be stopped before this
+    // writer is destroyed.
+    void hand_over_to(WriteBehind* behind);
 
-    void event(const EventRow& row);
+    void event(EventRow row);
     void name(qint32 n, int seq, const QString& fio, const QString& type, const QString& lang);
     void source(qint32 n, const QString& title, const QString& author, const QString& publ, const QString& text,
                 const QString& notes);
-    void citation(const CitationRow& row);
+    void citation(CitationRow row);
     // A link of child `n` to family `fam`. The family's own CHIL lines give
     // the children's order; links only a FAMC line gives follow them in file
     // order. A link met again keeps its first PEDI unless that was empty.
     void child(qint32 fam, qint32 n, const QString& pedi, bool from_family);
-    // Writes the links to Children.
+    // Hands over the rows still held back.
+    void flush();
+    // Writes the links to Children; the caller has the connection back (the
+    // WriteBehind has finished).
     void finish();
 
 private:
+    // Rows of one table held back and written several to one INSERT: SQLite's
+    // cost of running a statement (opening the table, finding its end,
+    // closing) is then paid once for many rows instead of once for each.
+    template <class Row>
+    class Batch {
+    public:
+        // `bind` binds one row's values from parameter `first` on.
+        using Binder = void (*)(Statement& stmt, int first, const Row& row);
+        Batch(Database& db, const char* insert_one_row, Binder bind);
+        void hand_over_to(WriteBehind* behind) { behind_ = behind; }
+        ~Batch();
+        void add(Row row);
+        void flush();
+
+    private:
+        void write(const std::vector<Row>& rows);
+        Database& db_;
+        WriteBehind* behind_ = nullptr;
+        QString sql_;  // the single-row INSERT
+        Binder bind_;
+        int columns_;
+        std::unique_ptr<Statement> full_;  // for a whole batch
+        std::vector<Row> rows_;
+    };
+    struct NameRow {
+        qint32 n;
+        int seq;
+        QString fio, type, lang;
+    };
+    struct SourceRow {
+        qint32 n;
+        QString title, author, publ, text, notes;
+    };
+    struct ChildRow {
+        qint32 fam, n;
+        quint8 pedi;  // index into kPedi
+        int seq;
+    };
     struct Link {
         qint32 fam, n;
         quint8 pedi;  // index into kPedi
@@ -56,7 +104,10 @@ private:
         qint64 order;
     };
     Database& db_;
-    std::unique_ptr<Statement> events_, names_, sources_, citations_;
+    std::unique_ptr<Batch<EventRow>> events_;
+    std::unique_ptr<Batch<NameRow>> names_;
+    std::unique_ptr<Batch<SourceRow>> sources_;
+    std::unique_ptr<Batch<CitationRow>> citations_;
     std::vector<Link> links_;  // every link as met; the same link met twice is merged by finish()
     qint64 met_ = 0;
 };

@@ -187,8 +187,9 @@ void GedcomReader::read_individual() {
     const qsizetype count = read_record_lines();
     unit_.ui.process_messages();
     read_facts(count, row);
-    writer_.insert(row);
-    facts_.individual(*row.n, lines_, line_nos_, count, fio_name_, fio_);
+    const qint32 n = *row.n;
+    writer_.insert(std::move(row));
+    facts_.individual(n, lines_, line_nos_, count, fio_name_, fio_);
 }
 
 // Reads the lines up to the next level-0 line into `lines_`, each line

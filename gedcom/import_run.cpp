@@ -8,6 +8,7 @@
 #include "gedcom/id_map.h"
 #include "gedcom/messages.h"
 #include "gedcom/row_writer.h"
+#include "gedcom/write_behind.h"
 #include "store/bulk_load.h"
 #include "store/database.h"
 #include "store/fact_queries.h"
@@ -68,6 +69,8 @@ void run_import(ImportContext& u, const QString& file_path, EncodingChoice encod
     // Persons and Familys are filled without their indexes, built again below.
     IndexesSetAside indexes(u.dm.con1);
     u.dm.delete_all_rows();
+    // A database made before the indexes of the facts existed gets them here.
+    fact_queries::create_indexes(u.dm.con1);
     reopen_tables(u.dm);
     u.options.ged_path = folder_of(file_path);
 
@@ -82,9 +85,19 @@ void run_import(ImportContext& u, const QString& file_path, EncodingChoice encod
             ids.scan(input);
             RowWriter writer(u.dm.con1);
             FactWriter facts(u.dm.con1);
+            // The rows are written on a second thread while the file is read.
+            // Declared after the writers, it is stopped (its unfinished work
+            // dropped) before they go, and before a failure rolls the
+            // transaction back.
+            WriteBehind behind;
+            writer.hand_over_to(&behind);
+            facts.hand_over_to(&behind);
             GedcomReader reader(u, input, ids, writer, facts);
             reader.read_header();
             reader.read_records();
+            writer.flush();
+            facts.flush();
+            behind.finish();
             facts.finish();
             duplicates = ids.duplicates();
             if (const DanglingLinks& d = reader.dangling(); d.count > 0)
@@ -99,8 +112,6 @@ void run_import(ImportContext& u, const QString& file_path, EncodingChoice encod
         cut_at = input.missing_trailer_line();
     }
     indexes.rebuild();
-    // A database made before the indexes of the facts existed gets them here.
-    fact_queries::create_indexes(u.dm.con1);
     const qint64 persons = u.dm.con1.row_count(QStringLiteral("Persons"));
     const qint64 families = u.dm.con1.row_count(QStringLiteral("Familys"));
     // A file without persons would leave an empty tree: the old one stays.

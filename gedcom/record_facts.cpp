@@ -231,8 +231,9 @@ void RecordFacts::event(int owner, qint32 n, qsizetype i, qsizetype end) {
     if (const qsizetype k = find(i + 1, end, 2, u"AGE"); k >= 0) row.age = text_at(k);
     if (const qsizetype k = find(i + 1, end, 2, u"CAUS"); k >= 0) row.cause = text_at(k);
     row.notes = notes_in(i + 1, end, 2);
-    writer_.event(row);
-    citations(owner, n, row.id, i + 1, end);
+    const qint64 id = row.id;
+    writer_.event(std::move(row));
+    citations(owner, n, id, i + 1, end);
 }
 
 // A citation for every SOUR line in [from, end): a pointer to a SOUR record
@@ -257,7 +258,7 @@ void RecordFacts::citations(int owner, qint32 n, qint64 event, qsizetype from, q
         if (const qsizetype data = find(k + 1, stop, level + 1, u"DATA"); text < 0 && data >= 0)
             text = find(data + 1, group_end(data), level + 2, u"TEXT");
         if (text >= 0) row.text += (row.text.isEmpty() ? QString() : kCrLf) + text_at(text);
-        writer_.citation(row);
+        writer_.citation(std::move(row));
     }
 }
 

@@ -1,12 +1,16 @@
 #include "gedcom/row_writer.h"
 
 #include "base/dates.h"
+#include "gedcom/write_behind.h"
 #include "store/database.h"
 #include "store/insert_sql.h"
 
 #include <QStringList>
 
 namespace {
+
+// Rows held back before they are handed over to the writing thread.
+constexpr size_t kHeldRows = 32;
 
 constexpr const char* kPersonFields[PersonRow::kFieldCount] = {
     "N", "FIO", "F1", "F2", "SEX", "DR", "DR2", "PLACE_R", "PLACE", "OCCU", "FAMC", "DD", "NOTES"};
@@ -15,6 +19,39 @@ constexpr const char* kPersonFields[PersonRow::kFieldCount] = {
 
 RowWriter::RowWriter(Database& db) : db_(db) {}
 RowWriter::~RowWriter() = default;
+
+void RowWriter::insert(PersonRow row) {
+    if (!behind_) return write(row);
+    held_persons_.push_back(std::move(row));
+    if (held_persons_.size() == kHeldRows) hand_over_persons();
+}
+
+void RowWriter::insert(FamilyRow row) {
+    if (!behind_) return write(row);
+    held_familys_.push_back(row);
+    if (held_familys_.size() == kHeldRows) hand_over_familys();
+}
+
+void RowWriter::flush() {
+    if (!held_persons_.empty()) hand_over_persons();
+    if (!held_familys_.empty()) hand_over_familys();
+}
+
+void RowWriter::hand_over_persons() {
+    behind_->post([this, rows = std::move(held_persons_)] {
+        for (const PersonRow& row : rows) write(row);
+    });
+    held_persons_ = {};
+    held_persons_.reserve(kHeldRows);
+}
+
+void RowWriter::hand_over_familys() {
+    behind_->post([this, rows = std::move(held_familys_)] {
+        for (const FamilyRow& row : rows) write(row);
+    });
+    held_familys_ = {};
+    held_familys_.reserve(kHeldRows);
+}
 
 Statement& RowWriter::statement(const char* table, unsigned mask, const char* const* names, int count) {
     auto& cache = QLatin1String(table) == QLatin1String("Persons") ? persons_ : familys_;
@@ -35,7 +72,7 @@ Statement& RowWriter::statement(const char* table, unsigned mask, const char* co
 // statement is found by its set of fields, all of which it binds, so the
 // statement is only rewound between rows. Short texts are bound from the
 // statement's own buffers: a row costs no allocation.
-void RowWriter::insert(const PersonRow& row) {
+void RowWriter::write(const PersonRow& row) {
     unsigned mask = 0;
     for (int f = 0; f < PersonRow::kFieldCount; ++f) {
         const bool set = f == PersonRow::N     ? row.n.has_value()
@@ -60,7 +97,7 @@ void RowWriter::insert(const PersonRow& row) {
     stmt.rewind();
 }
 
-void RowWriter::insert(const FamilyRow& row) {
+void RowWriter::write(const FamilyRow& row) {
     static constexpr const char* kNames[] = {"N", "HUSB", "WIFE"};
     const std::optional<qint32>* fields[] = {&row.n, &row.husb, &row.wife};
     unsigned mask = 0;

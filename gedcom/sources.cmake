@@ -25,4 +25,6 @@ set(TARVENGA_GEDCOM_SOURCES
   gedcom/row_writer.h
   gedcom/split_name.cpp
   gedcom/split_name.h
+  gedcom/write_behind.cpp
+  gedcom/write_behind.h
 )

@@ -7,7 +7,7 @@
 IndexesSetAside::IndexesSetAside(Database& db) : db_(db) {
     auto list = db_.prepare(QStringLiteral(
         "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL "
-        "AND tbl_name IN ('Persons', 'Familys', 'Events', 'Names', 'Citations', 'Sources') ORDER BY rowid"));
+        "AND tbl_name IN ('Persons', 'Familys') ORDER BY rowid"));
     QStringList names;
     while (list->step()) {
         names << list->column(0).toString();

@@ -181,7 +181,11 @@ TEST(Dates, SortDateAgreesWithTheSortText) {
                           "00 JAN 1900", "29 FEB 1900", "29 FEB 2000", "1 JAN 0000", "1 JAN 0850",
                           "1850", "0000", "0850", "12 MAR  1850", "12 MAX 1850", "12 MAR 185",
                           " 12 MAR 1850", "12 MAR 1850 ", "12 JUL 1850", "ABT 1850", "MAR 1850",
-                          "1 DEC 9999", "12 МАР 1850", "1２ MAR 1850"})
+                          "1 DEC 9999", "12 МАР 1850", "1２ MAR 1850", "MAR 0000", "mar 1850", "MAX 1850",
+                          "ABT 12 MAR 1850", "abt 2 mar 1850", "BEF MAR 1850", "AFT 1850", "EST 31 FEB 1850",
+                          "CAL 0000", "INT 1850", "FROM 1850", "TO 1850", "ABT  1850", "ABT ABT 1850",
+                          "ABT TO 1850", "ABTX 1850", "@#DJULIAN@ 12 MAR 1700", "JULIAN 5 JAN 1700",
+                          "@#DGREGORIAN@ 2 MAR 1850", "GREGORIAN 1 JAN 1900", "@#DHEBREW@ 1850", "BET 1850"})
         values.push_back(QString::fromUtf8(v));
     const QDir real(QStringLiteral(TARVENGA_REAL_GEDCOM_DIR));
     for (const QFileInfo& file : real.entryInfoList({QStringLiteral("*.ged")}, QDir::Files)) {

@@ -124,19 +124,32 @@ protected:
     QStringList before_;
 };
 
+// The rows are written while the file is still read: a refusal of any table
+// fails the import all the same, and the database stays as it was.
 TEST_F(ImportAtomicity, DatabaseRefusalInTheMiddle) {
-    t.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Persons WHEN NEW.FIO = 'Bad Boom' "
-                          "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-    try {
-        import_bytes(t, "0 HEAD\n0 @I1@ INDI\n1 NAME A /B/\n0 @I2@ INDI\n1 NAME Boom /Bad/\n1 SEX M\n0 TRLR\n",
-                     "new.ged");
-        FAIL() << "the import succeeded";
-    } catch (const GedcomError& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("new.ged"))) << e.what();
-        EXPECT_TRUE(e.message().contains(QString::fromUtf8("строка 7"))) << e.what();
-        EXPECT_TRUE(e.message().contains(QStringLiteral("refused"))) << e.what();
+    const char* const triggers[] = {
+        "CREATE TRIGGER refuse BEFORE INSERT ON Persons WHEN NEW.FIO = 'Bad Boom' "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+        "CREATE TRIGGER refuse BEFORE INSERT ON Events WHEN NEW.PLACE = 'Boomtown' "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+    };
+    for (const char* trigger : triggers) {
+        SCOPED_TRACE(trigger);
+        t.exec(QString::fromUtf8(trigger));
+        try {
+            import_bytes(t,
+                         "0 HEAD\n0 @I1@ INDI\n1 NAME A /B/\n0 @I2@ INDI\n1 NAME Boom /Bad/\n1 SEX M\n"
+                         "1 BIRT\n2 PLAC Boomtown\n0 TRLR\n",
+                         "new.ged");
+            FAIL() << "the import succeeded";
+        } catch (const GedcomError& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("new.ged"))) << e.what();
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8("строка 9"))) << e.what();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("refused"))) << e.what();
+        }
+        expect_unchanged_and_at_rest();
+        t.exec(QStringLiteral("DROP TRIGGER refuse"));
     }
-    expect_unchanged_and_at_rest();
 }
 
 TEST_F(ImportAtomicity, FilesThatCannotBeImported) {

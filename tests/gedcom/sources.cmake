@@ -12,4 +12,5 @@ set(TARVENGA_TEST_GEDCOM_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/gedcom/record_rules_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/gedcom/same_rows_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/gedcom/split_name_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/gedcom/write_behind_test.cpp
 )
