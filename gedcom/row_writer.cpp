@@ -3,13 +3,9 @@
 #include "base/dates.h"
 #include "gedcom/row_batch.h"
 #include "store/database.h"
+#include "store/statements.h"
 
 namespace {
-
-constexpr const char* kInsertPerson =
-    "INSERT INTO Persons (N, FIO, F1, F2, SEX, DR, DR2, PLACE_R, PLACE, OCCU, FAMC, DD, NOTES) "
-    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
-constexpr const char* kInsertFamily = "INSERT INTO Familys (N, HUSB, WIFE) VALUES (?, ?, ?)";
 
 // An unset number gets the column's default, 0; N is always set.
 void bind_number(Statement& stmt, int index, const std::optional<qint32>& value) {
@@ -37,8 +33,8 @@ void bind_family(Statement& stmt, int first, const FamilyRow& row) {
 }  // namespace
 
 RowWriter::RowWriter(Database& db)
-    : persons_(std::make_unique<RowBatch<PersonRow>>(db, kInsertPerson, &bind_person)),
-      familys_(std::make_unique<RowBatch<FamilyRow>>(db, kInsertFamily, &bind_family)) {}
+    : persons_(std::make_unique<RowBatch<PersonRow>>(db, sql::kInsertPerson, &bind_person)),
+      familys_(std::make_unique<RowBatch<FamilyRow>>(db, sql::kInsertFamily, &bind_family)) {}
 
 RowWriter::~RowWriter() = default;
 
