@@ -1,7 +1,7 @@
 #include "gedcom/fact_writer.h"
 
+#include "gedcom/row_batch.h"
 #include "store/database.h"
-#include "gedcom/write_behind.h"
 #include "store/statements.h"
 
 #include <algorithm>
@@ -22,24 +22,6 @@ quint8 pedi_index(const QString& pedi) {
 void bind(Statement& stmt, int index, const QString& text) {
     if (text.isEmpty()) stmt.bind_null(index);
     else stmt.bind_text(index, text);
-}
-
-void run(Statement& stmt) {
-    stmt.run();
-    stmt.rewind();
-}
-
-// Rows a batch holds back before it writes them with one statement.
-constexpr size_t kBatchRows = 32;
-
-// The INSERT of `rows` rows made from the INSERT of one: its "(?, …)" after
-// VALUES repeated.
-QString several_rows(const QString& one_row, size_t rows) {
-    const qsizetype values = one_row.indexOf(QLatin1String("VALUES ")) + 7;
-    const QString tuple = one_row.mid(values);
-    QString sql = one_row;
-    for (size_t i = 1; i < rows; ++i) sql += QLatin1String(", ") + tuple;
-    return sql;
 }
 
 void bind_event(Statement& s, int first, const EventRow& row) {
@@ -65,53 +47,10 @@ void bind_citation(Statement& s, int first, const CitationRow& row) {
 
 }  // namespace
 
-template <class Row>
-FactWriter::Batch<Row>::Batch(Database& db, const char* insert_one_row, Binder bind)
-    : db_(db), sql_(QString::fromUtf8(insert_one_row)), bind_(bind), columns_(int(sql_.count(u'?'))) {
-    rows_.reserve(kBatchRows);
-}
-
-template <class Row>
-FactWriter::Batch<Row>::~Batch() = default;
-
-template <class Row>
-void FactWriter::Batch<Row>::add(Row row) {
-    rows_.push_back(std::move(row));
-    if (rows_.size() == kBatchRows) flush();
-}
-
-template <class Row>
-void FactWriter::Batch<Row>::flush() {
-    if (rows_.empty()) return;
-    if (behind_) {
-        behind_->post([this, rows = std::move(rows_)] { write(rows); });
-        rows_ = {};
-        rows_.reserve(kBatchRows);
-    } else {
-        write(rows_);
-        rows_.clear();
-    }
-}
-
-template <class Row>
-void FactWriter::Batch<Row>::write(const std::vector<Row>& rows) {
-    std::unique_ptr<Statement> last;
-    if (rows.size() == kBatchRows && !full_) full_ = db_.prepare(several_rows(sql_, kBatchRows));
-    // Only the last batch of an import is short: its statement is used once.
-    if (rows.size() != kBatchRows) last = db_.prepare(several_rows(sql_, rows.size()));
-    Statement& stmt = last ? *last : *full_;
-    int first = 1;
-    for (const Row& row : rows) {
-        bind_(stmt, first, row);
-        first += columns_;
-    }
-    run(stmt);
-}
-
 FactWriter::FactWriter(Database& db)
     : db_(db),
-      events_(std::make_unique<Batch<EventRow>>(db, sql::kInsertEvent, &bind_event)),
-      names_(std::make_unique<Batch<NameRow>>(db, sql::kInsertName,
+      events_(std::make_unique<RowBatch<EventRow>>(db, sql::kInsertEvent, &bind_event)),
+      names_(std::make_unique<RowBatch<NameRow>>(db, sql::kInsertName,
                                               [](Statement& s, int first, const NameRow& row) {
                                                   s.bind_int64(first, row.n);
                                                   s.bind_int64(first + 1, row.seq);
@@ -119,7 +58,7 @@ FactWriter::FactWriter(Database& db)
                                                   bind(s, first + 3, row.type);
                                                   bind(s, first + 4, row.lang);
                                               })),
-      sources_(std::make_unique<Batch<SourceRow>>(db, sql::kInsertSource,
+      sources_(std::make_unique<RowBatch<SourceRow>>(db, sql::kInsertSource,
                                                   [](Statement& s, int first, const SourceRow& row) {
                                                       s.bind_int64(first, row.n);
                                                       bind(s, first + 1, row.title);
@@ -128,7 +67,7 @@ FactWriter::FactWriter(Database& db)
                                                       bind(s, first + 4, row.text);
                                                       bind(s, first + 5, row.notes);
                                                   })),
-      citations_(std::make_unique<Batch<CitationRow>>(db, sql::kInsertCitation, &bind_citation)) {}
+      citations_(std::make_unique<RowBatch<CitationRow>>(db, sql::kInsertCitation, &bind_citation)) {}
 
 FactWriter::~FactWriter() = default;
 
@@ -194,7 +133,7 @@ void FactWriter::finish() {
         if (a.from_family != b.from_family) return a.from_family;
         return a.order < b.order;
     });
-    Batch<ChildRow> children(db_, sql::kInsertChild, [](Statement& s, int first, const ChildRow& row) {
+    RowBatch<ChildRow> children(db_, sql::kInsertChild, [](Statement& s, int first, const ChildRow& row) {
         s.bind_int64(first, row.fam);
         s.bind_int64(first + 1, row.n);
         if (row.pedi) s.bind_text(first + 2, QStringView(kPedi[row.pedi]));

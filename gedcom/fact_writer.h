@@ -8,6 +8,8 @@
 class Database;
 class Statement;
 class WriteBehind;
+template <class Row>
+class RowBatch;
 
 // One row of Events; an empty text is written as NULL.
 struct EventRow {
@@ -59,30 +61,6 @@ public:
     void finish();
 
 private:
-    // Rows of one table held back and written several to one INSERT: SQLite's
-    // cost of running a statement (opening the table, finding its end,
-    // closing) is then paid once for many rows instead of once for each.
-    template <class Row>
-    class Batch {
-    public:
-        // `bind` binds one row's values from parameter `first` on.
-        using Binder = void (*)(Statement& stmt, int first, const Row& row);
-        Batch(Database& db, const char* insert_one_row, Binder bind);
-        void hand_over_to(WriteBehind* behind) { behind_ = behind; }
-        ~Batch();
-        void add(Row row);
-        void flush();
-
-    private:
-        void write(const std::vector<Row>& rows);
-        Database& db_;
-        WriteBehind* behind_ = nullptr;
-        QString sql_;  // the single-row INSERT
-        Binder bind_;
-        int columns_;
-        std::unique_ptr<Statement> full_;  // for a whole batch
-        std::vector<Row> rows_;
-    };
     struct NameRow {
         qint32 n;
         int seq;
@@ -104,10 +82,10 @@ private:
         qint64 order;
     };
     Database& db_;
-    std::unique_ptr<Batch<EventRow>> events_;
-    std::unique_ptr<Batch<NameRow>> names_;
-    std::unique_ptr<Batch<SourceRow>> sources_;
-    std::unique_ptr<Batch<CitationRow>> citations_;
+    std::unique_ptr<RowBatch<EventRow>> events_;
+    std::unique_ptr<RowBatch<NameRow>> names_;
+    std::unique_ptr<RowBatch<SourceRow>> sources_;
+    std::unique_ptr<RowBatch<CitationRow>> citations_;
     std::vector<Link> links_;  // every link as met; the same link met twice is merged by finish()
     qint64 met_ = 0;
 };

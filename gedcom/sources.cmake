@@ -21,6 +21,8 @@ set(TARVENGA_GEDCOM_SOURCES
   gedcom/note_records.h
   gedcom/record_facts.cpp
   gedcom/record_facts.h
+  gedcom/row_batch.cpp
+  gedcom/row_batch.h
   gedcom/row_writer.cpp
   gedcom/row_writer.h
   gedcom/split_name.cpp

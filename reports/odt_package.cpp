@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <limits>
 #include <stdexcept>
 
@@ -192,6 +193,29 @@ RoleElement element_of(ParagraphStyle style) {
     return {"p", "Standard", 0};
 }
 
+// Attributes of the element being written, in the order given.
+struct Attribute {
+    const QString& ns;
+    const char* name;
+    QString value;
+};
+
+void attributes(QXmlStreamWriter& xml, std::initializer_list<Attribute> list) {
+    for (const Attribute& a : list) xml.writeAttribute(a.ns, QString::fromLatin1(a.name), a.value);
+}
+
+// The text properties of bold type, for Latin and Cyrillic and for complex scripts.
+void bold_text_properties(QXmlStreamWriter& xml) {
+    xml.writeEmptyElement(kStyle, QStringLiteral("text-properties"));
+    attributes(xml, {{kFo, "font-weight", QStringLiteral("bold")}, {kStyle, "font-weight-complex", QStringLiteral("bold")}});
+}
+
+// The base font's text properties: Times New Roman, 12 points.
+void base_text_properties(QXmlStreamWriter& xml) {
+    xml.writeEmptyElement(kStyle, QStringLiteral("text-properties"));
+    attributes(xml, {{kStyle, "font-name", QStringLiteral("Times New Roman")}, {kFo, "font-size", QStringLiteral("12pt")}});
+}
+
 bool has_roles(const std::vector<Paragraph>& paragraphs) {
     return std::any_of(paragraphs.begin(), paragraphs.end(),
                        [](const Paragraph& p) { return p.style != ParagraphStyle::body; });
@@ -203,11 +227,8 @@ QByteArray content_xml(const std::vector<Paragraph>& paragraphs) {
     start_document(xml, QStringLiteral("document-content"));
     xml.writeStartElement(kOffice, QStringLiteral("automatic-styles"));
     xml.writeStartElement(kStyle, QStringLiteral("style"));
-    xml.writeAttribute(kStyle, QStringLiteral("name"), QStringLiteral("Bold"));
-    xml.writeAttribute(kStyle, QStringLiteral("family"), QStringLiteral("text"));
-    xml.writeEmptyElement(kStyle, QStringLiteral("text-properties"));
-    xml.writeAttribute(kFo, QStringLiteral("font-weight"), QStringLiteral("bold"));
-    xml.writeAttribute(kStyle, QStringLiteral("font-weight-complex"), QStringLiteral("bold"));
+    attributes(xml, {{kStyle, "name", QStringLiteral("Bold")}, {kStyle, "family", QStringLiteral("text")}});
+    bold_text_properties(xml);
     xml.writeEndElement();
     xml.writeEndElement();
     xml.writeStartElement(kOffice, QStringLiteral("body"));
@@ -242,24 +263,24 @@ QByteArray content_xml(const std::vector<Paragraph>& paragraphs) {
 void write_role_style(QXmlStreamWriter& xml, const QString& name, const QString& display, const QString& size,
                       int outline_level, bool centred) {
     xml.writeStartElement(kStyle, QStringLiteral("style"));
-    xml.writeAttribute(kStyle, QStringLiteral("name"), name);
-    xml.writeAttribute(kStyle, QStringLiteral("display-name"), display);
-    xml.writeAttribute(kStyle, QStringLiteral("family"), QStringLiteral("paragraph"));
-    xml.writeAttribute(kStyle, QStringLiteral("parent-style-name"), QStringLiteral("Standard"));
-    xml.writeAttribute(kStyle, QStringLiteral("next-style-name"), QStringLiteral("Standard"));
+    attributes(xml, {{kStyle, "name", name},
+                     {kStyle, "display-name", display},
+                     {kStyle, "family", QStringLiteral("paragraph")},
+                     {kStyle, "parent-style-name", QStringLiteral("Standard")},
+                     {kStyle, "next-style-name", QStringLiteral("Standard")}});
     if (outline_level > 0)
         xml.writeAttribute(kStyle, QStringLiteral("default-outline-level"), QString::number(outline_level));
     xml.writeAttribute(kStyle, QStringLiteral("class"), outline_level > 0 ? QStringLiteral("text")
                                                                           : QStringLiteral("chapter"));
     xml.writeEmptyElement(kStyle, QStringLiteral("paragraph-properties"));
-    xml.writeAttribute(kFo, QStringLiteral("margin-top"), QStringLiteral("0.42cm"));
-    xml.writeAttribute(kFo, QStringLiteral("margin-bottom"), QStringLiteral("0.21cm"));
-    xml.writeAttribute(kFo, QStringLiteral("keep-with-next"), QStringLiteral("always"));
+    attributes(xml, {{kFo, "margin-top", QStringLiteral("0.42cm")},
+                     {kFo, "margin-bottom", QStringLiteral("0.21cm")},
+                     {kFo, "keep-with-next", QStringLiteral("always")}});
     if (centred) xml.writeAttribute(kFo, QStringLiteral("text-align"), QStringLiteral("center"));
     xml.writeEmptyElement(kStyle, QStringLiteral("text-properties"));
-    xml.writeAttribute(kFo, QStringLiteral("font-size"), size);
-    xml.writeAttribute(kFo, QStringLiteral("font-weight"), QStringLiteral("bold"));
-    xml.writeAttribute(kStyle, QStringLiteral("font-weight-complex"), QStringLiteral("bold"));
+    attributes(xml, {{kFo, "font-size", size},
+                     {kFo, "font-weight", QStringLiteral("bold")},
+                     {kStyle, "font-weight-complex", QStringLiteral("bold")}});
     xml.writeEndElement();
 }
 
@@ -269,35 +290,30 @@ QByteArray styles_xml(bool with_roles) {
     start_document(xml, QStringLiteral("document-styles"));
     xml.writeStartElement(kOffice, QStringLiteral("font-face-decls"));
     xml.writeEmptyElement(kStyle, QStringLiteral("font-face"));
-    xml.writeAttribute(kStyle, QStringLiteral("name"), QStringLiteral("Times New Roman"));
-    xml.writeAttribute(kSvg, QStringLiteral("font-family"), QStringLiteral("'Times New Roman'"));
-    xml.writeAttribute(kStyle, QStringLiteral("font-family-generic"), QStringLiteral("roman"));
-    xml.writeAttribute(kStyle, QStringLiteral("font-pitch"), QStringLiteral("variable"));
+    attributes(xml, {{kStyle, "name", QStringLiteral("Times New Roman")},
+                     {kSvg, "font-family", QStringLiteral("'Times New Roman'")},
+                     {kStyle, "font-family-generic", QStringLiteral("roman")},
+                     {kStyle, "font-pitch", QStringLiteral("variable")}});
     xml.writeEndElement();
 
     xml.writeStartElement(kOffice, QStringLiteral("styles"));
     // The base font of every paragraph; Cyrillic needs no other script font.
     xml.writeStartElement(kStyle, QStringLiteral("default-style"));
     xml.writeAttribute(kStyle, QStringLiteral("family"), QStringLiteral("paragraph"));
-    xml.writeEmptyElement(kStyle, QStringLiteral("text-properties"));
-    xml.writeAttribute(kStyle, QStringLiteral("font-name"), QStringLiteral("Times New Roman"));
-    xml.writeAttribute(kFo, QStringLiteral("font-size"), QStringLiteral("12pt"));
-    xml.writeAttribute(kFo, QStringLiteral("language"), QStringLiteral("ru"));
-    xml.writeAttribute(kFo, QStringLiteral("country"), QStringLiteral("RU"));
+    base_text_properties(xml);
+    attributes(xml, {{kFo, "language", QStringLiteral("ru")}, {kFo, "country", QStringLiteral("RU")}});
     xml.writeEndElement();
     xml.writeStartElement(kStyle, QStringLiteral("style"));
-    xml.writeAttribute(kStyle, QStringLiteral("name"), QStringLiteral("Standard"));
-    xml.writeAttribute(kStyle, QStringLiteral("family"), QStringLiteral("paragraph"));
-    xml.writeAttribute(kStyle, QStringLiteral("class"), QStringLiteral("text"));
-    xml.writeEmptyElement(kStyle, QStringLiteral("text-properties"));
-    xml.writeAttribute(kStyle, QStringLiteral("font-name"), QStringLiteral("Times New Roman"));
-    xml.writeAttribute(kFo, QStringLiteral("font-size"), QStringLiteral("12pt"));
+    attributes(xml, {{kStyle, "name", QStringLiteral("Standard")},
+                     {kStyle, "family", QStringLiteral("paragraph")},
+                     {kStyle, "class", QStringLiteral("text")}});
+    base_text_properties(xml);
     xml.writeEndElement();
     xml.writeStartElement(kStyle, QStringLiteral("style"));
-    xml.writeAttribute(kStyle, QStringLiteral("name"), QStringLiteral("Footer"));
-    xml.writeAttribute(kStyle, QStringLiteral("family"), QStringLiteral("paragraph"));
-    xml.writeAttribute(kStyle, QStringLiteral("parent-style-name"), QStringLiteral("Standard"));
-    xml.writeAttribute(kStyle, QStringLiteral("class"), QStringLiteral("extra"));
+    attributes(xml, {{kStyle, "name", QStringLiteral("Footer")},
+                     {kStyle, "family", QStringLiteral("paragraph")},
+                     {kStyle, "parent-style-name", QStringLiteral("Standard")},
+                     {kStyle, "class", QStringLiteral("extra")}});
     xml.writeEmptyElement(kStyle, QStringLiteral("paragraph-properties"));
     xml.writeAttribute(kFo, QStringLiteral("text-align"), QStringLiteral("center"));
     xml.writeEndElement();
@@ -315,9 +331,9 @@ QByteArray styles_xml(bool with_roles) {
     xml.writeStartElement(kStyle, QStringLiteral("page-layout"));
     xml.writeAttribute(kStyle, QStringLiteral("name"), QStringLiteral("A4"));
     xml.writeEmptyElement(kStyle, QStringLiteral("page-layout-properties"));
-    xml.writeAttribute(kFo, QStringLiteral("page-width"), QStringLiteral("21cm"));
-    xml.writeAttribute(kFo, QStringLiteral("page-height"), QStringLiteral("29.7cm"));
-    xml.writeAttribute(kStyle, QStringLiteral("print-orientation"), QStringLiteral("portrait"));
+    attributes(xml, {{kFo, "page-width", QStringLiteral("21cm")},
+                     {kFo, "page-height", QStringLiteral("29.7cm")},
+                     {kStyle, "print-orientation", QStringLiteral("portrait")}});
     for (const char* side : {"margin-top", "margin-bottom", "margin-left", "margin-right"})
         xml.writeAttribute(kFo, QString::fromLatin1(side), QStringLiteral("2cm"));
     xml.writeEndElement();
@@ -325,8 +341,7 @@ QByteArray styles_xml(bool with_roles) {
 
     xml.writeStartElement(kOffice, QStringLiteral("master-styles"));
     xml.writeStartElement(kStyle, QStringLiteral("master-page"));
-    xml.writeAttribute(kStyle, QStringLiteral("name"), QStringLiteral("Standard"));
-    xml.writeAttribute(kStyle, QStringLiteral("page-layout-name"), QStringLiteral("A4"));
+    attributes(xml, {{kStyle, "name", QStringLiteral("Standard")}, {kStyle, "page-layout-name", QStringLiteral("A4")}});
     xml.writeStartElement(kStyle, QStringLiteral("footer"));
     xml.writeStartElement(kText, QStringLiteral("p"));
     xml.writeAttribute(kText, QStringLiteral("style-name"), QStringLiteral("Footer"));

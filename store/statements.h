@@ -9,6 +9,11 @@ inline constexpr const char* kDeleteSurnames = "Delete from Surnames";
 // The tables of the other facts: emptied with the three, filled by the import.
 inline constexpr const char* kDeleteFactTables =
     "DELETE FROM Events; DELETE FROM Names; DELETE FROM Children; DELETE FROM Sources; DELETE FROM Citations";
+// Every field the import writes, in the order of PersonRow's fields.
+inline constexpr const char* kInsertPerson =
+    "INSERT INTO Persons (N, FIO, F1, F2, SEX, DR, DR2, PLACE_R, PLACE, OCCU, FAMC, DD, NOTES) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+inline constexpr const char* kInsertFamily = "INSERT INTO Familys (N, HUSB, WIFE) VALUES (?, ?, ?)";
 inline constexpr const char* kInsertEvent =
     "INSERT INTO Events (ID, OWNER, N, TAG, TYPE, VAL, DATE, DATE2, PLACE, AGE, CAUSE, NOTES) "
     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
