@@ -59,14 +59,17 @@ QString PersonEntry::poisk_detey() {
     const std::vector<qint64> families = links_ ? links_->families_of(p) : families_of(dm.con1, p);
     QStringList names;
     for (const qint64 family : families) {
-        if (u_.index) u_.index->mention_children(family);
         if (links_) {
+            if (u_.index) u_.index->mention_children(family);
             for (const FamilyLinks::Child& c : links_->children(family))
                 if (!c.fio_null) names << data(links_->name(c));
             continue;
         }
-        family_queries::children_names(dm.con1, family, [&](const QVariant& fio) {
-            if (!fio.isNull()) names << data(fio.toString());
+        // The children the clause names are the ones the index mentions.
+        family_queries::children_names(dm.con1, family, [&](qint64 n, const QVariant& fio) {
+            if (fio.isNull()) return;
+            names << data(fio.toString());
+            if (u_.index) u_.index->mention(n);
         });
     }
     if (names.isEmpty()) return {};

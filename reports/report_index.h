@@ -2,10 +2,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <QHash>
+#include <QStringView>
 #include <QVariant>
 #include <QtGlobal>
 #include <functional>
-#include <unordered_map>
 #include <vector>
 
 class Database;
@@ -58,24 +59,54 @@ public:
     QStringList place_lines() const;
 
 private:
-    struct Keys {
-        QStringList own;
-        QStringList mentioned;
-    };
+    // A report names a million persons and prints a place in most entries:
+    // what is kept until the end is numbers. Each entry's key text is kept
+    // once (`key_text_`); a person or a place points to the entries that
+    // name it by their ordinal among the entries with a key; names, years
+    // and places are kept once per distinct text.
+    static constexpr quint32 kNone = 0xFFFFFFFFu;
+    static constexpr quint32 kMentioned = 0x80000000u;   // on an entry ordinal: a mention only
     struct Person {
-        QString fio;
-        QVariant birth;
-        QVariant death;
-        bool known = false;   // name and dates taken from an entry
-        Keys keys;
+        qint64 number = 0;
+        quint32 name = kNone;   // into names_; kNone until an entry or the database tells it
+        quint32 born = 0;       // into years_: the year of the birth, of the death
+        quint32 died = 0;
+        quint32 last_own = kNone;         // the ordinals last listed, to list each key once
+        quint32 last_mentioned = kNone;
     };
+    struct Place {
+        QString text;
+        quint32 last = kNone;
+    };
+    // Which thing (person or place) an entry ordinal belongs to, in the order met.
+    struct Ref {
+        quint32 owner;
+        quint32 entry;   // the ordinal, with kMentioned for a mention
+    };
+    QStringView key_of(quint32 entry) const;
+    bool same_key(quint32 entry) const;
+    quint32 person_slot(qint64 person_no);
+    quint32 intern_name(const QString& fio);
+    quint32 intern_year(const QVariant& date);
+    void learn(Person& p, const QString& fio, const QVariant& birth, const QVariant& death);
+    QString keys_text(const std::vector<quint32>& entries, size_t from, size_t to) const;
+
     Database& db_;
     qint32 generation_ = 1;
-    QString current_key_;
+    quint32 current_entry_ = kNone;   // the ordinal of the current entry's key; kNone without one
     qint64 current_person_ = 0;
-    std::unordered_map<qint64, Person> persons_;
-    std::vector<qint64> person_order_;   // as first met: a stable start for the sort
-    std::unordered_map<QString, Keys> places_;
+    QString key_text_;
+    std::vector<quint32> key_ends_;   // where each entry's key ends in key_text_
+    QHash<qint64, quint32> slot_of_;
+    std::vector<Person> persons_;
+    std::vector<Ref> person_refs_;
+    std::vector<QString> names_;
+    QHash<QString, quint32> name_ids_;
+    std::vector<QString> years_;      // years_[0] is the empty text: no year
+    QHash<QString, quint32> year_ids_;
+    QHash<QString, quint32> place_ids_;
+    std::vector<Place> places_;
+    std::vector<Ref> place_refs_;
     std::function<bool(qint64)> living_;
 };
 
