@@ -93,11 +93,17 @@ quint32 ReportIndex::intern_name(const QString& fio) {
 }
 
 quint32 ReportIndex::intern_year(const QVariant& date) {
-    if (years_.empty()) {
-        years_.emplace_back();
-        year_ids_.insert(QString(), 0);
-    }
+    if (date.isNull() || !date.isValid()) return 0;
+    // Most dates of a large tree recur (a day, a year): each text is read once.
+    const QString text = date.toString();
+    if (const auto seen = date_years_.constFind(text); seen != date_years_.constEnd()) return *seen;
     const QString year = year_of(date);
+    const quint32 id = year_id(year);
+    date_years_.insert(text, id);
+    return id;
+}
+
+quint32 ReportIndex::year_id(const QString& year) {
     const auto known = year_ids_.constFind(year);
     if (known != year_ids_.constEnd()) return *known;
     const quint32 id = quint32(years_.size());
@@ -184,30 +190,33 @@ QString ReportIndex::keys_text(const std::vector<quint32>& entries, size_t from,
     return out;
 }
 
-QStringList ReportIndex::name_lines() {
+void ReportIndex::name_lines(const LineSink& each) {
     for (Person& p : persons_) {
         if (p.name != kNone) continue;
         const family_queries::SpouseFields read = family_queries::spouse_fields(db_, p.number);
         learn(p, read.fio, read.birth, read.death);
     }
-    name_ids_.clear();
-    year_ids_.clear();
-    slot_of_.clear();
-    const std::vector<quint32> rank = russian_ranks(names_);
+    slot_of_ = {};
+    name_ids_ = {};
+    year_ids_ = {};
+    date_years_ = {};
+    place_ids_ = {};
     std::vector<quint32> listed;   // a person without a name is never named
-    listed.reserve(persons_.size());
-    for (quint32 slot = 0; slot < persons_.size(); ++slot)
-        if (!names_[persons_[slot].name].trimmed().isEmpty()) listed.push_back(slot);
-    std::sort(listed.begin(), listed.end(), [&](quint32 a, quint32 b) {
-        const Person& pa = persons_[a];
-        const Person& pb = persons_[b];
-        const quint32 ra = rank[pa.name], rb = rank[pb.name];
-        return ra != rb ? ra < rb : pa.number < pb.number;
-    });
+    {
+        const std::vector<quint32> rank = russian_ranks(names_);
+        listed.reserve(persons_.size());
+        for (quint32 slot = 0; slot < persons_.size(); ++slot)
+            if (!names_[persons_[slot].name].trimmed().isEmpty()) listed.push_back(slot);
+        std::sort(listed.begin(), listed.end(), [&](quint32 a, quint32 b) {
+            const Person& pa = persons_[a];
+            const Person& pb = persons_[b];
+            const quint32 ra = rank[pa.name], rb = rank[pb.name];
+            return ra != rb ? ra < rb : pa.number < pb.number;
+        });
+    }
     std::vector<quint32> starts;
     const std::vector<quint32> entries = grouped(person_refs_, persons_.size(), starts);
-    QStringList out;
-    out.reserve(qsizetype(listed.size()));
+    person_refs_ = {};
     for (const quint32 slot : listed) {
         const Person& p = persons_[slot];
         QString text = names_[p.name];
@@ -215,27 +224,25 @@ QStringList ReportIndex::name_lines() {
         if (const QString years = living ? QString() : years_text(years_[p.born], years_[p.died]); !years.isEmpty())
             text += u' ' + years;
         text += keys_text(entries, starts[slot], starts[slot + 1]);
-        out << text;
+        each(text);
     }
-    return out;
 }
 
-QStringList ReportIndex::place_lines() const {
-    std::vector<QString> texts;
-    texts.reserve(places_.size());
-    for (const Place& p : places_) texts.push_back(p.text);
-    const std::vector<std::string> keys = russian_sort_keys(texts);
+void ReportIndex::place_lines(const LineSink& each) const {
     std::vector<quint32> order(places_.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = quint32(i);
-    std::sort(order.begin(), order.end(), [&](quint32 a, quint32 b) {
-        return keys[a] != keys[b] ? keys[a] < keys[b] : texts[a] < texts[b];
-    });
+    {
+        std::vector<QString> texts;
+        texts.reserve(places_.size());
+        for (const Place& p : places_) texts.push_back(p.text);
+        const std::vector<std::string> keys = russian_sort_keys(texts);
+        for (size_t i = 0; i < order.size(); ++i) order[i] = quint32(i);
+        std::sort(order.begin(), order.end(), [&](quint32 a, quint32 b) {
+            return keys[a] != keys[b] ? keys[a] < keys[b] : texts[a] < texts[b];
+        });
+    }
     std::vector<quint32> starts;
     const std::vector<quint32> entries = grouped(place_refs_, places_.size(), starts);
-    QStringList out;
-    out.reserve(qsizetype(order.size()));
-    for (const quint32 i : order) out << texts[i] + keys_text(entries, starts[i], starts[i + 1]);
-    return out;
+    for (const quint32 i : order) each(places_[i].text + keys_text(entries, starts[i], starts[i + 1]));
 }
 
 IndexScope::IndexScope(ReportContext& u, ReportIndex* index) : u_(u) { u_.index = index; }
@@ -268,23 +275,23 @@ QString entry_key(const ReportContext& u, const QString& code, const QString& nu
 
 namespace {
 
-void write_one(ReportContext& u, const QString& title, const QStringList& lines) {
+// The heading of an index; then each line as the form wants it.
+ReportIndex::LineSink opened(ReportContext& u, const QString& title) {
     ReportDocument& doc = u.document;
     doc.add_paragraph(QString());
     if (u.options.nado_wiki) {
         doc.add_paragraph(QStringLiteral("== ") + title + QStringLiteral(" =="));
-        for (const QString& line : lines) doc.add_paragraph(QStringLiteral("* ") + wiki_data(line));
-        return;
+        return [&doc](const QString& line) { doc.add_paragraph(QStringLiteral("* ") + wiki_data(line)); };
     }
     doc.add_styled_paragraph(title, ParagraphStyle::heading1);
-    for (const QString& line : lines) doc.add_paragraph(line);
+    return [&doc](const QString& line) { doc.add_paragraph(line); };
 }
 
 }  // namespace
 
 void write_indexes(ReportContext& u, ReportIndex& index) {
-    if (u.options.nado_ukaz && !index.empty_of_names()) write_one(u, phrases::kNameIndex, index.name_lines());
-    if (u.options.nado_mesta && !index.empty_of_places()) write_one(u, phrases::kPlaceIndex, index.place_lines());
+    if (u.options.nado_ukaz && !index.empty_of_names()) index.name_lines(opened(u, phrases::kNameIndex));
+    if (u.options.nado_mesta && !index.empty_of_places()) index.place_lines(opened(u, phrases::kPlaceIndex));
 }
 
 }  // namespace report_index

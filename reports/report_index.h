@@ -51,12 +51,16 @@ public:
     void set_living_rule(std::function<bool(qint64)> living) { living_ = std::move(living); }
     bool empty_of_names() const { return persons_.empty(); }
     bool empty_of_places() const { return places_.empty(); }
+    // The lines are handed over one at a time, each as it is made: an index of
+    // a million persons is not held twice.
+    using LineSink = std::function<void(const QString& line)>;
     // One line per person, in the Russian order of the names, ties by number:
     // "Меншиков Александр Данилович (1673–1729) — 1, 4-1; упом. 2-1, 3-1".
-    // Persons known only by number are read from the database here.
-    QStringList name_lines();
+    // Persons known only by number are read from the database here. Ends the
+    // collecting: nothing may be added to the index afterwards.
+    void name_lines(const LineSink& each);
     // One line per place, in Russian order: "Москва — 1, 3-2".
-    QStringList place_lines() const;
+    void place_lines(const LineSink& each) const;
 
 private:
     // A report names a million persons and prints a place in most entries:
@@ -88,6 +92,7 @@ private:
     quint32 person_slot(qint64 person_no);
     quint32 intern_name(const QString& fio);
     quint32 intern_year(const QVariant& date);
+    quint32 year_id(const QString& year);
     void learn(Person& p, const QString& fio, const QVariant& birth, const QVariant& death);
     QString keys_text(const std::vector<quint32>& entries, size_t from, size_t to) const;
 
@@ -102,8 +107,9 @@ private:
     std::vector<Ref> person_refs_;
     std::vector<QString> names_;
     QHash<QString, quint32> name_ids_;
-    std::vector<QString> years_;      // years_[0] is the empty text: no year
+    std::vector<QString> years_{QString()};   // years_[0] is the empty text: no year
     QHash<QString, quint32> year_ids_;
+    QHash<QString, quint32> date_years_;   // a stored date's text -> its year
     QHash<QString, quint32> place_ids_;
     std::vector<Place> places_;
     std::vector<Ref> place_refs_;
