@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 #include <QtGlobal>
+#include <vector>
 
 class Database;
 
@@ -29,9 +30,17 @@ private:
     int by_own_facts(const fact_queries::LifeFacts& facts) const;
     int by_own_facts(qint64 person);
     fact_queries::LifeFacts life_facts(qint64 person);
+    bool row_says_not_living(qint64 person);
+    void read_all_rows();
     Database& db_;
     QString cutoff_;   // today 100 years ago, as a sort date
     bool with_events_;
     QHash<qint64, bool> known_;
     QHash<qint64, int> own_;
+    // After many single lookups (a report of a whole tree), one pass over
+    // Persons tells for most numbers that the row alone answers "not
+    // living": by number, kRowSaysNo, kAskEvents or kNoRow.
+    int rows_asked_ = 0;
+    bool rows_read_ = false;
+    std::vector<qint8> row_answer_;
 };

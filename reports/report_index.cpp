@@ -74,12 +74,25 @@ bool ReportIndex::same_key(quint32 entry) const {
     return entry != kNone && (entry == current_entry_ || key_of(entry) == key_of(current_entry_));
 }
 
+// The import numbers persons 1, 2, 3...: a number within a few times the
+// persons met finds its slot in a plain array; any other (a sparse number
+// from an older database) in a hash. A number stays where it was put first.
 quint32 ReportIndex::person_slot(qint64 person_no) {
-    const auto known = slot_of_.constFind(person_no);
-    if (known != slot_of_.constEnd()) return *known;
+    const bool direct = person_no >= 0 && person_no < qint64(slot_by_number_.size());
+    if (direct && slot_by_number_[size_t(person_no)] != kNone) return slot_by_number_[size_t(person_no)];
+    if (!slot_of_.isEmpty())
+        if (const auto known = slot_of_.constFind(person_no); known != slot_of_.constEnd()) return *known;
     const quint32 slot = quint32(persons_.size());
-    slot_of_.insert(person_no, slot);
     persons_.push_back(Person{person_no});
+    const qint64 room = std::max<qint64>(qint64(persons_.size()) * 4, 1 << 16);
+    if (!direct && person_no >= 0 && person_no < room) {
+        slot_by_number_.resize(size_t(std::max<qint64>(person_no + 1, qint64(slot_by_number_.size()) * 2)), kNone);
+        slot_by_number_[size_t(person_no)] = slot;
+    } else if (direct) {
+        slot_by_number_[size_t(person_no)] = slot;
+    } else {
+        slot_of_.insert(person_no, slot);
+    }
     return slot;
 }
 
@@ -197,6 +210,7 @@ void ReportIndex::name_lines(const LineSink& each) {
         learn(p, read.fio, read.birth, read.death);
     }
     slot_of_ = {};
+    slot_by_number_ = {};
     name_ids_ = {};
     year_ids_ = {};
     date_years_ = {};

@@ -102,7 +102,8 @@ private:
     qint64 current_person_ = 0;
     QString key_text_;
     std::vector<quint32> key_ends_;   // where each entry's key ends in key_text_
-    QHash<qint64, quint32> slot_of_;
+    std::vector<quint32> slot_by_number_;   // person number -> slot, kNone where none
+    QHash<qint64, quint32> slot_of_;        // the numbers beyond that array
     std::vector<Person> persons_;
     std::vector<Ref> person_refs_;
     std::vector<QString> names_;
