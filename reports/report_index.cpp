@@ -271,12 +271,16 @@ QString life_years(const QVariant& birth, const QVariant& death) {
 
 void begin_entry(ReportContext& u, const QString& code) {
     TableDataset& p = u.dm.tbl1;
+    const QVariant number = p.field(QStringLiteral("N"));
+    begin_entry(u, code, number.isNull() ? 0 : number.toLongLong(), p.field(QStringLiteral("FIO")).toString(),
+                p.field(QStringLiteral("DR")), p.field(QStringLiteral("DD")));
+}
+
+void begin_entry(ReportContext& u, const QString& code, qint64 person_no, const QString& fio, const QVariant& birth,
+                 const QVariant& death) {
     const QString n = QString::number(u.person_count + 1);
     const QString shown_code = u.report_kind == ReportKind::Descending ? n + code : code;
-    const QVariant number = p.field(QStringLiteral("N"));
-    u.index->begin_entry(entry_key(u, shown_code, n), number.isNull() ? 0 : number.toLongLong(),
-                         p.field(QStringLiteral("FIO")).toString(), p.field(QStringLiteral("DR")),
-                         p.field(QStringLiteral("DD")));
+    u.index->begin_entry(entry_key(u, shown_code, n), person_no, fio, birth, death);
 }
 
 QString entry_key(const ReportContext& u, const QString& code, const QString& number) {

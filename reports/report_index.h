@@ -140,6 +140,9 @@ QString life_years(const QVariant& birth, const QVariant& death);
 // about to be written (the next running number) describes under the
 // register code `code` it was given.
 void begin_entry(ReportContext& u, const QString& code);
+// The same with the row's number, name and dates (DR, DD) read already.
+void begin_entry(ReportContext& u, const QString& code, qint64 person_no, const QString& fio, const QVariant& birth,
+                 const QVariant& death);
 
 // The key of an entry the index points to: the code shown where the
 // register shows codes, else the running number where entries are numbered,
