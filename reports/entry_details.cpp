@@ -43,6 +43,8 @@ EntryDetails::EntryDetails(ReportContext& unit)
         for (const qint64 n : fq::persons_with_other_names(u_.dm.con1)) named_again_.insert(n);
     if (istoch_)
         for (const qint64 key : fq::owners_with_citations(u_.dm.con1)) cited_.insert(key);
+    if (brak_)
+        for (const qint64 n : fq::families_with_events(u_.dm.con1)) families_with_events_.insert(n);
 }
 
 void EntryDetails::read_citations(int owner, qint64 n) {
@@ -214,6 +216,7 @@ QString EntryDetails::after_occupation() {
 // ", "; their citations and the family's own join the entry's.
 QString EntryDetails::family_events(qint64 family) {
     read_citations(fq::kFamily, family);
+    if (!families_with_events_.contains(family)) return {};
     QStringList items;
     for (const Event& e : fq::events(u_.dm.con1, fq::kFamily, family)) {
         const QString what = parts(e);

@@ -86,10 +86,12 @@ private:
     bool sobyt_, brak_, istoch_, zhiv_, wiki_, facts_, on_;
     SourceNotes notes_;
     std::optional<LivingRule> living_;
-    // Who has other names and citations at all: most have none, and a
-    // lookup in memory is cheaper than a statement that finds nothing.
+    // Who has other names and citations at all, which families have events:
+    // most have none, and a lookup in memory is cheaper than a statement
+    // that finds nothing.
     std::unordered_set<qint64> named_again_;
     std::unordered_set<qint64> cited_;
+    std::unordered_set<qint64> families_with_events_;
     // The families of each partner, husbands' families first; filled on the
     // first question.
     std::unordered_map<qint64, std::vector<fact_queries::Partnership>> families_;

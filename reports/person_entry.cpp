@@ -16,6 +16,7 @@
 
 #include <QStringList>
 #include <optional>
+#include <string_view>
 
 namespace {
 
@@ -59,14 +60,17 @@ QString PersonEntry::poisk_detey() {
     const std::vector<qint64> families = links_ ? links_->families_of(p) : families_of(dm.con1, p);
     QStringList names;
     for (const qint64 family : families) {
-        if (u_.index) u_.index->mention_children(family);
         if (links_) {
+            if (u_.index) u_.index->mention_children(family);
             for (const FamilyLinks::Child& c : links_->children(family))
                 if (!c.fio_null) names << data(links_->name(c));
             continue;
         }
-        family_queries::children_names(dm.con1, family, [&](const QVariant& fio) {
-            if (!fio.isNull()) names << data(fio.toString());
+        // The children the clause names are the ones the index mentions.
+        family_queries::children_names(dm.con1, family, [&](qint64 n, const QVariant& fio) {
+            if (fio.isNull()) return;
+            names << data(fio.toString());
+            if (u_.index) u_.index->mention(n);
         });
     }
     if (names.isEmpty()) return {};
@@ -154,11 +158,10 @@ QString PersonEntry::numbered_name(const QString& name, const QString& n) {
 }
 
 QString PersonEntry::life_dates() {
-    TableDataset& p = u_.dm.tbl1;
     const bool book = u_.options.nado_kniga;
     auto shown = [&](const QString& value) { return data(book ? book_dates(dates(value)) : dates(value)); };
-    const QString birth = shown(text_of(p, "DR").value_or(QStringLiteral("?")));
-    const QString death = shown(text_of(p, "DD").value_or(QString()));
+    const QString birth = shown(row_text("DR").value_or(QStringLiteral("?")));
+    const QString death = shown(row_text("DD").value_or(QString()));
     const QString dash = book ? phrases::kEnDash : QStringLiteral("-");
     const QString marks = details_ ? details_->life_dates_marks() : QString();
     if (!death.isEmpty()) return u'(' + birth + dash + death + u')' + marks + u'.';
@@ -178,22 +181,36 @@ EntryDetails::Shown PersonEntry::shown_by_row() {
     return shown;
 }
 
+// A field the plain clauses show, from what was read for the details when
+// they are on.
+std::optional<QString> PersonEntry::row_text(const char* field) {
+    if (shown_) {
+        const std::string_view name(field);
+        if (name == "DR") return shown_->birth_date;
+        if (name == "DD") return shown_->death_date;
+        if (name == "PLACE_R") return shown_->birth_place;
+        if (name == "OCCU" && u_.options.nado_occu) return shown_->occupation;
+        if (name == "PLACE" && u_.options.nado_m_zh) return shown_->residence;
+    }
+    return text_of(u_.dm.tbl1, field);
+}
+
 QString PersonEntry::clauses() {
     TableDataset& p = u_.dm.tbl1;
     const Options& o = u_.options;
     QString text;
-    if (const auto place = text_of(p, "PLACE_R")) {
+    if (const auto place = row_text("PLACE_R")) {
         text += phrases::kBirthPlace + data(*place) + (details_ ? details_->birth_place_marks() : QString()) + u'.';
         if (u_.index) u_.index->place(*place);
     }
     if (details_) text += details_->after_birth_place();
     if (o.nado_m_zh)
-        if (const auto place = text_of(p, "PLACE")) {
+        if (const auto place = row_text("PLACE")) {
             text += phrases::kResidence + data(*place) + u'.';
             if (u_.index) u_.index->place(*place);
         }
     if (o.nado_occu)
-        if (const auto occu = text_of(p, "OCCU")) text += phrases::kOccupation + data(*occu) + u'.';
+        if (const auto occu = row_text("OCCU")) text += phrases::kOccupation + data(*occu) + u'.';
     if (details_) text += details_->after_occupation();
     if (o.nado_deti) text += poisk_detey();
     if (details_) text += details_->marriages();
@@ -212,9 +229,18 @@ void PersonEntry::write_entry(bool with_parents) {
     const QString fio = text_of(p, "FIO").value_or(QString());
     const QString name = fio.isEmpty() ? QString() : data(fio) + u'.';
     if (u.report_kind == kAllPersons && u.options.nado_pust && name.isEmpty()) return;
-    if (u.index) report_index::begin_entry(u, code());
-    const qint64 person = p.field(QStringLiteral("N")).toLongLong();
-    if (details_) details_->begin(person, shown_by_row());
+    const QVariant number = p.field(QStringLiteral("N"));
+    const qint64 person = number.toLongLong();
+    shown_.reset();
+    if (details_) shown_ = shown_by_row();
+    if (u.index) {
+        auto value = [](const std::optional<QString>& text) { return text ? QVariant(*text) : QVariant(); };
+        if (shown_)
+            report_index::begin_entry(u, code(), person, fio, value(shown_->birth_date), value(shown_->death_date));
+        else
+            report_index::begin_entry(u, code());
+    }
+    if (details_) details_->begin(person, *shown_);
     const bool hide = details_ && details_->entry_hidden();
     const QString parents = with_parents && !hide ? parents_clause() : QString();
 

@@ -3,6 +3,7 @@
 #include "reports/entry_details.h"
 
 #include <QString>
+#include <optional>
 #include <QVariant>
 
 class EntryDetails;
@@ -49,6 +50,7 @@ private:
     QString life_dates();
     QString clauses();
     EntryDetails::Shown shown_by_row();
+    std::optional<QString> row_text(const char* field);
     QString parents_clause();
     QString parent_name(const QVariant& person_no);
     // A text from the data as the entry writes it: escaped in the wiki form.
@@ -59,5 +61,8 @@ private:
     QString& code() { return cur_code_ ? *cur_code_ : no_code_; }
     QString* cur_code_;
     EntryDetails* details_;
+    // With details on, what the entry shows of its row is read once, here,
+    // for the details, the plain clauses and the index alike.
+    std::optional<EntryDetails::Shown> shown_;
     QString no_code_;   // the code of an entry outside a register: empty
 };

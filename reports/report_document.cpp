@@ -26,6 +26,13 @@ std::vector<QString> split_lines(const QString& text) {
     return lines;
 }
 
+// A paragraph built clause by clause holds room to grow, up to its own size
+// again; a report of a million entries keeps them all, so the room goes.
+QString fitted(QString&& line) {
+    if (line.capacity() > line.size()) line.squeeze();
+    return std::move(line);
+}
+
 }  // namespace
 
 void ReportDocument::clear_document() {
@@ -43,14 +50,14 @@ void ReportDocument::add_bold_paragraph(const QString& text, int bold_length) {
         const int length = code_points::count(line);
         const int bold = std::min(remaining, length);
         remaining = std::max(remaining - length - kBreakLength, 0);
-        paragraphs_.push_back(Paragraph{std::move(line), bold});
+        paragraphs_.push_back(Paragraph{fitted(std::move(line)), bold});
     }
     if (listener_) listener_->paragraphs_appended(first, static_cast<int>(paragraphs_.size()) - first);
 }
 
 void ReportDocument::add_styled_paragraph(const QString& text, ParagraphStyle style) {
     const int first = static_cast<int>(paragraphs_.size());
-    for (QString& line : split_lines(text)) paragraphs_.push_back(Paragraph{std::move(line), 0, style});
+    for (QString& line : split_lines(text)) paragraphs_.push_back(Paragraph{fitted(std::move(line)), 0, style});
     if (listener_) listener_->paragraphs_appended(first, static_cast<int>(paragraphs_.size()) - first);
 }
 

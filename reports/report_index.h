@@ -2,10 +2,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <QHash>
+#include <QStringView>
 #include <QVariant>
 #include <QtGlobal>
 #include <functional>
-#include <unordered_map>
 #include <vector>
 
 class Database;
@@ -50,32 +51,69 @@ public:
     void set_living_rule(std::function<bool(qint64)> living) { living_ = std::move(living); }
     bool empty_of_names() const { return persons_.empty(); }
     bool empty_of_places() const { return places_.empty(); }
+    // The lines are handed over one at a time, each as it is made: an index of
+    // a million persons is not held twice.
+    using LineSink = std::function<void(const QString& line)>;
     // One line per person, in the Russian order of the names, ties by number:
     // "Меншиков Александр Данилович (1673–1729) — 1, 4-1; упом. 2-1, 3-1".
-    // Persons known only by number are read from the database here.
-    QStringList name_lines();
+    // Persons known only by number are read from the database here. Ends the
+    // collecting: nothing may be added to the index afterwards.
+    void name_lines(const LineSink& each);
     // One line per place, in Russian order: "Москва — 1, 3-2".
-    QStringList place_lines() const;
+    void place_lines(const LineSink& each) const;
 
 private:
-    struct Keys {
-        QStringList own;
-        QStringList mentioned;
-    };
+    // A report names a million persons and prints a place in most entries:
+    // what is kept until the end is numbers. Each entry's key text is kept
+    // once (`key_text_`); a person or a place points to the entries that
+    // name it by their ordinal among the entries with a key; names, years
+    // and places are kept once per distinct text.
+    static constexpr quint32 kNone = 0xFFFFFFFFu;
+    static constexpr quint32 kMentioned = 0x80000000u;   // on an entry ordinal: a mention only
     struct Person {
-        QString fio;
-        QVariant birth;
-        QVariant death;
-        bool known = false;   // name and dates taken from an entry
-        Keys keys;
+        qint64 number = 0;
+        quint32 name = kNone;   // into names_; kNone until an entry or the database tells it
+        quint32 born = 0;       // into years_: the year of the birth, of the death
+        quint32 died = 0;
+        quint32 last_own = kNone;         // the ordinals last listed, to list each key once
+        quint32 last_mentioned = kNone;
     };
+    struct Place {
+        QString text;
+        quint32 last = kNone;
+    };
+    // Which thing (person or place) an entry ordinal belongs to, in the order met.
+    struct Ref {
+        quint32 owner;
+        quint32 entry;   // the ordinal, with kMentioned for a mention
+    };
+    QStringView key_of(quint32 entry) const;
+    bool same_key(quint32 entry) const;
+    quint32 person_slot(qint64 person_no);
+    quint32 intern_name(const QString& fio);
+    quint32 intern_year(const QVariant& date);
+    quint32 year_id(const QString& year);
+    void learn(Person& p, const QString& fio, const QVariant& birth, const QVariant& death);
+    QString keys_text(const std::vector<quint32>& entries, size_t from, size_t to) const;
+
     Database& db_;
     qint32 generation_ = 1;
-    QString current_key_;
+    quint32 current_entry_ = kNone;   // the ordinal of the current entry's key; kNone without one
     qint64 current_person_ = 0;
-    std::unordered_map<qint64, Person> persons_;
-    std::vector<qint64> person_order_;   // as first met: a stable start for the sort
-    std::unordered_map<QString, Keys> places_;
+    QString key_text_;
+    std::vector<quint32> key_ends_;   // where each entry's key ends in key_text_
+    std::vector<quint32> slot_by_number_;   // person number -> slot, kNone where none
+    QHash<qint64, quint32> slot_of_;        // the numbers beyond that array
+    std::vector<Person> persons_;
+    std::vector<Ref> person_refs_;
+    std::vector<QString> names_;
+    QHash<QString, quint32> name_ids_;
+    std::vector<QString> years_{QString()};   // years_[0] is the empty text: no year
+    QHash<QString, quint32> year_ids_;
+    QHash<QString, quint32> date_years_;   // a stored date's text -> its year
+    QHash<QString, quint32> place_ids_;
+    std::vector<Place> places_;
+    std::vector<Ref> place_refs_;
     std::function<bool(qint64)> living_;
 };
 
@@ -102,6 +140,9 @@ QString life_years(const QVariant& birth, const QVariant& death);
 // about to be written (the next running number) describes under the
 // register code `code` it was given.
 void begin_entry(ReportContext& u, const QString& code);
+// The same with the row's number, name and dates (DR, DD) read already.
+void begin_entry(ReportContext& u, const QString& code, qint64 person_no, const QString& fio, const QVariant& birth,
+                 const QVariant& death);
 
 // The key of an entry the index points to: the code shown where the
 // register shows codes, else the running number where entries are numbered,

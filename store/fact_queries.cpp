@@ -56,6 +56,13 @@ std::vector<qint64> persons_with_other_names(Database& db) {
     return out;
 }
 
+std::vector<qint64> families_with_events(Database& db) {
+    auto s = db.prepare(QStringLiteral("SELECT DISTINCT N FROM Events WHERE OWNER = 1"));
+    std::vector<qint64> out;
+    while (s->step()) out.push_back(s->column_int64(0));
+    return out;
+}
+
 std::vector<qint64> owners_with_citations(Database& db) {
     auto s = db.prepare(QStringLiteral("SELECT DISTINCT OWNER + 2 * N FROM Citations"));
     std::vector<qint64> out;
@@ -94,6 +101,17 @@ LifeFacts life_row(Database& db, qint64 person) {
         out.dead = p.column_int64(1) != 0;
     }
     return out;
+}
+
+void each_life_row(Database& db, const std::function<void(qint64 person, const LifeFacts& facts)>& each) {
+    auto s = db.prepare(QStringLiteral("SELECT N, DR2, DD IS NOT NULL FROM Persons WHERE typeof(N) = 'integer' ORDER BY rowid"));
+    LifeFacts facts;
+    facts.found = true;
+    while (s->step()) {
+        facts.birth_sort = text_at(*s, 1);
+        facts.dead = s->column_int64(2) != 0;
+        each(s->column_int64(0), facts);
+    }
 }
 
 void add_life_events(Database& db, qint64 person, LifeFacts& out) {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariant>
 #include <QtGlobal>
+#include <functional>
 #include <vector>
 
 class Database;
@@ -42,6 +43,10 @@ std::vector<QString> other_names(Database& db, qint64 n);
 // order: a report asks other_names only of them.
 std::vector<qint64> persons_with_other_names(Database& db);
 
+// The families with at least one event, each once, in no particular order:
+// a report asks the events of the others not at all.
+std::vector<qint64> families_with_events(Database& db);
+
 // Every person (owner 0) and family (owner 1) with a citation, each once, in
 // no particular order, as owner + 2 * N: a report asks citations only of them.
 std::vector<qint64> owners_with_citations(Database& db);
@@ -76,6 +81,10 @@ struct LifeFacts {
 };
 // From the first Persons row with that number: DR2 and whether DD is set.
 LifeFacts life_row(Database& db, qint64 person);
+// life_row of every person at once, in stored order (a number met again
+// after its first row is given again): `each` gets the number and the facts.
+// Rows whose number is not an integer are left out.
+void each_life_row(Database& db, const std::function<void(qint64 person, const LifeFacts& facts)>& each);
 // Adds what the person's events say: a death, burial or cremation; the
 // first birth or baptism event's sort date where the birth's is unknown.
 void add_life_events(Database& db, qint64 person, LifeFacts& facts);

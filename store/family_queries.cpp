@@ -51,13 +51,13 @@ void names_by_rowid(Database& db,
     }
 }
 
-void children_names(Database& db, qint64 family, const std::function<void(const QVariant& fio)>& each) {
+void children_names(Database& db, qint64 family, const std::function<void(qint64 n, const QVariant& fio)>& each) {
     // Prepared once for the whole report: a report runs it for every person.
-    static const QString children_sql = QString::fromLatin1(sql::kChildrenFio) + QStringLiteral(", rowid");
+    static const QString children_sql = QString::fromLatin1(sql::kChildrenNFio) + QStringLiteral(", rowid");
     Statement& q = db.cached(children_sql);
     ResetOnExit reset(q);
     q.bind(":param1", family);
-    while (q.step()) each(q.column(0));
+    while (q.step()) each(q.column_int64(0), q.column(1));
 }
 
 SpouseFields spouse_fields(Database& db, qint64 person) {

@@ -44,9 +44,9 @@ void children_in_order(Database& db, const std::function<void(qint64 family, qin
 void names_by_rowid(Database& db,
                     const std::function<bool(qint64 rowid, bool is_null, QByteArrayView fio)>& each);
 
-// FIO of the children of `family` (FAMC), by DR2 (NULL first), equal dates in
-// stored order; NULL names as null QVariants.
-void children_names(Database& db, qint64 family, const std::function<void(const QVariant& fio)>& each);
+// N and FIO of the children of `family` (FAMC), by DR2 (NULL first), equal
+// dates in stored order; a NULL number as 0, NULL names as null QVariants.
+void children_names(Database& db, qint64 family, const std::function<void(qint64 n, const QVariant& fio)>& each);
 
 // What a spouse line shows of the person numbered `person` (the first such
 // row): the name, empty when there is no row or the name is NULL, and the

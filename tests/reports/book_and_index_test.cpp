@@ -3,6 +3,7 @@
 
 #include "base/russian_order.h"
 #include "reports/registers/register_fixture.h"
+#include "reports/report_index.h"
 #include "support/qt_print.h"
 #include "support/temp_folder.h"
 #include "support/test_unit.h"
@@ -285,6 +286,35 @@ TEST_F(BookAndIndex, DescriptionOfAllPersonsIsIndexedByNumber) {
         EXPECT_TRUE(block_of(t.unit.document().paragraphs(), l.own[0]).startsWith(l.own[0] + ". " + l.name))
             << line.toStdString();
     }
+}
+
+// The index keeps numbers for its keys: entries that share a key text
+// («пок. 1») still list it once per person, a person mentioned before its own
+// entry gets both kinds of key, and a number far beyond the others (or below
+// zero) is told apart like any other.
+TEST(ReportIndexKeys, OncePerPersonWhateverTheNumbers) {
+    TestUnit t;
+    ReportIndex index(t.unit.dm().con1);
+    const qint64 far = 5'000'000'000;
+    const QString first = QStringLiteral("пок. 1"), second = QStringLiteral("пок. 2");
+    index.begin_entry(first, 1, QStringLiteral("Б"), QStringLiteral("1850"), {});
+    index.mention(far);
+    index.place(QStringLiteral(" Москва "));
+    index.begin_entry(first, far, QStringLiteral("А"), {}, QStringLiteral("ABT 1900"));
+    index.mention(1);
+    index.place(QStringLiteral("Москва"));
+    index.begin_entry(second, -3, QStringLiteral("В"), QStringLiteral("12 MAR 1850"), QStringLiteral("1851"));
+    index.mention(far);
+    index.mention(far);
+    index.mention(-3);
+    index.place(QStringLiteral("Москва"));
+    index.place(QStringLiteral("Апрелевка"));
+    QStringList names, places;
+    index.name_lines([&names](const QString& line) { names << line; });
+    index.place_lines([&places](const QString& line) { places << line; });
+    EXPECT_EQ(names, QStringList({QStringLiteral("А (ум. 1900) — пок. 1; упом. пок. 1, пок. 2"),
+                                  QStringLiteral("Б (р. 1850) — пок. 1"), QStringLiteral("В (1850–1851) — пок. 2")}));
+    EXPECT_EQ(places, QStringList({QStringLiteral("Апрелевка — пок. 2"), QStringLiteral("Москва — пок. 1, пок. 2")}));
 }
 
 }  // namespace

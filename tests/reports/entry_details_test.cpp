@@ -200,8 +200,29 @@ TEST(LivingRule, Table) {
             t.exec(QStringLiteral("INSERT INTO Persons (N, FIO, DR2, FAMC) VALUES (2, 'Р', '%1', 7)")
                        .arg(QString::fromUtf8(c.relative_dr2)));
         }
-        LivingRule rule(db, kToday.date(), true);
-        EXPECT_EQ(rule.living(1), c.living);
+        // One lookup per person, and the pass over every row a whole tree makes.
+        for (const int lookups_before_pass : {1 << 30, 0}) {
+            LivingRule rule(db, kToday.date(), true, lookups_before_pass);
+            EXPECT_EQ(rule.living(1), c.living) << lookups_before_pass;
+        }
+    }
+}
+
+// The pass over every row answers as the lookups do: a number without a
+// row is nobody living, and a number the pass does not keep is looked up.
+TEST(LivingRule, PassOverEveryRowAnswersAsTheLookups) {
+    TestUnit t;
+    t.exec(QStringLiteral("INSERT INTO Persons (N, FIO, DR2, DD) VALUES (1, 'А', '1850-01-01', NULL)"));
+    t.exec(QStringLiteral("INSERT INTO Persons (N, FIO, DR2, DD) VALUES (2, 'Б', '1990-01-01', NULL)"));
+    t.exec(QStringLiteral("INSERT INTO Persons (N, FIO, DR2, DD) VALUES (3, 'В', '1990-01-01', '2000')"));
+    t.exec(QStringLiteral("INSERT INTO Persons (N, FIO, DR2, DD) VALUES (40000000, 'Г', '1990-01-01', NULL)"));
+    const struct {
+        qint64 person;
+        bool living;
+    } cases[] = {{1, false}, {2, true}, {3, false}, {4, false}, {40000000, true}, {-5, false}};
+    for (const int lookups_before_pass : {1 << 30, 0}) {
+        LivingRule rule(t.unit.dm().con1, kToday.date(), true, lookups_before_pass);
+        for (const auto& c : cases) EXPECT_EQ(rule.living(c.person), c.living) << c.person << " " << lookups_before_pass;
     }
 }
 
