@@ -96,14 +96,22 @@ quint32 ReportIndex::person_slot(qint64 person_no) {
     return slot;
 }
 
-quint32 ReportIndex::intern_name(const QString& fio) {
-    const auto known = name_ids_.constFind(fio);
-    if (known != name_ids_.constEnd()) return *known;
-    const quint32 id = quint32(names_.size());
-    names_.push_back(fio);
-    name_ids_.insert(fio, id);
+namespace {
+
+// The number of `text` among `texts`: its place when it was met before,
+// else a new place at the end.
+quint32 intern(std::vector<QString>& texts, QHash<QString, quint32>& ids, const QString& text) {
+    const auto known = ids.constFind(text);
+    if (known != ids.constEnd()) return *known;
+    const quint32 id = quint32(texts.size());
+    texts.push_back(text);
+    ids.insert(text, id);
     return id;
 }
+
+}  // namespace
+
+quint32 ReportIndex::intern_name(const QString& fio) { return intern(names_, name_ids_, fio); }
 
 quint32 ReportIndex::intern_year(const QVariant& date) {
     if (date.isNull() || !date.isValid()) return 0;
@@ -116,14 +124,7 @@ quint32 ReportIndex::intern_year(const QVariant& date) {
     return id;
 }
 
-quint32 ReportIndex::year_id(const QString& year) {
-    const auto known = year_ids_.constFind(year);
-    if (known != year_ids_.constEnd()) return *known;
-    const quint32 id = quint32(years_.size());
-    years_.push_back(year);
-    year_ids_.insert(year, id);
-    return id;
-}
+quint32 ReportIndex::year_id(const QString& year) { return intern(years_, year_ids_, year); }
 
 void ReportIndex::learn(Person& p, const QString& fio, const QVariant& birth, const QVariant& death) {
     p.name = intern_name(fio);
