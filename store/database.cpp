@@ -424,6 +424,13 @@ Database::Stamp Database::stamp() {
     return Stamp{connection_serial_, total_changes(), data_version};
 }
 
+std::vector<qint64> Database::int64_column(const QString& sql) {
+    auto stmt = prepare(sql);
+    std::vector<qint64> out;
+    while (stmt->step()) out.push_back(stmt->column_int64(0));
+    return out;
+}
+
 qint64 Database::row_count(const QString& table) {
     auto stmt = prepare(QStringLiteral("SELECT count(*) FROM %1").arg(table));
     return stmt->step() ? stmt->column_int64(0) : 0;

@@ -83,6 +83,9 @@ public:
 
     void exec(const QString& sql);
     qint64 row_count(const QString& table);   // SELECT count(*)
+    // The first column of every row of a query that takes no parameters, as
+    // integers.
+    std::vector<qint64> int64_column(const QString& sql);
     // Pages read through a memory map (on after opening): reports over a
     // large file read faster; a file growing page by page (an import) writes
     // faster without it.

@@ -50,24 +50,15 @@ std::vector<QString> other_names(Database& db, qint64 n) {
 }
 
 std::vector<qint64> persons_with_other_names(Database& db) {
-    auto s = db.prepare(QStringLiteral("SELECT DISTINCT N FROM Names WHERE SEQ > 1 AND FIO IS NOT NULL AND FIO <> ''"));
-    std::vector<qint64> out;
-    while (s->step()) out.push_back(s->column_int64(0));
-    return out;
+    return db.int64_column(QStringLiteral("SELECT DISTINCT N FROM Names WHERE SEQ > 1 AND FIO IS NOT NULL AND FIO <> ''"));
 }
 
 std::vector<qint64> families_with_events(Database& db) {
-    auto s = db.prepare(QStringLiteral("SELECT DISTINCT N FROM Events WHERE OWNER = 1"));
-    std::vector<qint64> out;
-    while (s->step()) out.push_back(s->column_int64(0));
-    return out;
+    return db.int64_column(QStringLiteral("SELECT DISTINCT N FROM Events WHERE OWNER = 1"));
 }
 
 std::vector<qint64> owners_with_citations(Database& db) {
-    auto s = db.prepare(QStringLiteral("SELECT DISTINCT OWNER + 2 * N FROM Citations"));
-    std::vector<qint64> out;
-    while (s->step()) out.push_back(s->column_int64(0));
-    return out;
+    return db.int64_column(QStringLiteral("SELECT DISTINCT OWNER + 2 * N FROM Citations"));
 }
 
 std::vector<Citation> citations(Database& db, int owner, qint64 n) {

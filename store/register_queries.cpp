@@ -12,10 +12,7 @@ qint64 max_person_rowid(Database& db) {
 }
 
 std::vector<qint64> rowids_with_codes(Database& db) {
-    std::vector<qint64> rowids;
-    auto old = db.prepare(QStringLiteral("SELECT rowid FROM Persons WHERE N2 IS NOT NULL"));
-    while (old->step()) rowids.push_back(old->column_int64(0));
-    return rowids;
+    return db.int64_column(QStringLiteral("SELECT rowid FROM Persons WHERE N2 IS NOT NULL"));
 }
 
 void write_codes(Database& db, const std::vector<std::pair<qint64, const QString*>>& codes) {
