@@ -3,6 +3,7 @@
 #include "base/dates.h"
 #include "reports/detail_phrases.h"
 #include "reports/event_labels.h"
+#include "reports/registers/family_links.h"
 #include "reports/report_context.h"
 #include "reports/report_frame.h"
 #include "reports/report_index.h"
@@ -32,7 +33,8 @@ EntryDetails::EntryDetails(ReportContext& unit)
       wiki_(unit.options.nado_wiki),
       facts_(false),
       on_(false),
-      notes_(unit.options.nado_wiki) {
+      notes_(unit.options.nado_wiki),
+      person_events_(unit.dm.con1) {
     if (!sobyt_ && !brak_ && !istoch_ && !zhiv_) return;
     facts_ = fq::available(u_.dm.con1);
     // Without the tables of facts only the living can be told apart.
@@ -103,7 +105,7 @@ void EntryDetails::begin(qint64 person, const Shown& shown) {
     carried_.clear();
     written_.clear();
     birth_ = death_ = death_place_ = cause_ = -1;
-    if (facts_ && (sobyt_ || istoch_ || zhiv_)) events_ = fq::events(u_.dm.con1, fq::kPerson, person);
+    if (facts_ && (sobyt_ || istoch_ || zhiv_)) person_events_.of(person, events_);
     if (zhiv_) life_ = life_facts(shown);
     if (!sobyt_ && !istoch_) return;
     read_citations(fq::kPerson, person);
@@ -251,6 +253,13 @@ const std::vector<fq::Partnership>& EntryDetails::partnerships(qint64 person) {
     }
     const auto found = families_.find(person);
     return found == families_.end() ? none_ : found->second;
+}
+
+bool EntryDetails::families_of(qint64 person, std::vector<qint64>& out) {
+    if (!brak_) return false;
+    out.clear();
+    for (const fq::Partnership& p : partnerships(person)) add_family_once(out, p.family);
+    return true;
 }
 
 QString EntryDetails::marriages() {

@@ -61,6 +61,11 @@ public:
     // as HUSB (stored order), then as WIFE. Familys is read once per report.
     const std::vector<fact_queries::Partnership>& partnerships(qint64 person);
 
+    // The families whose children the children clause names, as
+    // families_of(db, person) gives them, from the families read for the
+    // marriages; false when marriages are off and they are not read.
+    bool families_of(qint64 person, std::vector<qint64>& out);
+
     // A spouse line of the descending register: its beginning by the
     // partner's role ("Муж: ", "Жена: ") and its end (the family's events),
     // both empty unless marriages are on.
@@ -97,6 +102,9 @@ private:
     std::unordered_map<qint64, std::vector<fact_queries::Partnership>> families_;
     bool families_read_ = false;
     const std::vector<fact_queries::Partnership> none_;
+
+    // The events of the persons whose entries are written.
+    fact_queries::PersonEvents person_events_;
 
     // The entry being written.
     qint64 person_ = 0;

@@ -57,7 +57,11 @@ QString PersonEntry::poisk_detey() {
     const QVariant person = dm.tbl1.field(QStringLiteral("N"));
     if (!person.isValid() || person.isNull()) return {};
     const qint64 p = person.toLongLong();
-    const std::vector<qint64> families = links_ ? links_->families_of(p) : families_of(dm.con1, p);
+    std::vector<qint64> families;
+    if (links_)
+        families = links_->families_of(p);
+    else if (!details_ || !details_->families_of(p, families))
+        families = families_of(dm.con1, p);
     QStringList names;
     for (const qint64 family : families) {
         if (links_) {

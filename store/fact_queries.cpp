@@ -3,6 +3,9 @@
 #include "store/database.h"
 #include "store/schema.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace fact_queries {
 
 namespace {
@@ -37,6 +40,47 @@ std::vector<Event> events(Database& db, int owner, qint64 n) {
                             text_at(s, 5), text_at(s, 6), text_at(s, 7)});
     }
     return out;
+}
+
+void PersonEvents::read_stretch(qint64 from, qint64 length) {
+    Statement& s = db_.cached(QStringLiteral(
+        "SELECT N, ID, TAG, TYPE, VAL, DATE, DATE2, PLACE, CAUSE FROM Events "
+        "WHERE OWNER = 0 AND N >= ?1 AND N < ?2 ORDER BY N, ID"));
+    ResetOnExit reset(s);
+    s.bind_int64(1, from);
+    s.bind_int64(2, from + length);
+    held_.clear();
+    first_.assign(size_t(length) + 1, 0);
+    // Numbers come in ascending order: a number's first row ends the events
+    // of the numbers before it.
+    qint64 at = 0;
+    while (s.step()) {
+        const qint64 offset = s.column_int64(0) - from;
+        while (at < offset) first_[size_t(++at)] = qint32(held_.size());
+        held_.push_back(Event{s.column_int64(1), text_at(s, 2), text_at(s, 3), text_at(s, 4), text_at(s, 5),
+                              text_at(s, 6), text_at(s, 7), text_at(s, 8)});
+    }
+    while (at < length) first_[size_t(++at)] = qint32(held_.size());
+    from_ = from;
+    to_ = from + length;
+}
+
+void PersonEvents::of(qint64 person, std::vector<Event>& out) {
+    const bool next = asked_ && person == last_ + 1 && person <= std::numeric_limits<qint64>::max() - kLongestStretch;
+    asked_ = true;
+    last_ = person;
+    if ((person < from_ || person >= to_) && next) {
+        // A walk that ran to the end of the stretch held goes on with a longer
+        // one; one that starts anew, with a short one.
+        const qint64 length = person == to_ ? std::min(2 * (to_ - from_), kLongestStretch) : kFirstStretch;
+        read_stretch(person, std::max(length, kFirstStretch));
+    }
+    if (person >= from_ && person < to_) {
+        const size_t at = size_t(person - from_);
+        out.assign(held_.begin() + first_[at], held_.begin() + first_[at + 1]);
+        return;
+    }
+    out = events(db_, kPerson, person);
 }
 
 std::vector<QString> other_names(Database& db, qint64 n) {

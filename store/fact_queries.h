@@ -35,6 +35,35 @@ struct Event {
 // The events of a person or family (`owner`), in file order.
 std::vector<Event> events(Database& db, int owner, qint64 n);
 
+// The events of persons, each answer as events(db, kPerson, n) gives it, for
+// a walk that asks person after person. Once a walk asks for the number after
+// the one it asked before, the events of a stretch of numbers from there on
+// are read in one statement (rows of neighbouring persons lie together in the
+// table); a walk that keeps going on reads ever longer stretches. Any other
+// question is answered by events() itself. The tables must not change while
+// it is in use.
+class PersonEvents {
+public:
+    explicit PersonEvents(Database& db) : db_(db) {}
+    void of(qint64 person, std::vector<Event>& out);
+
+    // The numbers one statement reads: the first stretch of a run, the longest.
+    static constexpr qint64 kFirstStretch = 16;
+    static constexpr qint64 kLongestStretch = 1024;
+
+private:
+    void read_stretch(qint64 from, qint64 length);
+
+    Database& db_;
+    qint64 last_ = 0;
+    bool asked_ = false;
+    // The stretch held: numbers [from_, to_), number n's events are
+    // [first_[n - from_], first_[n - from_ + 1]) of held_.
+    qint64 from_ = 0, to_ = 0;
+    std::vector<Event> held_;
+    std::vector<qint32> first_;
+};
+
 // The names of a person after the first (SEQ above 1), in file order; NULL
 // and empty names are left out.
 std::vector<QString> other_names(Database& db, qint64 n);

@@ -5,6 +5,7 @@
 #include "support/qt_print.h"
 #include "support/test_unit.h"
 #include "store/database.h"
+#include "store/fact_queries.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -223,6 +224,43 @@ TEST(LivingRule, PassOverEveryRowAnswersAsTheLookups) {
     for (const int lookups_before_pass : {1 << 30, 0}) {
         LivingRule rule(t.unit.dm().con1, kToday.date(), true, lookups_before_pass);
         for (const auto& c : cases) EXPECT_EQ(rule.living(c.person), c.living) << c.person << " " << lookups_before_pass;
+    }
+}
+
+// Events read a stretch of persons at a time answer every question as the
+// statement for one person does: walks forward (long enough for the stretch
+// to grow), back, with repeats, past numbers without events, and the events
+// of a family that shares a person's number left out.
+TEST(PersonEvents, AnswersAsOneStatementPerPerson) {
+    TestUnit t;
+    Database& db = t.unit.dm().con1;
+    // Rows out of number order, as a file that lists a person's events late leaves them.
+    const struct {
+        int owner;
+        qint64 n;
+        const char* tag;
+    } rows[] = {{0, 2, "BIRT"}, {0, 1, "BIRT"}, {0, 2, "DEAT"}, {1, 2, "MARR"}, {0, 5, "OCCU"},
+                {0, 40, "RESI"}, {0, 1, "BURI"}, {0, 41, "BIRT"}, {0, -3, "BIRT"}, {0, 2, "TITL"}};
+    for (const auto& r : rows)
+        t.exec(QStringLiteral("INSERT INTO Events (OWNER, N, TAG, PLACE) VALUES (%1, %2, '%3', 'м%2')")
+                   .arg(r.owner)
+                   .arg(r.n)
+                   .arg(QLatin1String(r.tag)));
+    std::vector<qint64> walk;
+    for (qint64 n = 0; n <= 60; ++n) walk.push_back(n);
+    for (const qint64 n : {2, 2, 1, 2, 3, -3, -2, 40, 41, 41, 5, 6, 7, 1})
+        walk.push_back(n);
+    fact_queries::PersonEvents stretches(db);
+    std::vector<fact_queries::Event> got;
+    for (const qint64 n : walk) {
+        stretches.of(n, got);
+        const std::vector<fact_queries::Event> want = fact_queries::events(db, fact_queries::kPerson, n);
+        ASSERT_EQ(got.size(), want.size()) << n;
+        for (size_t i = 0; i < want.size(); ++i) {
+            EXPECT_EQ(got[i].id, want[i].id) << n;
+            EXPECT_EQ(got[i].tag, want[i].tag) << n;
+            EXPECT_EQ(got[i].place, want[i].place) << n;
+        }
     }
 }
 
