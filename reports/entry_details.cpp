@@ -34,7 +34,8 @@ EntryDetails::EntryDetails(ReportContext& unit)
       facts_(false),
       on_(false),
       notes_(unit.options.nado_wiki),
-      person_events_(unit.dm.con1) {
+      person_events_(unit.dm.con1),
+      partner_names_(unit.dm.con1) {
     if (!sobyt_ && !brak_ && !istoch_ && !zhiv_) return;
     facts_ = fq::available(u_.dm.con1);
     // Without the tables of facts only the living can be told apart.
@@ -232,7 +233,7 @@ QString EntryDetails::family_events(qint64 family) {
 // marriage is as hidden as the partner.
 QString EntryDetails::family_item(const fq::Partnership& p) {
     const qint64 partner = p.partner.isNull() ? 0 : p.partner.toLongLong();
-    const QString name = partner > 0 ? family_queries::spouse_fields(u_.dm.con1, partner).fio : QString();
+    const QString name = partner > 0 ? partner_names_.fio(partner) : QString();
     QString item = name.isEmpty() ? ph::kUnknownSpouse : data(name);
     if (u_.index && partner > 0) u_.index->mention(partner);
     if (partner > 0 && hidden(partner)) return item;
@@ -241,18 +242,37 @@ QString EntryDetails::family_item(const fq::Partnership& p) {
     return item;
 }
 
-const std::vector<fq::Partnership>& EntryDetails::partnerships(qint64 person) {
-    if (!families_read_) {
-        families_read_ = true;
+void EntryDetails::read_families() {
+    families_read_ = true;
+    std::vector<std::pair<qint64, fq::Partnership>> by_partner;
+    {
         const std::vector<family_queries::FamilyRow> rows = family_queries::family_rows(u_.dm.con1);
-        // Two passes keep a person's families as husband before those as wife.
+        by_partner.reserve(rows.size() * 2);
+        // Two passes and a stable sort keep a person's families as husband
+        // before those as wife, each in stored order.
         for (const family_queries::FamilyRow& f : rows)
-            if (f.husb_is_integer) families_[f.husb].push_back(fq::Partnership{f.n, f.wife_value, false});
+            if (f.husb_is_integer) by_partner.emplace_back(f.husb, fq::Partnership{f.n, f.wife_value, false});
         for (const family_queries::FamilyRow& f : rows)
-            if (f.wife_is_integer) families_[f.wife].push_back(fq::Partnership{f.n, f.husb_value, true});
+            if (f.wife_is_integer) by_partner.emplace_back(f.wife, fq::Partnership{f.n, f.husb_value, true});
     }
-    const auto found = families_.find(person);
-    return found == families_.end() ? none_ : found->second;
+    std::stable_sort(by_partner.begin(), by_partner.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::pair<qint64, std::pair<quint32, quint32>>> groups;
+    families_.reserve(by_partner.size());
+    for (auto& [person, partnership] : by_partner) {
+        if (groups.empty() || groups.back().first != person)
+            groups.push_back({person, {quint32(families_.size()), 0}});
+        ++groups.back().second.second;
+        families_.push_back(std::move(partnership));
+    }
+    families_of_.build(groups);
+}
+
+std::span<const fq::Partnership> EntryDetails::partnerships(qint64 person) {
+    if (!families_read_) read_families();
+    const auto* group = families_of_.find(person);
+    if (!group) return {};
+    return std::span<const fq::Partnership>(families_).subspan(group->first, group->second);
 }
 
 bool EntryDetails::families_of(qint64 person, std::vector<qint64>& out) {

@@ -1,15 +1,17 @@
 #pragma once
 
 #include "reports/living_rule.h"
+#include "reports/person_names.h"
 #include "reports/source_notes.h"
 #include "store/fact_queries.h"
+#include "store/number_index.h"
 
 #include <QSet>
-#include <unordered_map>
 #include <unordered_set>
 #include <deque>
 #include <QString>
 #include <optional>
+#include <span>
 #include <vector>
 
 struct ReportContext;
@@ -59,7 +61,7 @@ public:
 
     // The families in which `person` is a partner: those naming the person
     // as HUSB (stored order), then as WIFE. Familys is read once per report.
-    const std::vector<fact_queries::Partnership>& partnerships(qint64 person);
+    std::span<const fact_queries::Partnership> partnerships(qint64 person);
 
     // The families whose children the children clause names, as
     // families_of(db, person) gives them, from the families read for the
@@ -97,14 +99,17 @@ private:
     std::unordered_set<qint64> named_again_;
     std::unordered_set<qint64> cited_;
     std::unordered_set<qint64> families_with_events_;
-    // The families of each partner, husbands' families first; filled on the
-    // first question.
-    std::unordered_map<qint64, std::vector<fact_queries::Partnership>> families_;
+    // The families of each partner, husbands' families first: a person's
+    // stretch of families_ by number. Filled on the first question.
+    void read_families();
+    std::vector<fact_queries::Partnership> families_;
+    NumberIndex<std::pair<quint32, quint32>> families_of_;
     bool families_read_ = false;
-    const std::vector<fact_queries::Partnership> none_;
 
-    // The events of the persons whose entries are written.
+    // The events of the persons whose entries are written; the names of the
+    // partners their marriages name.
     fact_queries::PersonEvents person_events_;
+    PersonNames partner_names_;
 
     // The entry being written.
     qint64 person_ = 0;

@@ -11,6 +11,8 @@ set(TARVENGA_REPORTS_SOURCES
   reports/living_rule.h
   reports/person_entry.cpp
   reports/person_entry.h
+  reports/person_names.cpp
+  reports/person_names.h
   reports/phrases.h
   reports/registers/ascending_walk.cpp
   reports/registers/descending_walk.cpp

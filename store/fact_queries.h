@@ -49,7 +49,7 @@ public:
 
     // The numbers one statement reads: the first stretch of a run, the longest.
     static constexpr qint64 kFirstStretch = 16;
-    static constexpr qint64 kLongestStretch = 1024;
+    static constexpr qint64 kLongestStretch = 64;
 
 private:
     void read_stretch(qint64 from, qint64 length);

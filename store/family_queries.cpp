@@ -51,6 +51,14 @@ void names_by_rowid(Database& db,
     }
 }
 
+void names_by_number(Database& db, const std::function<void(qint64 n, bool is_null, QByteArrayView fio)>& each) {
+    auto rows = db.prepare(QStringLiteral("SELECT N, FIO FROM Persons WHERE typeof(N) = 'integer' ORDER BY rowid"));
+    while (rows->step()) {
+        const bool is_null = rows->column_is_null(1);
+        each(rows->column_int64(0), is_null, is_null ? QByteArrayView() : rows->column_utf8(1));
+    }
+}
+
 void children_names(Database& db, qint64 family, const std::function<void(qint64 n, const QVariant& fio)>& each) {
     // Prepared once for the whole report: a report runs it for every person.
     static const QString children_sql = QString::fromLatin1(sql::kChildrenNFio) + QStringLiteral(", rowid");

@@ -44,6 +44,10 @@ void children_in_order(Database& db, const std::function<void(qint64 family, qin
 void names_by_rowid(Database& db,
                     const std::function<bool(qint64 rowid, bool is_null, QByteArrayView fio)>& each);
 
+// N and FIO of every Persons row whose number is an integer, in stored order,
+// the name as UTF-8 bytes valid only during the call (`is_null` for NULL).
+void names_by_number(Database& db, const std::function<void(qint64 n, bool is_null, QByteArrayView fio)>& each);
+
 // N and FIO of the children of `family` (FAMC), by DR2 (NULL first), equal
 // dates in stored order; a NULL number as 0, NULL names as null QVariants.
 void children_names(Database& db, qint64 family, const std::function<void(qint64 n, const QVariant& fio)>& each);

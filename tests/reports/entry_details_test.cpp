@@ -1,5 +1,6 @@
 #include "reports/entry_details.h"
 #include "reports/living_rule.h"
+#include "reports/person_names.h"
 #include "reports/registers/registers.h"
 #include "support/fixed_clock.h"
 #include "support/qt_print.h"
@@ -224,6 +225,27 @@ TEST(LivingRule, PassOverEveryRowAnswersAsTheLookups) {
     for (const int lookups_before_pass : {1 << 30, 0}) {
         LivingRule rule(t.unit.dm().con1, kToday.date(), true, lookups_before_pass);
         for (const auto& c : cases) EXPECT_EQ(rule.living(c.person), c.living) << c.person << " " << lookups_before_pass;
+    }
+}
+
+// The pass over every name answers as the lookups do: a NULL or empty name
+// and a number without a row are empty, a number beyond the pass's array has
+// the name a lookup gives.
+TEST(PersonNames, PassOverEveryRowAnswersAsTheLookups) {
+    TestUnit t;
+    t.exec(QStringLiteral("INSERT INTO Persons (N, FIO) VALUES (1, 'Орлов Иван')"));
+    t.exec(QStringLiteral("INSERT INTO Persons (N, FIO) VALUES (2, NULL)"));
+    t.exec(QStringLiteral("INSERT INTO Persons (N, FIO) VALUES (3, '')"));
+    t.exec(QStringLiteral("INSERT INTO Persons (N, FIO) VALUES (40000000, 'Далёкий')"));
+    t.exec(QStringLiteral("INSERT INTO Persons (N, FIO) VALUES (-7, 'Отрицательный')"));
+    const struct {
+        qint64 person;
+        const char* fio;
+    } cases[] = {{1, "Орлов Иван"}, {2, ""}, {3, ""}, {4, ""}, {40000000, "Далёкий"}, {-7, "Отрицательный"}};
+    for (const int lookups_before_pass : {1 << 30, 0}) {
+        PersonNames names(t.unit.dm().con1, lookups_before_pass);
+        for (const auto& c : cases)
+            EXPECT_EQ(names.fio(c.person), QString::fromUtf8(c.fio)) << c.person << " " << lookups_before_pass;
     }
 }
 
