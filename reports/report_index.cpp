@@ -177,11 +177,11 @@ void ReportIndex::place(const QString& text) {
     place_refs_.push_back(Ref{*found, current_entry_});
 }
 
-// "1, 4-1; упом. 2-1, 3-1": own entries first, then the entries that only
-// mention; nothing when there is no key at all.
-QString ReportIndex::keys_text(const std::vector<quint32>& entries, size_t from, size_t to) const {
-    if (from == to) return {};
-    QString out = phrases::kIndexDash;
+// Appends "1, 4-1; упом. 2-1, 3-1": own entries first, then the entries that
+// only mention; nothing when there is no key at all.
+void ReportIndex::append_keys(QString& out, const std::vector<quint32>& entries, size_t from, size_t to) const {
+    if (from == to) return;
+    out += phrases::kIndexDash;
     bool first = true;
     for (size_t i = from; i < to; ++i) {
         if (entries[i] & kMentioned) continue;
@@ -201,7 +201,6 @@ QString ReportIndex::keys_text(const std::vector<quint32>& entries, size_t from,
         out += key_of(entries[i] & ~kMentioned);
         first_mentioned = false;
     }
-    return out;
 }
 
 void ReportIndex::name_lines(const LineSink& each) {
@@ -232,14 +231,19 @@ void ReportIndex::name_lines(const LineSink& each) {
     std::vector<quint32> starts;
     const std::vector<quint32> entries = grouped(person_refs_, persons_.size(), starts);
     person_refs_ = {};
+    QString line;
     for (const quint32 slot : listed) {
         const Person& p = persons_[slot];
-        QString text = names_[p.name];
+        // One line, one buffer: a million of them make the index.
+        line.resize(0);
+        line += names_[p.name];
         const bool living = living_ && living_(p.number);
-        if (const QString years = living ? QString() : years_text(years_[p.born], years_[p.died]); !years.isEmpty())
-            text += u' ' + years;
-        text += keys_text(entries, starts[slot], starts[slot + 1]);
-        each(text);
+        if (const QString years = living ? QString() : years_text(years_[p.born], years_[p.died]); !years.isEmpty()) {
+            line += u' ';
+            line += years;
+        }
+        append_keys(line, entries, starts[slot], starts[slot + 1]);
+        each(line);
     }
 }
 
@@ -257,7 +261,13 @@ void ReportIndex::place_lines(const LineSink& each) const {
     }
     std::vector<quint32> starts;
     const std::vector<quint32> entries = grouped(place_refs_, places_.size(), starts);
-    for (const quint32 i : order) each(places_[i].text + keys_text(entries, starts[i], starts[i + 1]));
+    QString line;
+    for (const quint32 i : order) {
+        line.resize(0);
+        line += places_[i].text;
+        append_keys(line, entries, starts[i], starts[i + 1]);
+        each(line);
+    }
 }
 
 IndexScope::IndexScope(ReportContext& u, ReportIndex* index) : u_(u) { u_.index = index; }

@@ -94,7 +94,7 @@ private:
     quint32 intern_year(const QVariant& date);
     quint32 year_id(const QString& year);
     void learn(Person& p, const QString& fio, const QVariant& birth, const QVariant& death);
-    QString keys_text(const std::vector<quint32>& entries, size_t from, size_t to) const;
+    void append_keys(QString& out, const std::vector<quint32>& entries, size_t from, size_t to) const;
 
     Database& db_;
     qint32 generation_ = 1;

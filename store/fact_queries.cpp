@@ -42,6 +42,16 @@ std::vector<Event> events(Database& db, int owner, qint64 n) {
     return out;
 }
 
+QString PersonEvents::tag_at(const Statement& s, int column) {
+    const QByteArrayView tag = s.column_utf8(column);
+    for (const auto& [bytes, text] : tags_)
+        if (bytes == tag) return text;
+    QString text = text_at(s, column);
+    // A file's own tags are few; past a few dozen each is decoded anew.
+    if (tags_.size() < 64) tags_.emplace_back(tag.toByteArray(), text);
+    return text;
+}
+
 void PersonEvents::read_stretch(qint64 from, qint64 length) {
     Statement& s = db_.cached(QStringLiteral(
         "SELECT N, ID, TAG, TYPE, VAL, DATE, DATE2, PLACE, CAUSE FROM Events "
@@ -57,7 +67,7 @@ void PersonEvents::read_stretch(qint64 from, qint64 length) {
     while (s.step()) {
         const qint64 offset = s.column_int64(0) - from;
         while (at < offset) first_[size_t(++at)] = qint32(held_.size());
-        held_.push_back(Event{s.column_int64(1), text_at(s, 2), text_at(s, 3), text_at(s, 4), text_at(s, 5),
+        held_.push_back(Event{s.column_int64(1), tag_at(s, 2), text_at(s, 3), text_at(s, 4), text_at(s, 5),
                               text_at(s, 6), text_at(s, 7), text_at(s, 8)});
     }
     while (at < length) first_[size_t(++at)] = qint32(held_.size());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
 #include <QtGlobal>
@@ -7,6 +8,7 @@
 #include <vector>
 
 class Database;
+class Statement;
 
 // The statements that read the facts beyond Persons and Familys for a
 // report's entries: events, other names, citations with their sources, the
@@ -53,6 +55,7 @@ public:
 
 private:
     void read_stretch(qint64 from, qint64 length);
+    QString tag_at(const Statement& s, int column);
 
     Database& db_;
     qint64 last_ = 0;
@@ -61,6 +64,8 @@ private:
     // [first_[n - from_], first_[n - from_ + 1]) of held_.
     qint64 from_ = 0, to_ = 0;
     std::vector<Event> held_;
+    // The tags met so far, each text decoded once and shared by its events.
+    std::vector<std::pair<QByteArray, QString>> tags_;
     std::vector<qint32> first_;
 };
 
