@@ -76,15 +76,11 @@ void PersonEvents::read_stretch(qint64 from, qint64 length) {
 }
 
 void PersonEvents::of(qint64 person, std::vector<Event>& out) {
-    const bool next = asked_ && person == last_ + 1 && person <= std::numeric_limits<qint64>::max() - kLongestStretch;
-    asked_ = true;
+    run_ = run_ > 0 && person == last_ + 1 ? run_ + 1 : 1;
     last_ = person;
-    if ((person < from_ || person >= to_) && next) {
-        // A walk that ran to the end of the stretch held goes on with a longer
-        // one; one that starts anew, with a short one.
-        const qint64 length = person == to_ ? std::min(2 * (to_ - from_), kLongestStretch) : kFirstStretch;
-        read_stretch(person, std::max(length, kFirstStretch));
-    }
+    const bool held = person >= from_ && person < to_;
+    if (!held && run_ >= kRunBeforeStretch && person <= std::numeric_limits<qint64>::max() - kLongestStretch)
+        read_stretch(person, std::min(run_, kLongestStretch));
     if (person >= from_ && person < to_) {
         const size_t at = size_t(person - from_);
         out.assign(held_.begin() + first_[at], held_.begin() + first_[at + 1]);

@@ -38,10 +38,11 @@ struct Event {
 std::vector<Event> events(Database& db, int owner, qint64 n);
 
 // The events of persons, each answer as events(db, kPerson, n) gives it, for
-// a walk that asks person after person. Once a walk asks for the number after
-// the one it asked before, the events of a stretch of numbers from there on
-// are read in one statement (rows of neighbouring persons lie together in the
-// table); a walk that keeps going on reads ever longer stretches. Any other
+// a walk that asks person after person. Once a walk has asked a few numbers
+// one after the other, the events of the numbers that follow are read a
+// stretch at a time in one statement (rows of neighbouring persons lie
+// together in the table), each stretch as long as the run so far, up to a
+// limit: a walk that jumps about reads little it does not use. Any other
 // question is answered by events() itself. The tables must not change while
 // it is in use.
 class PersonEvents {
@@ -49,8 +50,9 @@ public:
     explicit PersonEvents(Database& db) : db_(db) {}
     void of(qint64 person, std::vector<Event>& out);
 
-    // The numbers one statement reads: the first stretch of a run, the longest.
-    static constexpr qint64 kFirstStretch = 16;
+    // The run of numbers one after the other that starts reading stretches,
+    // and the longest stretch one statement reads.
+    static constexpr qint64 kRunBeforeStretch = 4;
     static constexpr qint64 kLongestStretch = 64;
 
 private:
@@ -59,7 +61,7 @@ private:
 
     Database& db_;
     qint64 last_ = 0;
-    bool asked_ = false;
+    qint64 run_ = 0;   // numbers asked one after the other, up to `last_`
     // The stretch held: numbers [from_, to_), number n's events are
     // [first_[n - from_], first_[n - from_ + 1]) of held_.
     qint64 from_ = 0, to_ = 0;
