@@ -1,5 +1,7 @@
 #include "reports/living_rule.h"
 
+#include "store/number_index.h"
+
 #include <algorithm>
 
 namespace {
@@ -7,8 +9,6 @@ namespace {
 constexpr qint8 kRowSaysNo = 0;
 constexpr qint8 kAskEvents = 1;
 constexpr qint8 kNoRow = 2;
-// Numbers up to here are kept in the array of the pass; others are looked up.
-constexpr qint64 kLargestNumberKept = qint64(1) << 24;
 
 // Anything but a full sort date (an old database's text) is no known birth.
 bool is_sort_date(const QString& text) { return text.size() == 10 && text[4] == u'-' && text[7] == u'-'; }
@@ -97,7 +97,7 @@ bool LivingRule::row_says_not_living(qint64 person) {
 void LivingRule::read_all_rows() {
     rows_read_ = true;
     fact_queries::each_life_row(db_, [this](qint64 person, const fact_queries::LifeFacts& facts) {
-        if (person < 0 || person > kLargestNumberKept) return;
+        if (person < 0 || person > kLargestNumberKeptByPass) return;
         if (person >= qint64(row_answer_.size()))
             row_answer_.resize(size_t(std::max(person + 1, qint64(row_answer_.size()) * 2)), kNoRow);
         qint8& answer = row_answer_[size_t(person)];

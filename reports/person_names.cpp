@@ -1,17 +1,11 @@
 #include "reports/person_names.h"
 
 #include "store/family_queries.h"
+#include "store/number_index.h"
 
 #include <QByteArrayView>
 #include <algorithm>
 #include <limits>
-
-namespace {
-
-// Numbers up to here are kept by the pass; others are looked up.
-constexpr qint64 kLargestNumberKept = qint64(1) << 24;
-
-}  // namespace
 
 QString PersonNames::fio(qint64 person) {
     if (!read_ && asked_++ >= lookups_before_pass_) read_all();
@@ -27,7 +21,7 @@ QString PersonNames::fio(qint64 person) {
 void PersonNames::read_all() {
     read_ = true;
     family_queries::names_by_number(db_, [this](qint64 person, bool is_null, QByteArrayView fio) {
-        if (person < 0 || person > kLargestNumberKept) return;
+        if (person < 0 || person > kLargestNumberKeptByPass) return;
         if (person >= qint64(spans_.size()))
             spans_.resize(size_t(std::max(person + 1, qint64(spans_.size()) * 2)));
         Span& s = spans_[size_t(person)];

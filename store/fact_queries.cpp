@@ -78,10 +78,10 @@ void PersonEvents::read_stretch(qint64 from, qint64 length) {
 void PersonEvents::of(qint64 person, std::vector<Event>& out) {
     run_ = run_ > 0 && person == last_ + 1 ? run_ + 1 : 1;
     last_ = person;
-    const bool held = person >= from_ && person < to_;
-    if (!held && run_ >= kRunBeforeStretch && person <= std::numeric_limits<qint64>::max() - kLongestStretch)
+    auto held = [this](qint64 n) { return n >= from_ && n < to_; };
+    if (!held(person) && run_ >= kRunBeforeStretch && person <= std::numeric_limits<qint64>::max() - kLongestStretch)
         read_stretch(person, std::min(run_, kLongestStretch));
-    if (person >= from_ && person < to_) {
+    if (held(person)) {
         const size_t at = size_t(person - from_);
         out.assign(held_.begin() + first_[at], held_.begin() + first_[at + 1]);
         return;

@@ -5,6 +5,10 @@
 #include <unordered_map>
 #include <vector>
 
+// The largest person number a pass over every row keeps in an array by
+// number (a byte or a few a number); larger ones are looked up one by one.
+constexpr qint64 kLargestNumberKeptByPass = qint64(1) << 24;
+
 // A map from person or family numbers to values, built once from all its
 // entries. Numbers given by an import run from 1 upwards with few gaps, so
 // they index a plain array (a memory read instead of a hash lookup on a
