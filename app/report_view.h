@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/report_document.h"
+#include "document/report_document.h"
 
 #include <QPlainTextEdit>
 

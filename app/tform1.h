@@ -3,7 +3,7 @@
 #include "app/command_runner.h"
 #include "session/form1_unit.h"
 #include "base/window_services.h"
-#include "reports/report_document.h"
+#include "document/report_document.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -111,8 +111,7 @@ private:
     // What the window showed before a chooser command cleared it; Esc in the
     // chooser brings it back.
     struct ViewBeforeChooser {
-        std::vector<Paragraph> paragraphs;
-        QString title;
+        DocumentContent document;  // paragraphs with their styles and marks, title
         bool report_shown = false;
     };
     ViewBeforeChooser before_chooser_;

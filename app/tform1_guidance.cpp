@@ -89,8 +89,7 @@ bool TForm1::confirm_replace(const QString& ged_path) {
 // chooser opened over another chooser keeps what was shown before the first.
 void TForm1::remember_view_for_chooser() {
     if (pnl1->isVisibleTo(this)) return;
-    before_chooser_.paragraphs = unit_->document().paragraphs();
-    before_chooser_.title = unit_->document().title();
+    before_chooser_.document = unit_->document().content();
     before_chooser_.report_shown = redt1->isVisibleTo(this);
 }
 
@@ -99,10 +98,7 @@ void TForm1::remember_view_for_chooser() {
 void TForm1::escape_chooser() {
     pnl1->hide();
     unit_->close_tables();
-    ReportDocument& doc = unit_->document();
-    doc.clear_document();
-    for (const Paragraph& p : before_chooser_.paragraphs) doc.add_bold_paragraph(p.text, p.bold_length);
-    doc.set_title(before_chooser_.title);
+    unit_->document().restore(std::move(before_chooser_.document));
     redt1->setVisible(before_chooser_.report_shown);
     before_chooser_ = ViewBeforeChooser{};
     set_status(unit_->about_line());

@@ -4,7 +4,7 @@
 #include "app/dialogs.h"
 #include "app/report_view.h"
 #include "app/tform1.h"
-#include "reports/document_export.h"
+#include "export/document_export.h"
 
 #include <QAction>
 #include <QFileInfo>

@@ -10,7 +10,7 @@
 #include "base/options.h"
 #include "bench/bench_services.h"
 #include "bench/process_figures.h"
-#include "reports/document_export.h"
+#include "export/document_export.h"
 #include "session/form1_unit.h"
 
 #include <QDir>

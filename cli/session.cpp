@@ -9,7 +9,7 @@
 #include "cli/cli_services.h"
 #include "cli/messages.h"
 #include "cli/terminal.h"
-#include "reports/document_export.h"
+#include "export/document_export.h"
 
 #include <QDir>
 #include <QFileInfo>

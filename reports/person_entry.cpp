@@ -268,7 +268,10 @@ void PersonEntry::write_entry(bool with_parents) {
     if (details_ && !hide) entry += details_->sources();
 
     if (u.options.nado_wiki) u.document.add_paragraph(phrases::kWikiRow);
-    u.document.add_bold_paragraph(entry, name_len);
+    // The wiki form's rows are markup and carry no mark.
+    const Mark mark = u.options.nado_wiki ? Mark{}
+                      : Mark{MarkKind::entry, u.index ? u.index->current_entry() : kNoEntry};
+    u.document.add_bold_paragraph(entry, name_len, mark);
     if (!with_parents) u.ui.set_status(phrases::progress(u.person_count));
     // The registers show a running count; the description of all persons
     // shows its share of the table (its own loop).

@@ -82,12 +82,4 @@ inline const QString kIndexDash = QStringLiteral(" — ");
 inline const QString kIndexMentioned = QStringLiteral("упом. ");
 inline const QString kIndexGeneration = QStringLiteral("пок. ");
 
-// Failures.
-inline QString save_failed(const QString& path, const QString& reason) {
-    return QStringLiteral("Не удалось сохранить отчёт в файл «%1»: %2.").arg(path, reason);
-}
-inline QString save_cancelled(const QString& path) {
-    return QStringLiteral("Сохранение отменено: файл «%1» не записан.").arg(path);
-}
-
 }  // namespace phrases

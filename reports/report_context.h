@@ -2,7 +2,7 @@
 
 #include "base/options.h"
 #include "base/window_services.h"
-#include "reports/report_document.h"
+#include "document/report_document.h"
 #include "base/report_kind.h"
 #include "store/tdm.h"
 

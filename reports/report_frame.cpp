@@ -1,7 +1,8 @@
 #include "reports/report_frame.h"
 
-#include "reports/report_context.h"
+#include "document/rtf_writer.h"
 #include "reports/phrases.h"
+#include "reports/report_context.h"
 #include "reports/report_index.h"
 
 namespace report_frame {
@@ -52,14 +53,15 @@ void write_generation_header(ReportContext& u, qint32 n) {
         u.document.add_paragraph(phrases::kWikiRow);
         u.document.add_paragraph(phrases::kGenerationWiki + QString::number(n));
     } else if (u.options.nado_kol && u.options.nado_kniga) {
-        u.document.add_styled_paragraph(phrases::kGenerationHeading + QString::number(n), ParagraphStyle::heading1);
+        u.document.add_styled_paragraph(phrases::kGenerationHeading + QString::number(n), ParagraphStyle::heading1,
+                                        MarkKind::generation);
     } else if (u.options.nado_kol) {
-        u.document.add_paragraph(phrases::kGenerationPlain + QString::number(n));
+        u.document.add_paragraph(phrases::kGenerationPlain + QString::number(n), Mark{MarkKind::generation});
     }
 }
 
 void write_book_title(ReportContext& u, const QString& title) {
-    if (u.options.nado_kniga && !u.options.nado_wiki) u.document.add_styled_paragraph(title, ParagraphStyle::title);
+    if (u.options.nado_kniga && !u.options.nado_wiki) u.document.add_styled_paragraph(title, ParagraphStyle::title, MarkKind::title);
 }
 
 void write_closing(ReportContext& u) {
@@ -82,7 +84,7 @@ void write_closing(ReportContext& u) {
 void deliver_report(ReportContext& u, const QString& status_text, const QString& message_text,
                     const std::function<void()>& after_save) {
     const QString path = u.report_path();
-    u.document.save_document(path);
+    save_rtf(u.document, path);
     if (after_save) after_save();
     if (u.person_count == 0) {
         u.ui.show_message(phrases::kNobodyInReport);

@@ -178,29 +178,38 @@ void ReportIndex::place(const QString& text) {
 }
 
 // Appends "1, 4-1; упом. 2-1, 3-1": own entries first, then the entries that
-// only mention; nothing when there is no key at all.
-void ReportIndex::append_keys(QString& out, const std::vector<quint32>& entries, size_t from, size_t to) const {
+// only mention; nothing when there is no key at all. `groups` gets the two
+// groups (those that have keys): the entries and where each ends in `out`.
+void ReportIndex::append_keys(QString& out, const std::vector<quint32>& entries, size_t from, size_t to,
+                              std::vector<IndexKeyGroup>& groups) const {
+    groups.clear();
     if (from == to) return;
     out += phrases::kIndexDash;
     bool first = true;
     for (size_t i = from; i < to; ++i) {
         if (entries[i] & kMentioned) continue;
+        if (first) groups.emplace_back();
         if (!first) out += QStringLiteral(", ");
         out += key_of(entries[i]);
+        groups.back().entries.push_back(entries[i]);
         first = false;
     }
+    if (!first) groups.back().text_end = out.size();
     bool first_mentioned = true;
     for (size_t i = from; i < to; ++i) {
         if (!(entries[i] & kMentioned)) continue;
         if (first_mentioned) {
+            groups.emplace_back();
             if (!first) out += QStringLiteral("; ");
             out += phrases::kIndexMentioned;
         } else {
             out += QStringLiteral(", ");
         }
         out += key_of(entries[i] & ~kMentioned);
+        groups.back().entries.push_back(entries[i] & ~kMentioned);
         first_mentioned = false;
     }
+    if (!first_mentioned) groups.back().text_end = out.size();
 }
 
 void ReportIndex::name_lines(const LineSink& each) {
@@ -232,6 +241,7 @@ void ReportIndex::name_lines(const LineSink& each) {
     const std::vector<quint32> entries = grouped(person_refs_, persons_.size(), starts);
     person_refs_ = {};
     QString line;
+    std::vector<IndexKeyGroup> groups;
     for (const quint32 slot : listed) {
         const Person& p = persons_[slot];
         // One line, one buffer: a million of them make the index.
@@ -242,8 +252,8 @@ void ReportIndex::name_lines(const LineSink& each) {
             line += u' ';
             line += years;
         }
-        append_keys(line, entries, starts[slot], starts[slot + 1]);
-        each(line);
+        append_keys(line, entries, starts[slot], starts[slot + 1], groups);
+        each(line, groups);
     }
 }
 
@@ -262,11 +272,12 @@ void ReportIndex::place_lines(const LineSink& each) const {
     std::vector<quint32> starts;
     const std::vector<quint32> entries = grouped(place_refs_, places_.size(), starts);
     QString line;
+    std::vector<IndexKeyGroup> groups;
     for (const quint32 i : order) {
         line.resize(0);
         line += places_[i].text;
-        append_keys(line, entries, starts[i], starts[i + 1]);
-        each(line);
+        append_keys(line, entries, starts[i], starts[i + 1], groups);
+        each(line, groups);
     }
 }
 
@@ -310,10 +321,12 @@ ReportIndex::LineSink opened(ReportContext& u, const QString& title) {
     doc.add_paragraph(QString());
     if (u.options.nado_wiki) {
         doc.add_paragraph(QStringLiteral("== ") + title + QStringLiteral(" =="));
-        return [&doc](const QString& line) { doc.add_paragraph(QStringLiteral("* ") + wiki_data(line)); };
+        return [&doc](const QString& line, const std::vector<IndexKeyGroup>&) {
+            doc.add_paragraph(QStringLiteral("* ") + wiki_data(line));
+        };
     }
-    doc.add_styled_paragraph(title, ParagraphStyle::heading1);
-    return [&doc](const QString& line) { doc.add_paragraph(line); };
+    doc.add_styled_paragraph(title, ParagraphStyle::heading1, MarkKind::index_heading);
+    return [&doc](const QString& line, const std::vector<IndexKeyGroup>& groups) { doc.add_index_item(line, groups); };
 }
 
 }  // namespace

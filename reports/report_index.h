@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/marks.h"
+
 #include <QString>
 #include <QHash>
 #include <QStringView>
@@ -44,6 +46,9 @@ public:
     void mention_children(qint64 family);
     // The current entry prints the place `text`; an empty text counts not.
     void place(const QString& text);
+    // The number of the entry begun last among the entries with a key (the
+    // number its paragraph's mark carries), kNoEntry when it has no key.
+    quint32 current_entry() const { return current_entry_; }
 
     // With the living hidden: `living` tells whether a person counts as
     // living, whose line then has no years.
@@ -52,7 +57,9 @@ public:
     bool empty_of_places() const { return places_.empty(); }
     // The lines are handed over one at a time, each as it is made: an index of
     // a million persons is not held twice.
-    using LineSink = std::function<void(const QString& line)>;
+    // With each line come the groups of its keys (own entries, «упом.»
+    // entries), each with its entries' numbers and where it ends in the line.
+    using LineSink = std::function<void(const QString& line, const std::vector<IndexKeyGroup>& groups)>;
     // One line per person, in the Russian order of the names, ties by number:
     // "Меншиков Александр Данилович (1673–1729) — 1, 4-1; упом. 2-1, 3-1".
     // Persons known only by number are read from the database here. Ends the
@@ -67,7 +74,7 @@ private:
     // once (`key_text_`); a person or a place points to the entries that
     // name it by their ordinal among the entries with a key; names, years
     // and places are kept once per distinct text.
-    static constexpr quint32 kNone = 0xFFFFFFFFu;
+    static constexpr quint32 kNone = kNoEntry;
     static constexpr quint32 kMentioned = 0x80000000u;   // on an entry ordinal: a mention only
     struct Person {
         qint64 number = 0;
@@ -93,7 +100,8 @@ private:
     quint32 intern_year(const QVariant& date);
     quint32 year_id(const QString& year);
     void learn(Person& p, const QString& fio, const QVariant& birth, const QVariant& death);
-    void append_keys(QString& out, const std::vector<quint32>& entries, size_t from, size_t to) const;
+    void append_keys(QString& out, const std::vector<quint32>& entries, size_t from, size_t to,
+                     std::vector<IndexKeyGroup>& groups) const;
 
     Database& db_;
     qint32 generation_ = 1;

@@ -1,7 +1,7 @@
 #include "reports/source_notes.h"
 
 #include "reports/detail_phrases.h"
-#include "reports/report_document.h"
+#include "document/report_document.h"
 #include "reports/wiki_text.h"
 
 #include <algorithm>
@@ -75,7 +75,7 @@ void SourceNotes::write(ReportDocument& document) const {
         return;
     }
     document.add_paragraph(QString());
-    document.add_styled_paragraph(detail_phrases::kSourcesHeading, ParagraphStyle::heading1);
+    document.add_styled_paragraph(detail_phrases::kSourcesHeading, ParagraphStyle::heading1, MarkKind::heading);
     for (qsizetype i = 0; i < texts_.size(); ++i)
         document.add_paragraph(u'[' + QString::number(i + 1) + QStringLiteral("] ") + texts_[i]);
 }

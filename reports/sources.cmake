@@ -1,4 +1,5 @@
-# The report document, RTF and the reports; registers/ holds the register walks.
+# The reports: the entry, its details, the indexes and the report frame;
+# registers/ holds the register walks.
 set(TARVENGA_REPORTS_SOURCES
   reports/all_persons.cpp
   reports/all_persons.h
@@ -33,40 +34,14 @@ set(TARVENGA_REPORTS_SOURCES
   reports/registers/walk_trail.cpp
   reports/registers/walk_trail.h
   reports/report_context.h
-  reports/report_document.cpp
-  reports/report_document.h
   reports/report_frame.cpp
   reports/report_frame.h
   reports/report_index.cpp
   reports/report_index.h
-  reports/rtf_writer.cpp
-  reports/rtf_writer.h
   reports/source_notes.cpp
   reports/source_notes.h
   reports/surname_lists.h
   reports/surname_lists.cpp
   reports/wiki_text.cpp
   reports/wiki_text.h
-)
-# Saving a document in formats other than RTF: Qt Gui's text document
-# classes, kept out of the core (which links Qt Core only).
-set(TARVENGA_EXPORT_SOURCES
-  reports/document_export.cpp
-  reports/document_export.h
-  reports/odt_package.cpp
-  reports/odt_package.h
-  reports/pdf_index.cpp
-  reports/pdf_index.h
-  reports/pdf_catalog.cpp
-  reports/pdf_catalog.h
-  reports/pdf_file.cpp
-  reports/pdf_file.h
-  reports/pdf_font.cpp
-  reports/pdf_font.h
-  reports/pdf_lines.cpp
-  reports/pdf_lines.h
-  reports/pdf_page.cpp
-  reports/pdf_page.h
-  reports/pdf_writer.cpp
-  reports/pdf_writer.h
 )

@@ -5,7 +5,7 @@
 #include "gedcom/encoding.h"
 #include "gedcom/import_context.h"
 #include "reports/report_context.h"
-#include "reports/report_document.h"
+#include "document/report_document.h"
 #include "store/pragma_scope.h"
 #include "store/tdm.h"
 

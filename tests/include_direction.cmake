@@ -1,15 +1,19 @@
 # Checks the #include lines of every folder against the layers:
-#   base <- store <- {gedcom, reports} <- session <- {app, cli}
-# gedcom and reports never include each other; nothing includes app/ or cli/
-# from another folder. Run as: cmake -DSOURCE_DIR=<top> -P include_direction.cmake
+#   base <- store <- gedcom          <- session <- {app, cli}
+#   base <- document <- reports (which also reads store) <- session
+#   base <- document <- export <- {app, cli}
+# gedcom and reports never include each other; reports never include export;
+# nothing includes app/ or cli/ from another folder. Run as: cmake -DSOURCE_DIR=<top> -P include_direction.cmake
 set(allowed_base base)
 set(allowed_store base store)
+set(allowed_document base document)
 set(allowed_gedcom base store gedcom)
-set(allowed_reports base store reports)
-set(allowed_session base store gedcom reports session)
-set(allowed_app base store gedcom reports session app)
-set(allowed_cli base store gedcom reports session cli)
-set(layers base store gedcom reports session app cli)
+set(allowed_reports base store document reports)
+set(allowed_export base document export)
+set(allowed_session base store gedcom document reports session)
+set(allowed_app base store gedcom document reports export session app)
+set(allowed_cli base store gedcom document reports export session cli)
+set(layers base store document gedcom reports export session app cli)
 
 set(failures "")
 foreach(folder ${layers})

@@ -5,7 +5,7 @@
 # connection `con1` either: they go through the session. Comment lines are not
 # read. Run as:
 #   cmake -DSOURCE_DIR=<top> -P sql_in_store_only.cmake
-set(folders base gedcom reports session app cli)
+set(folders base document gedcom reports export session app cli)
 
 set(allowed)
 

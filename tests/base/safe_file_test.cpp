@@ -1,7 +1,7 @@
 #include "base/errors.h"
 #include "base/options.h"
 #include "base/safe_file.h"
-#include "reports/rtf_writer.h"
+#include "document/rtf_writer.h"
 #include "support/temp_folder.h"
 
 #include <QDateTime>

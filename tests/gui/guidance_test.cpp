@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextDocument>
 
 class GuidanceTest : public QObject {
     Q_OBJECT
@@ -120,9 +122,15 @@ void GuidanceTest::escape_in_the_chooser_returns_to_the_report() {
     TForm1& w = *p.form1;
     dialogs::set_next_file(test_data("sample/semya.ged"));
     w.N7Click();
+    // The book's look with its indexes: a title, headings and index items,
+    // each paragraph with its style and mark, all of which come back.
+    w.unit().options().nado_kniga = true;
+    w.unit().options().nado_ukaz = true;
     w.N3Click();
-    const auto before = w.unit().document().paragraphs();
-    QVERIFY(before.size() > 10);
+    const DocumentContent before = w.unit().document().content();
+    QVERIFY(before.paragraphs.size() > 10);
+    QCOMPARE(before.paragraphs.front().style, ParagraphStyle::title);
+    QVERIFY(!before.items.empty());
     w.N8Click();
     auto* search = child<QLineEdit>(&w, "lbledt1");
     QVERIFY(search->isVisible());
@@ -135,11 +143,14 @@ void GuidanceTest::escape_in_the_chooser_returns_to_the_report() {
     QCOMPARE(w.status_text(), w.unit().about_line());
     auto* view = child<ReportView>(&w, "redt1");
     QVERIFY(view->isVisible());
-    const auto& after = w.unit().document().paragraphs();
-    QCOMPARE(after.size(), before.size());
-    QCOMPARE(after.front().text, before.front().text);
-    QCOMPARE(after.front().bold_length, before.front().bold_length);
-    QCOMPARE(w.unit().document().title(), QStringLiteral("Родословная роспись всех персон."));
+    const ReportDocument& after = w.unit().document();
+    QVERIFY(after.paragraphs() == before.paragraphs);
+    for (const Paragraph& p : after.paragraphs())
+        if (p.mark.kind == MarkKind::index_item) QVERIFY(!after.index_groups(p.mark.id).empty());
+    QCOMPARE(after.title(), QStringLiteral("Родословная роспись всех персон."));
+    // The view shows the styles again: the title is set bold, as a heading.
+    view->flush();
+    QCOMPARE(view->document()->firstBlock().begin().fragment().charFormat().fontWeight(), int(QFont::Bold));
 
     // Without the chooser Esc leaves the program, as before.
     QTest::keyClick(view, Qt::Key_Escape);

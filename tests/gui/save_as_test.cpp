@@ -5,7 +5,7 @@
 
 #include "gui/gui_fixture.h"
 
-#include "reports/document_export.h"
+#include "export/document_export.h"
 #include "support/rtf_reader.h"
 
 #include <QAction>

@@ -3,7 +3,6 @@ set(TARVENGA_TEST_GUI_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/gui/command_runner_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/gui/guidance_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/gui/help_test.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/gui/pdf_writer_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/gui/progress_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/gui/report_view_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/gui/save_as_test.cpp

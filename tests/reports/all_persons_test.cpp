@@ -3,7 +3,7 @@
 
 #include "base/errors.h"
 #include "support/fixed_clock.h"
-#include "reports/rtf_writer.h"
+#include "document/rtf_writer.h"
 #include "support/rtf_reader.h"
 
 #include <gtest/gtest.h>

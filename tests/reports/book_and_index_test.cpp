@@ -10,6 +10,8 @@
 
 #include <QRegularExpression>
 
+#include <map>
+
 namespace {
 
 class BookAndIndex : public RegisterTest {
@@ -218,6 +220,99 @@ TEST_F(BookAndIndex, KeysFollowWhatTheEntriesShow) {
     }
 }
 
+// The marks say what the writers must know without reading the words: every
+// group of keys of an index item stands for the entries whose keys it prints
+// (a code or a running number at the head of the entry, or «пок. N», the
+// generation the entry stands in), and the generations, the title and the
+// index headings are marked; the wiki form's markup carries no marks.
+TEST_F(BookAndIndex, MarksTieIndexItemsToTheirEntries) {
+    sample();
+    struct Case {
+        ReportKind kind;
+        bool kod, skvoz, kniga;
+    };
+    const Case cases[] = {
+        {ReportKind::Ascending, true, false, false},   {ReportKind::Ascending, false, true, false},
+        {ReportKind::Ascending, false, false, true},   {ReportKind::Descending, true, false, true},
+        {ReportKind::Descending, false, true, false},  {ReportKind::Descending, false, false, false},
+        {ReportKind::Descending, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "descending " << (c.kind == ReportKind::Descending) << " kod " << c.kod
+                                        << " skvoz " << c.skvoz << " kniga " << c.kniga);
+        Options& o = t.unit.options();
+        o.nado_ukaz = o.nado_mesta = o.nado_kol = true;
+        o.nado_kod = c.kod;
+        o.nado_skvoz = c.skvoz;
+        o.nado_kniga = c.kniga;
+        build(c.kind, c.kind == ReportKind::Ascending ? 1 : number_of("Иванов Иван Петрович"));
+        const ReportDocument& d = t.unit.document();
+        const auto& paragraphs = d.paragraphs();
+        struct Entry {
+            QString head;  // the bold prefix
+            int generation;
+        };
+        std::map<quint32, Entry> entries;
+        int generation = 0, generations = 0, titles = 0, index_headings = 0, items = 0;
+        for (const Paragraph& p : paragraphs) {
+            switch (p.mark.kind) {
+            case MarkKind::generation:
+                generation = p.text.section(u' ', -1).toInt();
+                ++generations;
+                EXPECT_EQ(generation, generations);
+                break;
+            case MarkKind::entry:
+                ASSERT_NE(p.mark.id, kNoEntry);
+                EXPECT_TRUE(entries.emplace(p.mark.id, Entry{p.text.left(p.bold_length), generation}).second);
+                break;
+            case MarkKind::title: ++titles; break;
+            case MarkKind::index_heading: ++index_headings; break;
+            default: break;
+            }
+        }
+        EXPECT_EQ(titles, c.kniga ? 1 : 0);
+        EXPECT_EQ(index_headings, 2);
+        EXPECT_GE(generations, 2);
+        for (const Paragraph& p : paragraphs) {
+            if (p.mark.kind != MarkKind::index_item) continue;
+            ++items;
+            const std::vector<IndexKeyGroup> groups = d.index_groups(p.mark.id);
+            ASSERT_FALSE(groups.empty()) << p.text.toStdString();
+            qsizetype from = p.text.indexOf(QStringLiteral(" — ")) + 3;
+            for (const IndexKeyGroup& g : groups) {
+                QString keys = p.text.mid(from, g.text_end - from);
+                from = g.text_end;
+                if (keys.startsWith(QStringLiteral("; "))) keys = keys.mid(2);
+                if (keys.startsWith(QStringLiteral("упом. "))) keys = keys.mid(6);
+                const QStringList list = keys.split(QStringLiteral(", "));
+                ASSERT_EQ(qsizetype(g.entries.size()), list.size()) << p.text.toStdString();
+                for (size_t i = 0; i < g.entries.size(); ++i) {
+                    const auto e = entries.find(g.entries[i]);
+                    ASSERT_NE(e, entries.end()) << p.text.toStdString();
+                    const QString& key = list[qsizetype(i)];
+                    if (key.startsWith(QStringLiteral("пок. ")))
+                        EXPECT_EQ(e->second.generation, key.mid(5).toInt()) << p.text.toStdString();
+                    else
+                        // "4-1. ", "12) 5. ", a repeat "42-21 (32-16). ", the
+                        // descending register's "3" + "2-1. "
+                        EXPECT_TRUE(e->second.head.startsWith(key + u'.') || e->second.head.startsWith(key + u')') ||
+                                    e->second.head.startsWith(key + QStringLiteral(" (")) ||
+                                    e->second.head.contains(u' ' + key + u'.'))
+                            << p.text.toStdString() << " / " << e->second.head.toStdString();
+                }
+            }
+            EXPECT_EQ(from, p.text.size()) << p.text.toStdString();
+        }
+        EXPECT_GT(items, 3);
+
+        o.nado_wiki = true;
+        build(c.kind, c.kind == ReportKind::Ascending ? 1 : number_of("Иванов Иван Петрович"));
+        for (const Paragraph& p : t.unit.document().paragraphs())
+            EXPECT_EQ(p.mark.kind, MarkKind::none) << p.text.toStdString();
+        o.nado_wiki = false;
+    }
+}
+
 // The index of places: every place an entry prints, in Russian order, with
 // the keys of those entries; in the wiki form both indexes follow the table
 // as wiki text, data escaped.
@@ -310,8 +405,8 @@ TEST(ReportIndexKeys, OncePerPersonWhateverTheNumbers) {
     index.place(QStringLiteral("Москва"));
     index.place(QStringLiteral("Апрелевка"));
     QStringList names, places;
-    index.name_lines([&names](const QString& line) { names << line; });
-    index.place_lines([&places](const QString& line) { places << line; });
+    index.name_lines([&names](const QString& line, const std::vector<IndexKeyGroup>&) { names << line; });
+    index.place_lines([&places](const QString& line, const std::vector<IndexKeyGroup>&) { places << line; });
     EXPECT_EQ(names, QStringList({QStringLiteral("А (ум. 1900) — пок. 1; упом. пок. 1, пок. 2"),
                                   QStringLiteral("Б (р. 1850) — пок. 1"), QStringLiteral("В (1850–1851) — пок. 2")}));
     EXPECT_EQ(places, QStringList({QStringLiteral("Апрелевка — пок. 2"), QStringLiteral("Москва — пок. 1, пок. 2")}));

@@ -16,9 +16,7 @@ set(TARVENGA_TEST_REPORTS_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/reports/registers/read_only_register_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/reports/registers/register_safety_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/reports/registers/walk_trail_test.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/reports/report_document_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/reports/report_frame_test.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/reports/rtf_writer_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/reports/surname_lists_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/reports/wiki_text_test.cpp
 )

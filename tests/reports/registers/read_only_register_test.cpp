@@ -5,7 +5,7 @@
 // them, so the cases hold for an administrator too, who could write anyway.
 
 #include "base/errors.h"
-#include "reports/rtf_writer.h"
+#include "document/rtf_writer.h"
 #include "session/form1_unit.h"
 #include "session/version.h"
 #include "store/database.h"

@@ -1,5 +1,5 @@
 #include "reports/registers/register_fixture.h"
-#include "reports/rtf_writer.h"
+#include "document/rtf_writer.h"
 
 #include "base/errors.h"
 #include "reports/registers/register_phrases.h"

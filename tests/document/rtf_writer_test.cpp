@@ -1,4 +1,4 @@
-#include "reports/rtf_writer.h"
+#include "document/rtf_writer.h"
 
 #include "base/errors.h"
 #include "support/temp_folder.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/pdf_lines.h"
+#include "export/pdf/pdf_lines.h"
 
 #include <QByteArray>
 #include <QString>

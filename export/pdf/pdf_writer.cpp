@@ -1,17 +1,16 @@
-#include "reports/pdf_writer.h"
+#include "export/pdf/pdf_writer.h"
 
 #include "base/code_points.h"
 #include "base/errors.h"
 #include "base/safe_file.h"
 #include "base/user_services.h"
-#include "reports/pdf_catalog.h"
-#include "reports/pdf_file.h"
-#include "reports/pdf_index.h"
-#include "reports/pdf_page.h"
-#include "reports/phrases.h"
+#include "export/pdf/pdf_catalog.h"
+#include "export/pdf/pdf_file.h"
+#include "export/pdf/pdf_index.h"
+#include "export/pdf/pdf_page.h"
+#include "document/save_phrases.h"
 
 #include <QDir>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <deque>
@@ -42,30 +41,31 @@ struct Looks {
 };
 
 // The index sections: which paragraphs are set in two columns (the items
-// and letters under an index heading, up to the first paragraph that is
-// neither).
-std::vector<bool> column_paragraphs(const std::vector<Paragraph>& paragraphs) {
+// with keys and the letters under an index heading, up to the first
+// paragraph that is neither: an index whose lines have no keys to the
+// entries is a plain list).
+std::vector<bool> column_paragraphs(const ReportDocument& document) {
+    const std::vector<Paragraph>& paragraphs = document.paragraphs();
     std::vector<bool> in_columns(paragraphs.size(), false);
     bool in_index = false;
     for (size_t i = 0; i < paragraphs.size(); ++i) {
         const Paragraph& p = paragraphs[i];
         if (p.style == ParagraphStyle::heading1 || p.style == ParagraphStyle::title) {
-            in_index = p.style == ParagraphStyle::heading1 && pdf_index::is_index_heading(p.text);
+            in_index = p.mark.kind == MarkKind::index_heading;
             continue;
         }
-        in_index = in_index && (p.style == ParagraphStyle::heading2 || pdf_index::is_index_item(p.text));
+        const bool item_with_keys = p.mark.kind == MarkKind::index_item && !document.index_groups(p.mark.id).empty();
+        in_index = in_index && (p.style == ParagraphStyle::heading2 || item_with_keys);
         in_columns[i] = in_index;
     }
     return in_columns;
 }
 
-// A generation's header line of a register in its plain form ("    Поколение
-// 3"): set as body text, but kept with its first entry and listed in the
-// outline as a heading is.
+// A generation's header line of a register in its plain form: set as body
+// text, but kept with its first entry and listed in the outline as a
+// heading is.
 bool is_generation_line(const Paragraph& p) {
-    static const QRegularExpression line(QStringLiteral("^\\s*Поколение \\d+$"));
-    return p.style == ParagraphStyle::body && p.bold_length == 0 && p.text.contains(u"Поколение") &&
-           line.match(p.text).hasMatch();
+    return p.style == ParagraphStyle::body && p.mark.kind == MarkKind::generation;
 }
 
 // One paragraph broken into lines, before it is placed on the pages.
@@ -74,7 +74,7 @@ struct Laid {
     bool heading = false;     // kept with what follows
     bool in_outline = false;  // a bookmark leads to it
     bool in_columns = false;
-    QString key;  // the index key of an entry
+    quint32 entry = kNoEntry;  // the number of an entry the index points to
     double first_line() const { return set.lines.empty() ? 0 : set.line_height; }
 };
 
@@ -87,16 +87,16 @@ public:
     Paginator(PdfFaces& faces, PdfPageWriter* out, const Looks& looks, const PdfFrame& frame)
         : faces_(faces), out_(out), looks_(looks), frame_(frame) {}
 
-    // Places `paragraphs`; index items get the pages of `known` (if any).
-    // `tick` runs every few paragraphs (progress, cancel).
-    void run(const std::vector<Paragraph>& paragraphs, const std::vector<bool>& in_columns,
-             const pdf_index::KeyPages* known, bool record_keys, const Tick& tick);
+    // Places the paragraphs of `document`; index items get the pages of
+    // `known` (if any). `tick` runs every few paragraphs (progress, cancel).
+    void run(const ReportDocument& document, const std::vector<bool>& in_columns,
+             const pdf_index::EntryPages* known, bool record_keys, const Tick& tick);
 
-    const pdf_index::KeyPages& key_pages() const { return key_pages_; }
+    const pdf_index::EntryPages& entry_pages() const { return entry_pages_; }
     const std::vector<OutlineItem>& outline() const { return outline_; }
 
 private:
-    Laid lay(const Paragraph& p, bool in_columns, const pdf_index::KeyPages* known, bool record_keys);
+    Laid lay(const Paragraph& p, bool in_columns);
     Laid& laid(size_t i);
     void place(const Laid& p, const Paragraph& source, double keep);
     double keep_with(size_t next);
@@ -114,9 +114,10 @@ private:
     // Laid out, not yet placed: the paragraph and a few after it.
     std::deque<Laid> ahead_;
     size_t ahead_first_ = 0;
+    const ReportDocument* document_ = nullptr;
     const std::vector<Paragraph>* paragraphs_ = nullptr;
     const std::vector<bool>* in_columns_ = nullptr;
-    const pdf_index::KeyPages* known_ = nullptr;
+    const pdf_index::EntryPages* known_ = nullptr;
     bool record_keys_ = false;
 
     int page_ = 0;
@@ -126,22 +127,22 @@ private:
     int column_ = 0;
     double column_top_ = 0;
     double left_column_end_ = 0;
-    pdf_index::KeyPages key_pages_;
+    pdf_index::EntryPages entry_pages_;
     std::vector<OutlineItem> outline_;
 };
 
-Laid Paginator::lay(const Paragraph& p, bool in_columns, const pdf_index::KeyPages* known, bool record_keys) {
+Laid Paginator::lay(const Paragraph& p, bool in_columns) {
     Laid out;
     out.set.look = &looks_.of(p.style);
     out.heading = p.style != ParagraphStyle::body || is_generation_line(p);
-    out.in_outline = p.style == ParagraphStyle::title || p.style == ParagraphStyle::heading1 ||
-                     (out.heading && p.style == ParagraphStyle::body);
+    const MarkKind kind = p.mark.kind;
+    out.in_outline = kind == MarkKind::title || kind == MarkKind::heading || kind == MarkKind::index_heading ||
+                     kind == MarkKind::generation;
     out.in_columns = in_columns;
     const qsizetype bold = code_points::utf16_offset(p.text, std::max(0, p.bold_length));
-    if (record_keys && !in_columns && p.style == ParagraphStyle::body && bold > 0)
-        out.key = pdf_index::entry_key(p.text.left(bold));
-    const bool item = in_columns && p.style == ParagraphStyle::body;
-    out.set.text = item && known ? pdf_index::with_pages(p.text, *known) : p.text;
+    if (record_keys_ && kind == MarkKind::entry) out.entry = p.mark.id;
+    const bool item = in_columns && kind == MarkKind::index_item;
+    out.set.text = item && known_ ? pdf_index::with_pages(p.text, document_->index_groups(p.mark.id), *known_) : p.text;
     out.set.bold_end = bold;
     // An index item's further lines are indented, so that each item's name stands out.
     out.set.indent = item ? 14 : 0;
@@ -152,13 +153,15 @@ Laid Paginator::lay(const Paragraph& p, bool in_columns, const pdf_index::KeyPag
 Laid& Paginator::laid(size_t i) {
     while (ahead_first_ + ahead_.size() <= i) {
         const size_t k = ahead_first_ + ahead_.size();
-        ahead_.push_back(lay((*paragraphs_)[k], (*in_columns_)[k], known_, record_keys_));
+        ahead_.push_back(lay((*paragraphs_)[k], (*in_columns_)[k]));
     }
     return ahead_[i - ahead_first_];
 }
 
-void Paginator::run(const std::vector<Paragraph>& paragraphs, const std::vector<bool>& in_columns,
-                    const pdf_index::KeyPages* known, bool record_keys, const Tick& tick) {
+void Paginator::run(const ReportDocument& document, const std::vector<bool>& in_columns,
+                    const pdf_index::EntryPages* known, bool record_keys, const Tick& tick) {
+    const std::vector<Paragraph>& paragraphs = document.paragraphs();
+    document_ = &document;
     paragraphs_ = &paragraphs;
     in_columns_ = &in_columns;
     known_ = known;
@@ -212,7 +215,7 @@ void Paginator::place(const Laid& p, const Paragraph& source, double keep) {
     for (size_t i = 0; i < p.set.lines.size(); ++i) {
         if (y_ + height > frame_.bottom && !at_area_top()) next_area();
         if (i == 0) {
-            if (!p.key.isEmpty() && !key_pages_.contains(p.key)) key_pages_.insert(p.key, page_);
+            entry_pages_.note(p.entry, page_);
             if (p.in_outline) outline_.push_back({source.text.trimmed(), page_ - 1, frame_.page_height - y_});
         }
         if (out_) out_->draw(p.set, p.set.lines[i], x(), y_);
@@ -253,13 +256,13 @@ QString running_head_of(const ReportDocument& document) {
     return {};
 }
 
-// An entry (a paragraph with a key) after the first index: then the index's
-// own length can move entries, and the measuring runs until the pages hold.
+// An entry after the first index: then the index's own length can move
+// entries, and the measuring runs until the pages hold.
 bool entries_after_index(const std::vector<Paragraph>& paragraphs, const std::vector<bool>& in_columns) {
     bool after = false;
     for (size_t i = 0; i < paragraphs.size(); ++i) {
         if (in_columns[i]) after = true;
-        else if (after && paragraphs[i].bold_length > 0) return true;
+        else if (after && paragraphs[i].mark.kind == MarkKind::entry) return true;
     }
     return false;
 }
@@ -280,12 +283,12 @@ PdfFrame a4_frame() {
 
 void save_pdf(const ReportDocument& document, const QString& path, UserServices* ui) {
     const std::vector<Paragraph>& paragraphs = document.paragraphs();
-    const std::vector<bool> in_columns = column_paragraphs(paragraphs);
+    const std::vector<bool> in_columns = column_paragraphs(document);
     const bool with_index = std::find(in_columns.begin(), in_columns.end(), true) != in_columns.end();
     const bool settle = with_index && entries_after_index(paragraphs, in_columns);
     const QString shown_path = QDir::toNativeSeparators(path);
     const std::unique_ptr<PdfFaces> faces = PdfFaces::load();
-    if (!faces) throw FileError(phrases::save_failed(shown_path, QStringLiteral("нет шрифта TrueType для PDF")));
+    if (!faces) throw FileError(save_phrases::save_failed(shown_path, QStringLiteral("нет шрифта TrueType для PDF")));
     const Looks looks;
     const PdfFrame frame = a4_frame();
 
@@ -295,18 +298,18 @@ void save_pdf(const ReportDocument& document, const QString& path, UserServices*
         if (!ui) return;
         ui->show_progress(done, total);
         ui->process_messages();
-        if (ui->cancel_requested()) throw Cancelled(phrases::save_cancelled(shown_path));
+        if (ui->cancel_requested()) throw Cancelled(save_phrases::save_cancelled(shown_path));
         done = std::min(total, done + kProgressStep);
     };
 
     // First the pages of the entries, measured without drawing; with an
     // entry after an index, again until they hold.
-    pdf_index::KeyPages pages;
+    pdf_index::EntryPages pages;
     for (int run = 0; with_index && run < (settle ? 4 : 1); ++run) {
         Paginator measure(*faces, nullptr, looks, frame);
-        measure.run(paragraphs, in_columns, run ? &pages : nullptr, true, tick);
-        const bool same = measure.key_pages() == pages;
-        pages = measure.key_pages();
+        measure.run(document, in_columns, run ? &pages : nullptr, true, tick);
+        const bool same = measure.entry_pages() == pages;
+        pages = measure.entry_pages();
         if (same) break;
     }
 
@@ -316,7 +319,7 @@ void save_pdf(const ReportDocument& document, const QString& path, UserServices*
     PdfDescription description{running_head_of(document), kProgram, QDateTime::currentDateTime(), {}};
     PdfPageWriter out(pdf, *faces, frame, page_tree, description.title);
     Paginator print(*faces, &out, looks, frame);
-    print.run(paragraphs, in_columns, with_index ? &pages : nullptr, false, tick);
+    print.run(document, in_columns, with_index ? &pages : nullptr, false, tick);
     description.outline = print.outline();
     // The fonts the pages drew from, each named /F and its number from 1.
     QByteArray fonts;
@@ -330,7 +333,7 @@ void save_pdf(const ReportDocument& document, const QString& path, UserServices*
     try {
         finish_pdf(pdf, page_tree, out.page_objects(), "[0 0 595 842]", resources, description);
     } catch (const std::logic_error& e) {
-        throw FileError(phrases::save_failed(shown_path, QString::fromUtf8(e.what())));
+        throw FileError(save_phrases::save_failed(shown_path, QString::fromUtf8(e.what())));
     }
     file.commit();
     if (ui) ui->show_progress(total, total);

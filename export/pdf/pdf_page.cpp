@@ -1,6 +1,6 @@
-#include "reports/pdf_page.h"
+#include "export/pdf/pdf_page.h"
 
-#include "reports/pdf_file.h"
+#include "export/pdf/pdf_file.h"
 
 #include <cstring>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/marks.h"
+
 #include <QString>
 #include <vector>
 
@@ -18,9 +20,35 @@ enum class ParagraphStyle {
 // are bold, and its role. Characters are counted as Unicode code points,
 // never as bytes.
 struct Paragraph {
+    Paragraph() = default;
+    Paragraph(QString text_, int bold_length_ = 0, ParagraphStyle style_ = ParagraphStyle::body, Mark mark_ = {})
+        : text(std::move(text_)), bold_length(bold_length_), style(style_), mark(mark_) {}
+
     QString text;
     int bold_length = 0;  // leading characters in bold, at most the text's length
     ParagraphStyle style = ParagraphStyle::body;
+    Mark mark;            // what the paragraph is to its report (document/marks.h)
+
+    bool operator==(const Paragraph&) const = default;
+};
+
+// Everything a document holds: its paragraphs, its title and the key groups
+// of its index items. A copy of it brings the same document back whole.
+struct DocumentContent {
+    struct GroupRow {
+        qsizetype text_end;
+        quint32 first_entry;  // into `entries`
+        quint32 entry_count;
+    };
+    struct ItemRow {
+        quint32 first_group;  // into `groups`
+        quint32 group_count;
+    };
+    std::vector<Paragraph> paragraphs;
+    QString title;
+    std::vector<ItemRow> items;      // by the id of an index item's mark
+    std::vector<GroupRow> groups;
+    std::vector<quint32> entries;
 };
 
 // Whoever shows the document (the report view `redt1`) listens to it.
@@ -45,27 +73,35 @@ public:
 class ReportDocument {
 public:
     void clear_document();
-    void add_paragraph(const QString& text);
+    // Appends `text`; `mark` goes to the first of its paragraphs.
+    void add_paragraph(const QString& text, Mark mark = {});
     // Appends `text` and makes its first `bold_length` characters bold (counted
-    // as above; a negative length counts as 0).
-    void add_bold_paragraph(const QString& text, int bold_length);
+    // as above; a negative length counts as 0); `mark` goes to the first of
+    // its paragraphs.
+    void add_bold_paragraph(const QString& text, int bold_length, Mark mark = {});
     // Appends `text` (one line) as a paragraph of the given role.
-    void add_styled_paragraph(const QString& text, ParagraphStyle style);
+    void add_styled_paragraph(const QString& text, ParagraphStyle style, MarkKind kind = MarkKind::none);
+    // Appends one line of an index with the groups of its keys (where each
+    // ends in `text`, and the entries it stands for).
+    void add_index_item(const QString& text, const std::vector<IndexKeyGroup>& groups);
     // Removes the last paragraph; nothing happens when the document is empty.
     void delete_last_paragraph();
-    // Writes the document as RTF to `path` through a temporary file and a rename;
-    // throws FileError naming the file and the system's reason.
-    void save_document(const QString& path) const;
 
-    const std::vector<Paragraph>& paragraphs() const { return paragraphs_; }
+    const std::vector<Paragraph>& paragraphs() const { return content_.paragraphs; }
+    // The key groups of the index item whose mark has the id `item`.
+    std::vector<IndexKeyGroup> index_groups(quint32 item) const;
     // The document's title (the report's name and its main person), written
     // into the saved file's information block. clear_document() empties it.
-    void set_title(const QString& title) { title_ = title; }
-    const QString& title() const { return title_; }
+    void set_title(const QString& title) { content_.title = title; }
+    const QString& title() const { return content_.title; }
     void set_listener(DocumentListener* listener) { listener_ = listener; }
 
+    // The whole document, to be put back later by restore(), which replaces
+    // what the document holds and tells the listener as a clear and an append.
+    const DocumentContent& content() const { return content_; }
+    void restore(DocumentContent content);
+
 private:
-    std::vector<Paragraph> paragraphs_;
-    QString title_;
+    DocumentContent content_;
     DocumentListener* listener_ = nullptr;
 };

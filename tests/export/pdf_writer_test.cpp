@@ -6,10 +6,11 @@
 #include "base/code_points.h"
 #include "base/errors.h"
 #include "base/safe_file.h"
-#include "reports/document_export.h"
-#include "reports/pdf_index.h"
+#include "export/document_export.h"
+#include "export/pdf/pdf_index.h"
 #include "support/fake_services.h"
 #include "support/temp_folder.h"
+#include "support/test_unit.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -85,31 +86,47 @@ QString entry_head(int g, int k, int n) { return QStringLiteral("%1-%2. Лицо
 
 // A book: the title, generations of entries of one to six lines, the index
 // of names (each person's own key, every third one mentioned in two more
-// entries), then the closing lines. With `entry_after_index`, one more
-// entry follows the index, so that the index's length moves it.
+// entries), then the closing lines; marked as the reports mark them. With
+// `entry_after_index`, one more entry follows the index, so that the
+// index's length moves it.
 ReportDocument book(int generations, int per_generation, bool entry_after_index = false) {
     ReportDocument d;
     d.set_title(kTitle);
-    d.add_styled_paragraph(kTitle, ParagraphStyle::title);
-    QStringList items;
+    d.add_styled_paragraph(kTitle, ParagraphStyle::title, MarkKind::title);
+    struct Item {
+        QString text;
+        std::vector<IndexKeyGroup> groups;
+    };
+    std::vector<Item> items;
+    // Entry g-k is entry number (g - 1) * per_generation + k - 1.
+    auto entry = [&](int g, int k) { return quint32((g - 1) * per_generation + k - 1); };
     int n = 0;
     for (int g = 1; g <= generations; ++g) {
-        d.add_styled_paragraph(QStringLiteral("Поколение %1").arg(g), ParagraphStyle::heading1);
+        d.add_styled_paragraph(QStringLiteral("Поколение %1").arg(g), ParagraphStyle::heading1, MarkKind::generation);
         for (int k = 1; k <= per_generation; ++k) {
             ++n;
             const QString head = entry_head(g, k, n);
-            d.add_bold_paragraph(head + u' ' + filler((n * 37) % 60), code_points::count(head));
-            QString item = QStringLiteral("Лицо %1 (1700–1750) — %2-%3").arg(n).arg(g).arg(k);
-            if (n % 3 == 0 && g > 1) item += QStringLiteral("; упом. %1-1, %2-2").arg(g - 1).arg(g);
-            items << item;
+            d.add_bold_paragraph(head + u' ' + filler((n * 37) % 60), code_points::count(head),
+                                 Mark{MarkKind::entry, entry(g, k)});
+            Item item{QStringLiteral("Лицо %1 (1700–1750) — %2-%3").arg(n).arg(g).arg(k), {}};
+            item.groups.push_back({item.text.size(), {entry(g, k)}});
+            if (n % 3 == 0 && g > 1) {
+                item.text += QStringLiteral("; упом. %1-1, %2-2").arg(g - 1).arg(g);
+                item.groups.push_back({item.text.size(), {entry(g - 1, 1), entry(g, 2)}});
+            }
+            items.push_back(item);
         }
     }
-    if (entry_after_index) items << QStringLiteral("Лицо %1 (1700–1750) — 99-1").arg(n + 1);
-    d.add_styled_paragraph(QStringLiteral("Указатель имён"), ParagraphStyle::heading1);
-    for (const QString& item : items) d.add_paragraph(item);
+    const quint32 last = quint32(generations * per_generation);
+    if (entry_after_index) {
+        const QString text = QStringLiteral("Лицо %1 (1700–1750) — 99-1").arg(n + 1);
+        items.push_back({text, {{text.size(), {last}}}});
+    }
+    d.add_styled_paragraph(QStringLiteral("Указатель имён"), ParagraphStyle::heading1, MarkKind::index_heading);
+    for (const Item& item : items) d.add_index_item(item.text, item.groups);
     if (entry_after_index) {
         const QString head = entry_head(99, 1, n + 1);
-        d.add_bold_paragraph(head + u' ' + filler(30), code_points::count(head));
+        d.add_bold_paragraph(head + u' ' + filler(30), code_points::count(head), Mark{MarkKind::entry, last});
     }
     d.add_paragraph(QString());
     d.add_paragraph(QStringLiteral(" Персон в родословной росписи: %1.").arg(n));
@@ -122,44 +139,18 @@ class PdfWriterTest : public QObject {
     Q_OBJECT
 private slots:
     void init();
-    void index_items_get_the_pages_of_their_keys_data();
-    void index_items_get_the_pages_of_their_keys();
     void every_paragraph_in_order_with_numbers_and_heads();
     void index_pages_lead_to_the_entries();
     void heading_never_ends_a_page();
     void any_text_comes_back();
     void outline_metadata_and_fonts();
+    void index_of_real_files_leads_to_the_entries();
     void cancelled_save_leaves_no_file();
     void full_disk_leaves_no_file();
 };
 
 void PdfWriterTest::init() {
     if (!tools_present()) QSKIP("poppler-utils or qpdf are not installed (scripts/install-deps.sh)");
-}
-
-void PdfWriterTest::index_items_get_the_pages_of_their_keys_data() {
-    QTest::addColumn<QString>("item");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("own keys, pages once and in order")
-        << "Меншиков Александр Данилович (1673–1729) — 1, 4-1, 4-2; упом. 2-1, 3-1"
-        << "Меншиков Александр Данилович (1673–1729) — 1, 4-1, 4-2 (с. 1, 3); упом. 2-1, 3-1 (с. 2)";
-    QTest::newRow("a key without a page adds nothing")
-        << "Москва — 9-9; упом. 2-1" << "Москва — 9-9; упом. 2-1 (с. 2)";
-    QTest::newRow("a dash inside the name") << "Петров — Водкин — 1" << "Петров — Водкин — 1 (с. 1)";
-    QTest::newRow("a key with a second code") << "Петров — 4-1 (2-9)" << "Петров — 4-1 (2-9) (с. 3)";
-}
-
-void PdfWriterTest::index_items_get_the_pages_of_their_keys() {
-    QFETCH(QString, item);
-    QFETCH(QString, expected);
-    const pdf_index::KeyPages pages{{"1", 1}, {"4-1", 3}, {"4-2", 3}, {"2-1", 2}, {"3-1", 2}};
-    QCOMPARE(pdf_index::with_pages(item, pages), expected);
-    // The keys the entries begin with, in each register's form.
-    QCOMPARE(pdf_index::entry_key("4-1. Меншиков."), QString("4-1"));
-    QCOMPARE(pdf_index::entry_key("12) 5. Меншиков."), QString("5"));
-    QCOMPARE(pdf_index::entry_key("12) Меншиков."), QString("12"));
-    QCOMPARE(pdf_index::entry_key("30-20 (23-17). Меншиков."), QString("30-20"));
-    QCOMPARE(pdf_index::entry_key("Меншиков."), QString());
 }
 
 void PdfWriterTest::every_paragraph_in_order_with_numbers_and_heads() {
@@ -240,8 +231,10 @@ void PdfWriterTest::heading_never_ends_a_page() {
         for (int short_by = 1; short_by <= 3; ++short_by) {
             ReportDocument d;
             for (int i = 0; i < lines_per_page - short_by; ++i) d.add_paragraph(QStringLiteral("строка %1").arg(i));
-            if (styled) d.add_styled_paragraph(QStringLiteral("Поколение 2"), ParagraphStyle::heading1);
-            else d.add_paragraph(QStringLiteral("    Поколение 2"));
+            if (styled)
+                d.add_styled_paragraph(QStringLiteral("Поколение 2"), ParagraphStyle::heading1, MarkKind::generation);
+            else
+                d.add_paragraph(QStringLiteral("    Поколение 2"), Mark{MarkKind::generation});
             d.add_bold_paragraph(QStringLiteral("2-1. Лицо. ") + filler(40), 11);
             const QString path = folder.file(QStringLiteral("keep%1%2.pdf").arg(styled).arg(short_by));
             document_export::save_as(d, path);
@@ -297,13 +290,15 @@ void PdfWriterTest::any_text_comes_back() {
 
 void PdfWriterTest::outline_metadata_and_fonts() {
     TempFolder folder;
-    const ReportDocument d = book(3, 20);
+    ReportDocument d = book(3, 20);
+    // A note's line that reads like a generation's heading stays text.
+    d.add_paragraph(QStringLiteral("    Поколение 7"));
     const QString path = folder.file("закладки.pdf");
     document_export::save_as(d, path);
     QVERIFY(run_tool("qpdf", {"--check", path}).contains("No syntax or stream encoding errors"));
 
-    // The bookmarks: the title, each generation, the index, each leading to
-    // the page where its text stands.
+    // The bookmarks: the title, each generation, the index (not the note),
+    // each leading to the page where its text stands.
     const std::vector<Page> pages = pages_of(path);
     const QJsonArray outline =
         QJsonDocument::fromJson(run_tool("qpdf", {"--json", "--json-key=outlines", path}).toUtf8())["outlines"].toArray();
@@ -376,6 +371,78 @@ void PdfWriterTest::full_disk_leaves_no_file() {
     set_disk_faults(nullptr);
     QVERIFY2(error.contains(path), qPrintable(error));
     QVERIFY(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+}
+
+// The descending register of each real file with the index of names, its
+// keys as codes and as generations («пок. N»), saved as PDF: every group of
+// keys of every index line carries the pages on which its entries start, as
+// pdftotext finds the entries.
+void PdfWriterTest::index_of_real_files_leads_to_the_entries() {
+    const QDir real(QStringLiteral(TARVENGA_REAL_GEDCOM_DIR));
+    if (!real.exists()) QSKIP("no folder of real GEDCOM files");
+    int registers = 0, items = 0;
+    for (const QFileInfo& file : real.entryInfoList({"*.ged", "*.GED"}, QDir::Files, QDir::Name)) {
+        for (const bool codes : {true, false}) {
+            TestUnit t;
+            try {
+                t.unit.import_gedcom(file.filePath());
+            } catch (const std::exception&) {
+                continue;  // a file refused with its reason
+            }
+            Options& o = t.unit.options();
+            o.nado_ukaz = true;
+            o.nado_kod = codes;
+            o.nado_skvoz = false;
+            try {
+                t.unit.build_register(ReportKind::Descending, 1);
+            } catch (const std::exception&) {
+                continue;  // no person 1
+            }
+            const ReportDocument& d = t.unit.document();
+            const QString path = t.folder.file("роспись.pdf");
+            document_export::save_as(d, path);
+            const std::vector<Page> pages = pages_of(path);
+            // The text of all pages, squeezed, and where each page begins in it.
+            QString text;
+            std::vector<qsizetype> starts;
+            for (const Page& page : pages) {
+                starts.push_back(text.size());
+                text += squeezed(page.lines.join(u' '));
+            }
+            auto page_at = [&](qsizetype at) {
+                return int(std::upper_bound(starts.begin(), starts.end(), at) - starts.begin());
+            };
+            // Each entry's page: where its opening words stand, in the order written.
+            pdf_index::EntryPages entry_pages;
+            qsizetype at = 0;
+            qsizetype index_at = -1;
+            for (const Paragraph& p : d.paragraphs()) {
+                if (p.mark.kind == MarkKind::index_heading && index_at < 0) index_at = text.indexOf(squeezed(p.text), at);
+                if (p.mark.kind != MarkKind::entry) continue;
+                const QString head = squeezed(p.text).left(40);
+                const qsizetype found = text.indexOf(head, at);
+                QVERIFY2(found >= 0, qPrintable(file.fileName() + QStringLiteral(": ") + p.text.left(80)));
+                entry_pages.note(p.mark.id, page_at(found));
+                at = found + head.size();
+            }
+            if (index_at < 0) continue;
+            ++registers;
+            at = index_at;
+            for (const Paragraph& p : d.paragraphs()) {
+                if (p.mark.kind != MarkKind::index_item) continue;
+                const std::vector<IndexKeyGroup> groups = d.index_groups(p.mark.id);
+                QVERIFY2(!groups.empty(), qPrintable(file.fileName() + QStringLiteral(": ") + p.text));
+                const QString expected = squeezed(pdf_index::with_pages(p.text, groups, entry_pages));
+                QCOMPARE(expected.count(QStringLiteral("(с.")), qsizetype(groups.size()));
+                const qsizetype found = text.indexOf(expected, at);
+                QVERIFY2(found >= 0, qPrintable(file.fileName() + QStringLiteral(": ") + expected));
+                at = found + expected.size();
+                ++items;
+            }
+        }
+    }
+    QVERIFY(registers > 10);
+    QVERIFY(items > 100);
 }
 
 QTEST_MAIN(PdfWriterTest)

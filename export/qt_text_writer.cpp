@@ -1,46 +1,20 @@
-#include "reports/document_export.h"
+#include "export/qt_text_writer.h"
 
-#include "base/errors.h"
 #include "base/code_points.h"
+#include "base/errors.h"
 #include "base/safe_file.h"
-#include "reports/odt_package.h"
-#include "reports/pdf_writer.h"
-#include "reports/phrases.h"
-#include "reports/rtf_writer.h"
+#include "document/save_phrases.h"
 
 #include <QBuffer>
-#include <exception>
 #include <QDir>
-#include <QFileInfo>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentWriter>
 
-namespace document_export {
+namespace qt_text_writer {
 namespace {
-
-struct Kind {
-    Format format;
-    const char* extension;
-    const char* filter;
-    const char* writer;  // Qt's writer format; none for RTF
-};
-
-constexpr Kind kKinds[] = {
-    {Format::rtf, "rtf", "RTF (*.rtf)", nullptr},
-    {Format::odt, "odt", "OpenDocument (*.odt)", nullptr},  // odt_package
-    {Format::html, "html", "HTML (*.html *.htm)", "html"},
-    {Format::text, "txt", "Текст (*.txt)", "plaintext"},
-    {Format::pdf, "pdf", "PDF (*.pdf)", nullptr},  // pdf_writer
-};
-
-const Kind* kind_of(Format format) {
-    for (const Kind& k : kKinds)
-        if (k.format == format) return &k;
-    return nullptr;
-}
 
 // The report's base font, Times New Roman 12 points; bold changes the weight only.
 QTextCharFormat base_format() {
@@ -110,7 +84,7 @@ void fill(QTextDocument& out, const ReportDocument& document, bool with_title) {
 }
 
 [[noreturn]] void fail(const QString& path, const QString& reason) {
-    throw FileError(phrases::save_failed(QDir::toNativeSeparators(path), reason));
+    throw FileError(save_phrases::save_failed(QDir::toNativeSeparators(path), reason));
 }
 
 // Qt's HTML writer puts the title into <title> as it stands, so a name such
@@ -143,50 +117,12 @@ void write_with_qt(const ReportDocument& document, const QString& path, const ch
 
 }  // namespace
 
-Format format_of(const QString& path) {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == u"htm") return Format::html;
-    for (const Kind& k : kKinds)
-        if (suffix == QLatin1String(k.extension)) return k.format;
-    return Format::unknown;
+void save_html(const ReportDocument& document, const QString& path, UserServices*) {
+    write_with_qt(document, path, "html");
 }
 
-QString dialog_filters() {
-    QStringList filters;
-    for (const Kind& k : kKinds) filters << QString::fromUtf8(k.filter);
-    return filters.join(QStringLiteral(";;"));
+void save_text(const ReportDocument& document, const QString& path, UserServices*) {
+    write_with_qt(document, path, "plaintext");
 }
 
-QString extension_of_filter(const QString& filter) {
-    for (const Kind& k : kKinds)
-        if (filter == QString::fromUtf8(k.filter)) return QString::fromLatin1(k.extension);
-    return QStringLiteral("rtf");
-}
-
-void save_as(const ReportDocument& document, const QString& path, UserServices* ui) {
-    const Format format = format_of(path);
-    if (format == Format::pdf) {
-        pdf_writer::save_pdf(document, path, ui);
-        return;
-    }
-    if (format == Format::rtf) {
-        save_rtf(document.paragraphs(), path, document.title());
-        return;
-    }
-    if (format == Format::odt) {
-        QByteArray package;
-        try {
-            package = odt_package(document.paragraphs(), document.title());
-        } catch (const std::exception& e) {
-            fail(path, QString::fromUtf8(e.what()));
-        }
-        write_file_safely(path, package);
-        return;
-    }
-    const Kind* kind = kind_of(format);
-    if (!kind)
-        fail(path, QStringLiteral("неизвестный формат; годятся файлы .rtf, .odt, .html, .txt и .pdf"));
-    write_with_qt(document, path, kind->writer);
-}
-
-}  // namespace document_export
+}  // namespace qt_text_writer

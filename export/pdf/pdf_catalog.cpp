@@ -1,6 +1,6 @@
-#include "reports/pdf_catalog.h"
+#include "export/pdf/pdf_catalog.h"
 
-#include "reports/pdf_file.h"
+#include "export/pdf/pdf_file.h"
 
 #include <QCryptographicHash>
 

@@ -1,6 +1,6 @@
-#include "reports/pdf_font.h"
+#include "export/pdf/pdf_font.h"
 
-#include "reports/pdf_file.h"
+#include "export/pdf/pdf_file.h"
 
 #include <algorithm>
 #include <cmath>

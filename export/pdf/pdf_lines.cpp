@@ -1,4 +1,4 @@
-#include "reports/pdf_lines.h"
+#include "export/pdf/pdf_lines.h"
 
 #include <QFontDatabase>
 

@@ -1,9 +1,8 @@
-#include "reports/rtf_writer.h"
+#include "document/rtf_writer.h"
 
 #include "base/safe_file.h"
 #include "base/text_codec.h"
 #include "base/code_points.h"
-#include "reports/phrases.h"
 
 #include <QBuffer>
 #include <algorithm>
@@ -210,6 +209,10 @@ QByteArray rtf_bytes(const std::vector<Paragraph>& paragraphs, const QString& ti
     buffer.open(QIODevice::WriteOnly);
     write_rtf(buffer, paragraphs, title);
     return bytes;
+}
+
+void save_rtf(const ReportDocument& document, const QString& path) {
+    save_rtf(document.paragraphs(), path, document.title());
 }
 
 void save_rtf(const std::vector<Paragraph>& paragraphs, const QString& path, const QString& title) {

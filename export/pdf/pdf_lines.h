@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/pdf_font.h"
+#include "export/pdf/pdf_font.h"
 
 #include <QHash>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "reports/pdf_file.h"
+#include "export/pdf/pdf_file.h"
 
 #include "base/safe_file.h"
 

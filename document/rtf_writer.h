@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/report_document.h"
+#include "document/report_document.h"
 
 #include <QByteArray>
 #include <QIODevice>
@@ -35,3 +35,5 @@ QByteArray rtf_bytes(const std::vector<Paragraph>& paragraphs, const QString& ti
 // the reason in Russian.
 void save_rtf(const std::vector<Paragraph>& paragraphs, const QString& path,
               const QString& title = QString());
+// The same for a whole document, with its title.
+void save_rtf(const ReportDocument& document, const QString& path);

@@ -1,4 +1,4 @@
-#include "reports/report_document.h"
+#include "document/report_document.h"
 
 #include "support/qt_print.h"
 
