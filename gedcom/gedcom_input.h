@@ -41,12 +41,18 @@ public:
 
     const QString& name() const { return name_; }
     GedcomEncoding encoding() const { return encoding_; }
+    // True when the header says the file is GEDCOM 7 ("2 VERS 7.0" under
+    // "1 GEDC"): a line value that begins with "@@" is then read with one
+    // "@" (see read_line). In other files "@@" stays as written.
+    bool gedcom7() const { return gedcom7_; }
     // What the user should know of the file's text although it was read:
     // Ctrl-Z characters removed, invalid UTF-8 bytes replaced (with their
     // lines). Empty when there is nothing to say.
     const QStringList& warnings() const { return warnings_; }
 
-    // Reads the next line; false (and an empty line) once every line was read.
+    // Reads the next line in canonical columns, in a GEDCOM 7 file with the
+    // doubled "@" at the start of its value made one; false (and an empty
+    // line) once every line was read.
     bool read_line(QString& line);
     // True when no line is left to read.
     bool at_end() const { return pos_ >= text_.size(); }
@@ -74,12 +80,14 @@ private:
     std::vector<qsizetype> handle_ctrl_z();
     std::vector<qint64> lines_at(const std::vector<qsizetype>& sorted_positions) const;
     void check_is_gedcom();
+    void detect_version();
 
     QString text_;
     QString name_;
     GedcomEncoding encoding_;
     QStringList warnings_;
     bool cr_ends_lines_ = false;
+    bool gedcom7_ = false;
     qsizetype pos_ = 0;
     qint64 line_no_ = 0;
 };
