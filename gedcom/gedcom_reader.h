@@ -60,6 +60,7 @@ private:
     qsizetype read_record_lines();
     void read_facts(qsizetype count, PersonRow& row);
     bool add_note(QStringView value);
+    QString continued_line(qsizetype i, qsizetype count) const;
 
     RecordFacts facts_;
 
