@@ -353,16 +353,32 @@ void GedcomReader::read_family() {
     FamilyRow row;
     row.n = ids_.header_number(IdMap::Families, IdMap::header_id(unit_.cur_line), input_.line_number());
     const qsizetype count = read_record_lines();
+    // The partners each line names, in file order.
+    std::vector<qint32> husbands, wives;
     for (qsizetype i = 0; i < count; ++i) {
         const QString& line = lines_[size_t(i)];
         unit_.ui.process_messages();
         const bool husb = tag_of(line) == u"HUSB";
         const bool wife = tag_of(line) == u"WIFE";
         if (husb || wife) {
-            if (const qint32 n = reference(IdMap::Persons, line)) (husb ? row.husb : row.wife) = n;
+            if (const qint32 n = reference(IdMap::Persons, line)) (husb ? husbands : wives).push_back(n);
             ++unit_.person_count;
             unit_.ui.set_status(gedcom_text::status_families() + QString::number(unit_.person_count));
         }
+    }
+    // A marriage of two men or of two women comes as two HUSB (or two WIFE)
+    // lines: the first partner takes the field of the role, the second the
+    // other field, which the record leaves free. Otherwise the last line of
+    // each role counts.
+    if (husbands.size() >= 2 && wives.empty()) {
+        row.husb = husbands[0];
+        row.wife = husbands[1];
+    } else if (wives.size() >= 2 && husbands.empty()) {
+        row.husb = wives[1];
+        row.wife = wives[0];
+    } else {
+        if (!husbands.empty()) row.husb = husbands.back();
+        if (!wives.empty()) row.wife = wives.back();
     }
     writer_.insert(row);
     facts_.family(*row.n, lines_, line_nos_, count);

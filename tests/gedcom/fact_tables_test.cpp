@@ -129,6 +129,22 @@ TEST(FactTables, ContinuedValuesLandWholeEverywhere) {
                            "RESI|~|Тверь,/Миллионная улица"}));
 }
 
+// A marriage of two men or two women written as two HUSB (or two WIFE)
+// lines keeps both partners: the second in the field the record leaves
+// free. With both roles given the last line of each counts, as ever.
+TEST(FactTables, TwoPartnersOfOneRoleBothKept) {
+    TestUnit t;
+    import_bytes(t,
+                 "0 HEAD\n"
+                 "0 @I1@ INDI\n0 @I2@ INDI\n0 @I3@ INDI\n"
+                 "0 @F1@ FAM\n1 HUSB @I1@\n1 HUSB @I2@\n"
+                 "0 @F2@ FAM\n1 WIFE @I2@\n1 WIFE @I3@\n"
+                 "0 @F3@ FAM\n1 HUSB @I1@\n1 HUSB @I2@\n1 WIFE @I3@\n"
+                 "0 @F4@ FAM\n1 HUSB @I1@\n1 MARR\n2 HUSB\n3 AGE 30\n"
+                 "0 TRLR\n");
+    EXPECT_EQ(familys(t), (QStringList{"1|1|2", "2|3|2", "3|2|3", "4|1|0"}));
+}
+
 // Raw line breaks inside a value (lines without a level number) continue it
 // on a new line; HTML notes become plain text, in Persons and Events alike.
 TEST(FactTables, BrokenLinesAndHtmlNotesBecomeText) {
