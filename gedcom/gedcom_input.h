@@ -41,10 +41,6 @@ public:
 
     const QString& name() const { return name_; }
     GedcomEncoding encoding() const { return encoding_; }
-    // True when the header says the file is GEDCOM 7 ("2 VERS 7.0" under
-    // "1 GEDC"): a line value that begins with "@@" is then read with one
-    // "@" (see read_line). In other files "@@" stays as written.
-    bool gedcom7() const { return gedcom7_; }
     // What the user should know of the file's text although it was read:
     // Ctrl-Z characters removed, invalid UTF-8 bytes replaced (with their
     // lines). Empty when there is nothing to say.
@@ -87,7 +83,7 @@ private:
     GedcomEncoding encoding_;
     QStringList warnings_;
     bool cr_ends_lines_ = false;
-    bool gedcom7_ = false;
+    bool gedcom7_ = false;  // the header says "2 VERS 7..." under "1 GEDC"
     qsizetype pos_ = 0;
     qint64 line_no_ = 0;
 };
