@@ -55,6 +55,27 @@ qsizetype count_lone_cr(const QString& t, qsizetype* lf) {
     return cr;
 }
 
+// GEDCOM 7 doubles an "@" that begins a line value ("1 NOTE @@me"), so that
+// the value is not read as a pointer; one of the two is taken away. A value
+// that would then read as a pointer ("@@N1@" gives "@N1@") keeps both: the
+// readers would take it for a link to record N1.
+void unescape_leading_at(QString& line) {
+    if (line.isEmpty() || line[0] < u'0' || line[0] > u'9' || !line.contains(u"@@")) return;
+    qsizetype i = line.indexOf(u' ');
+    if (i < 0) return;
+    ++i;
+    if (i < line.size() && line[i] == u'@') {  // the record's id
+        const qsizetype close = line.indexOf(u'@', i + 1);
+        if (close < 0) return;
+        i = close + 2;
+    }
+    const qsizetype blank = i < line.size() ? line.indexOf(u' ', i) : -1;
+    if (blank < 0 || blank + 2 >= line.size() || line[blank + 1] != u'@' || line[blank + 2] != u'@') return;
+    const QStringView rest = QStringView(line).mid(blank + 2).trimmed();
+    const bool pointer_shaped = rest.size() >= 3 && rest.back() == u'@' && !rest.mid(1, rest.size() - 2).contains(u'@');
+    if (!pointer_shaped) line.remove(blank + 1, 1);
+}
+
 }  // namespace
 
 GedcomInput::GedcomInput(DecodedText decoded, QString name, GedcomEncoding encoding)
@@ -156,7 +177,27 @@ GedcomInput GedcomInput::from_bytes(const QByteArray& raw, const QString& name, 
     const GedcomEncoding encoding = resolve_encoding(raw, choice);
     GedcomInput input(decode_gedcom_text(raw, encoding), name, encoding);
     input.check_is_gedcom();
+    input.detect_version();
     return input;
+}
+
+// The header names the standard's version: "1 GEDC" with "2 VERS 7.0" under
+// it. A file without a header, or whose header says no version, is read by
+// the rules of 5.5.1.
+void GedcomInput::detect_version() {
+    QString line;
+    bool in_gedc = false;
+    if (read_line(line) && (line == u"0 HEAD" || line.startsWith(u"0 HEAD "))) {
+        while (read_line(line) && !line.startsWith(u'0')) {
+            if (line.startsWith(u"1 ")) {
+                in_gedc = line == u"1 GEDC" || line.startsWith(u"1 GEDC ");
+            } else if (in_gedc && line.startsWith(u"2 VERS ")) {
+                gedcom7_ = QStringView(line).mid(7).trimmed().startsWith(u"7.");
+                break;
+            }
+        }
+    }
+    rewind();
 }
 
 void GedcomInput::check_is_gedcom() {
@@ -205,6 +246,7 @@ bool GedcomInput::read_line(QString& line) {
     pos_ = std::min(next, n);
     ++line_no_;
     canonicalise(line);
+    if (gedcom7_) unescape_leading_at(line);
     return true;
 }
 

@@ -46,7 +46,9 @@ public:
     // lines). Empty when there is nothing to say.
     const QStringList& warnings() const { return warnings_; }
 
-    // Reads the next line; false (and an empty line) once every line was read.
+    // Reads the next line in canonical columns, in a GEDCOM 7 file with the
+    // doubled "@" at the start of its value made one; false (and an empty
+    // line) once every line was read.
     bool read_line(QString& line);
     // True when no line is left to read.
     bool at_end() const { return pos_ >= text_.size(); }
@@ -74,12 +76,14 @@ private:
     std::vector<qsizetype> handle_ctrl_z();
     std::vector<qint64> lines_at(const std::vector<qsizetype>& sorted_positions) const;
     void check_is_gedcom();
+    void detect_version();
 
     QString text_;
     QString name_;
     GedcomEncoding encoding_;
     QStringList warnings_;
     bool cr_ends_lines_ = false;
+    bool gedcom7_ = false;  // the header says "2 VERS 7..." under "1 GEDC"
     qsizetype pos_ = 0;
     qint64 line_no_ = 0;
 };

@@ -292,7 +292,7 @@ void GedcomReader::read_facts(qsizetype count, PersonRow& row) {
     fio_name_ = name;
     fio_.clear();
     if (name >= 0) {
-        const NameParts parts = split_name(lines_[size_t(name)], unit_.ged_source);
+        const NameParts parts = split_name(continued_line(name, count), unit_.ged_source);
         fio_ = parts.fio();
         row.set(PersonRow::FIO, fio_);
         if (const auto f1 = parts.f1()) row.set(PersonRow::F1, *f1);
@@ -309,10 +309,31 @@ void GedcomReader::read_facts(qsizetype count, PersonRow& row) {
     }
     if (facts.death_date >= 0) row.set(PersonRow::DD, value_of(lines_[size_t(facts.death_date)]));
     else if (facts.deaths) row.set(PersonRow::DD, QStringLiteral("?"));
-    if (facts.birth_place >= 0) row.set(PersonRow::PLACE_R, value_of(lines_[size_t(facts.birth_place)]));
-    if (facts.residence >= 0) row.set(PersonRow::PLACE, value_of(lines_[size_t(facts.residence)]));
-    if (facts.occupation >= 0) row.set(PersonRow::OCCU, value_of(lines_[size_t(facts.occupation)]));
+    if (facts.birth_place >= 0) row.set(PersonRow::PLACE_R, value_of(continued_line(facts.birth_place, count)));
+    if (facts.residence >= 0) row.set(PersonRow::PLACE, value_of(continued_line(facts.residence, count)));
+    if (facts.occupation >= 0) row.set(PersonRow::OCCU, value_of(continued_line(facts.occupation, count)));
     if (notes_added) row.set(PersonRow::NOTES, note_);
+}
+
+// Line `i` with the CONC and CONT lines one level below it appended to its
+// value, as the tables of facts hold the same value: a CONC value joined
+// directly, a CONT value after CR LF. The line itself when it has none.
+QString GedcomReader::continued_line(qsizetype i, qsizetype count) const {
+    const QString& line = lines_[size_t(i)];
+    const int level = level_of(line);
+    QString joined;
+    for (qsizetype k = i + 1; k < count; ++k) {
+        const QString& next = lines_[size_t(k)];
+        const int next_level = level_of(next);
+        if (next_level >= 0 && next_level <= level) break;
+        if (next_level != level + 1) continue;
+        const TagKey tag = key_of(next);
+        if (tag != key("CONC") && tag != key("CONT")) continue;
+        if (joined.isNull()) joined = line.size() < 7 ? line.leftJustified(7, u' ') : line;
+        if (tag == key("CONT")) joined += kCrLf;
+        joined += value_view(next);
+    }
+    return joined.isNull() ? line : joined;
 }
 
 // Adds a NOTE line's text to the note: its value, or, for a pointer to a NOTE
@@ -332,16 +353,32 @@ void GedcomReader::read_family() {
     FamilyRow row;
     row.n = ids_.header_number(IdMap::Families, IdMap::header_id(unit_.cur_line), input_.line_number());
     const qsizetype count = read_record_lines();
+    // The partners each line names, in file order.
+    std::vector<qint32> husbands, wives;
     for (qsizetype i = 0; i < count; ++i) {
         const QString& line = lines_[size_t(i)];
         unit_.ui.process_messages();
         const bool husb = tag_of(line) == u"HUSB";
         const bool wife = tag_of(line) == u"WIFE";
         if (husb || wife) {
-            if (const qint32 n = reference(IdMap::Persons, line)) (husb ? row.husb : row.wife) = n;
+            if (const qint32 n = reference(IdMap::Persons, line)) (husb ? husbands : wives).push_back(n);
             ++unit_.person_count;
             unit_.ui.set_status(gedcom_text::status_families() + QString::number(unit_.person_count));
         }
+    }
+    // A marriage of two men or of two women comes as two HUSB (or two WIFE)
+    // lines: the first partner takes the field of the role, the second the
+    // other field, which the record leaves free. Otherwise the last line of
+    // each role counts.
+    if (husbands.size() >= 2 && wives.empty()) {
+        row.husb = husbands[0];
+        row.wife = husbands[1];
+    } else if (wives.size() >= 2 && husbands.empty()) {
+        row.husb = wives[1];
+        row.wife = wives[0];
+    } else {
+        if (!husbands.empty()) row.husb = husbands.back();
+        if (!wives.empty()) row.wife = wives.back();
     }
     writer_.insert(row);
     facts_.family(*row.n, lines_, line_nos_, count);

@@ -22,7 +22,11 @@ struct PersonRow;
 // three-letter tag with its blank, "SEX "), its value runs from column 8 to
 // the end of the line. A line inside a record that has no level number at all
 // (a raw line break some exporters write into a value) continues the line
-// before it after CR LF, as a CONT line would. The other facts of each record
+// before it after CR LF, as a CONT line would. A value Persons stores (the
+// name, the birth place, the residence, the occupation) takes its CONC and
+// CONT lines with it, as in the tables of facts. A family's second HUSB (or
+// WIFE) line, a marriage of two men (or two women), fills the free WIFE (or
+// HUSB) field. The other facts of each record
 // (events, names, links, citations, sources) go to `facts`. The file behaves as if a level-0 line
 // followed its last line: a record's last line is handled even when the file
 // ends right after it, and a level-0 line that is the file's very last line
@@ -60,6 +64,7 @@ private:
     qsizetype read_record_lines();
     void read_facts(qsizetype count, PersonRow& row);
     bool add_note(QStringView value);
+    QString continued_line(qsizetype i, qsizetype count) const;
 
     RecordFacts facts_;
 

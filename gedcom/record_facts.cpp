@@ -262,6 +262,23 @@ void RecordFacts::citations(int owner, qint32 n, qint64 event, qsizetype from, q
     }
 }
 
+// The NAME (or TRAN) line `k` with its CONC and CONT lines joined into its
+// value, for split_name; the line itself when it has none.
+QString RecordFacts::name_line(const std::vector<QString>& lines, qsizetype k) const {
+    const QString& line = lines[size_t(k)];
+    const int level = parsed_[size_t(k)].level;
+    bool continued = false;
+    for (qsizetype t = k + 1; t < qsizetype(parsed_.size()) && parsed_[size_t(t)].level > level && !continued; ++t)
+        continued = parsed_[size_t(t)].level == level + 1 &&
+                    (parsed_[size_t(t)].tag == u"CONC" || parsed_[size_t(t)].tag == u"CONT");
+    if (!continued) return line;
+    const QStringView value = parsed_[size_t(k)].value;
+    const qsizetype value_at = value.isEmpty() ? line.size() : qsizetype(value.data() - line.constData());
+    QString joined = line.left(value_at);
+    if (value.isEmpty()) joined += u' ';
+    return joined + text_at(k);
+}
+
 // Every NAME and every transliteration of one: the name Persons.FIO holds
 // first, the others after it in file order.
 void RecordFacts::names(qint32 n, const std::vector<QString>& lines, qsizetype count, qsizetype fio_name,
@@ -273,7 +290,7 @@ void RecordFacts::names(qint32 n, const std::vector<QString>& lines, qsizetype c
         const qsizetype type = find(k + 1, end, level + 1, u"TYPE");
         const qsizetype lang = level == 2 ? find(k + 1, end, 3, u"LANG") : -1;
         // The name Persons.FIO holds was split already: its FIO is reused.
-        writer_.name(n, number, k == fio_name ? fio : split_name(lines[size_t(k)], ged_source_).fio(),
+        writer_.name(n, number, k == fio_name ? fio : split_name(name_line(lines, k), ged_source_).fio(),
                      type >= 0 ? text_at(type) : QString(), lang >= 0 ? text_at(lang) : QString());
     };
     if (fio_name >= 0) write(fio_name, seq++);

@@ -68,6 +68,7 @@ private:
     bool is_event(qsizetype i, qsizetype end, int owner) const;
     void event(int owner, qint32 n, qsizetype i, qsizetype end);
     void citations(int owner, qint32 n, qint64 event, qsizetype from, qsizetype end);
+    QString name_line(const std::vector<QString>& lines, qsizetype k) const;
     void names(qint32 n, const std::vector<QString>& lines, qsizetype count, qsizetype fio_name,
                const QString& fio);
 

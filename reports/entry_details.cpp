@@ -206,7 +206,18 @@ QString EntryDetails::after_occupation() {
             residence_shown = true;
             continue;
         }
-        out += clause(u' ' + data(person_event_label(e.tag, e.type)) + QStringLiteral(": "), parts(e), e.id);
+        const QString label = data(person_event_label(e.tag, e.type));
+        const QString what = parts(e);
+        const QString type = e.type.trimmed();
+        if (!what.isEmpty() || type.isEmpty())
+            out += clause(u' ' + label + QStringLiteral(": "), what, e.id);
+        // An event told by its TYPE alone ("1 EVEN" / "2 TYPE Военная служба")
+        // is its label: «Военная служба.»; a tag with a label of its own has
+        // the type after it: «Окончание учёбы: Гимназия.»
+        else if (event_named_by_type(e.tag, e.type))
+            out += clause(QString(), u' ' + label, e.id);
+        else
+            out += clause(u' ' + label + QStringLiteral(": "), data(type), e.id);
     }
     QStringList names;
     if (named_again_.contains(person_))

@@ -72,20 +72,20 @@ const Label* find_label(const QString& tag) {
     return by_tag.value(tag, nullptr);
 }
 
-bool named_by_type(const QString& tag, const QString& type) {
+}  // namespace
+
+bool event_named_by_type(const QString& tag, const QString& type) {
     return (tag == u"EVEN" || tag == u"FACT") && !type.trimmed().isEmpty();
 }
 
-}  // namespace
-
 QString person_event_label(const QString& tag, const QString& type) {
-    if (named_by_type(tag, type)) return type.trimmed();
+    if (event_named_by_type(tag, type)) return type.trimmed();
     const Label* l = find_label(tag);
     return l ? QString::fromUtf8(l->person) : tag;
 }
 
 QString family_event_label(const QString& tag, const QString& type) {
-    if (named_by_type(tag, type)) return type.trimmed();
+    if (event_named_by_type(tag, type)) return type.trimmed();
     const Label* l = find_label(tag);
     return l ? QString::fromUtf8(l->family) : tag;
 }

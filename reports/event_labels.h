@@ -12,3 +12,6 @@ QString person_event_label(const QString& tag, const QString& type);
 // As an item of a marriage: "брак", "развод", ... (lower case, as it follows
 // the partner's name).
 QString family_event_label(const QString& tag, const QString& type);
+
+// True for an EVEN or FACT with a TYPE: its label is the type.
+bool event_named_by_type(const QString& tag, const QString& type);

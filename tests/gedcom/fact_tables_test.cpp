@@ -106,6 +106,45 @@ TEST(FactTables, Gedcom7FormsLand) {
     EXPECT_TRUE(t.unit.import_notice().isEmpty());
 }
 
+// A value continued on CONC and CONT lines lands whole in Persons, as in the
+// tables of facts: the name (and its other names), the birth place, the
+// occupation and the residence; with a GEDCOM 7 header the doubled "@" at
+// the start of a value or a CONT line is read as one.
+TEST(FactTables, ContinuedValuesLandWholeEverywhere) {
+    TestUnit t;
+    import_bytes(t,
+                 "0 HEAD\n1 GEDC\n2 VERS 7.0\n"
+                 "0 @N1@ SNOTE @@ в записи\n1 CONT @@ тоже\n"
+                 "0 @I1@ INDI\n1 NAME Иван /Кузнец\n2 CONC ов/\n1 NAME Ваня\n2 CONC  /Кузнецов/\n"
+                 "1 BIRT\n2 PLAC село Кушал\n3 CONC ино, церковь Воскресения\n"
+                 "1 OCCU купец второй\n2 CONC  гильдии\n2 DATE 1890\n"
+                 "1 RESI\n2 PLAC Тверь,\n3 CONT Миллионная улица\n"
+                 "1 NOTE @@home\n2 CONT @@ночь\n1 SNOTE @N1@\n"
+                 "0 TRLR\n");
+    EXPECT_EQ(persons(t), QStringList{"1|Кузнецов Иван|Кузнецов|~|0|?|~|село Кушалино, церковь Воскресения|"
+                                      "Тверь,\r\nМиллионная улица|купец второй гильдии|0|~|/@home/@ночь/@ в записи/@ тоже"});
+    EXPECT_EQ(rows(t, "SELECT FIO FROM Names ORDER BY SEQ"), (QStringList{"Кузнецов Иван", "Кузнецов Ваня"}));
+    EXPECT_EQ(rows(t, "SELECT TAG, VAL, PLACE FROM Events"),
+              (QStringList{"BIRT|~|село Кушалино, церковь Воскресения", "OCCU|купец второй гильдии|~",
+                           "RESI|~|Тверь,/Миллионная улица"}));
+}
+
+// A marriage of two men or two women written as two HUSB (or two WIFE)
+// lines keeps both partners: the second in the field the record leaves
+// free. With both roles given the last line of each counts, as ever.
+TEST(FactTables, TwoPartnersOfOneRoleBothKept) {
+    TestUnit t;
+    import_bytes(t,
+                 "0 HEAD\n"
+                 "0 @I1@ INDI\n0 @I2@ INDI\n0 @I3@ INDI\n"
+                 "0 @F1@ FAM\n1 HUSB @I1@\n1 HUSB @I2@\n"
+                 "0 @F2@ FAM\n1 WIFE @I2@\n1 WIFE @I3@\n"
+                 "0 @F3@ FAM\n1 HUSB @I1@\n1 HUSB @I2@\n1 WIFE @I3@\n"
+                 "0 @F4@ FAM\n1 HUSB @I1@\n1 MARR\n2 HUSB\n3 AGE 30\n"
+                 "0 TRLR\n");
+    EXPECT_EQ(familys(t), (QStringList{"1|1|2", "2|3|2", "3|2|3", "4|1|0"}));
+}
+
 // Raw line breaks inside a value (lines without a level number) continue it
 // on a new line; HTML notes become plain text, in Persons and Events alike.
 TEST(FactTables, BrokenLinesAndHtmlNotesBecomeText) {

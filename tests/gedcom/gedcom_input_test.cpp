@@ -38,6 +38,36 @@ TEST(GedcomInput, LineEnds) {
     for (const Case& c : cases) EXPECT_EQ(lines_of(c.bytes), split(c.lines)) << c.bytes;
 }
 
+// GEDCOM 7 writes an "@" that begins a value doubled; a file whose header
+// says 7 is read with one, on the first line of a value and on a CONT line
+// alike, and only at the value's start. A value that would then read as a
+// pointer keeps both. Any other version keeps "@@" as written.
+TEST(GedcomInput, Gedcom7DoubledAtBeginningAValue) {
+    const QByteArray v7 = "0 HEAD\n1 GEDC\n2 VERS 7.0\n";
+    const QByteArray v551 = "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n";
+    struct Case {
+        QByteArray head;
+        const char* line;
+        const char* read;
+    };
+    const Case cases[] = {
+        {v7, "1 NOTE @@me and @I are handles", "1 NOTE @me and @I are handles"},
+        {v7, "2 CONT @@@@@ has four", "2 CONT @@@@ has four"},
+        {v7, "0 @N1@ SNOTE @@ two leading", "0 @N1@ SNOTE @ two leading"},
+        {v7, "1 NOTE doubled @@ inside", "1 NOTE doubled @@ inside"},
+        {v7, "1 NOTE @@N1@", "1 NOTE @@N1@"},
+        {v7, "1 NOTE @N1@", "1 NOTE @N1@"},
+        {"0 HEAD\n1 SOUR x\n2 VERS 7.0\n1 GEDC\n2 VERS 7.0.1\n", "1 NOTE @@x", "1 NOTE @x"},
+        {v551, "1 NOTE @@ two leading", "1 NOTE @@ two leading"},
+        {"0 HEAD\n1 SOUR x\n2 VERS 7.0\n", "1 NOTE @@x", "1 NOTE @@x"},  // a program's version
+        {"", "1 NOTE @@x", "1 NOTE @@x"},                                  // no header
+    };
+    for (const Case& c : cases) {
+        const QStringList lines = lines_of(c.head + "0 @I1@ INDI\n" + c.line + "\n0 TRLR\n");
+        EXPECT_EQ(lines.value(lines.size() - 2), QString::fromUtf8(c.read)) << c.line << " after " << c.head.constData();
+    }
+}
+
 TEST(GedcomInput, CanonicalColumns) {
     struct Case {
         const char* in;

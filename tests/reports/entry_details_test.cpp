@@ -141,6 +141,44 @@ TEST_F(Details, LivingPersonsHidden) {
     EXPECT_TRUE(reg.contains(QStringLiteral("3-2. Сидорова Ольга. Сведения скрыты."))) << reg.join('\n').toStdString();
 }
 
+// A place and an occupation continued on CONC lines are printed once, whole;
+// an event told by its TYPE alone is printed as its label; a marriage of two
+// men (two HUSB lines) and of two women (two WIFE lines) stands in the
+// entries of both partners and in the spouse line of the register.
+TEST(DetailsOfOddRecords, ContinuedTypedAndSameRoleMarriages) {
+    TestUnit t;
+    FixedClock clock{kToday};
+    t.unit.import_gedcom(QDir(QStringLiteral(TARVENGA_TEST_DATA_DIR)).filePath(QStringLiteral("details/continued.ged")));
+    Options& o = t.unit.options();
+    o.nado_sort = o.nado_deti = o.nado_prim = o.nado_vnesh = false;
+    o.nado_sobyt = o.nado_brak = o.nado_m_zh = true;
+    const auto paragraphs = [&t] {
+        QStringList out;
+        for (const Paragraph& p : t.unit.report_context().document.paragraphs()) out << p.text;
+        return out;
+    };
+    t.unit.all_persons();
+    const QStringList out = paragraphs();
+    EXPECT_EQ(out.value(0), QStringLiteral("1. Кузнецов Иван Петрович. Дата рождения: 1850. "
+                                           "Место рождения: село Кушалино, церковь Воскресения. "
+                                           "Место жительства: Тверь, Миллионная улица. Занятие: купец второй гильдии. "
+                                           "Военная служба. Герой войны. Окончание учёбы: Гимназия. "
+                                           "Браки: Лебедев Пётр, брак 1880."));
+    EXPECT_EQ(out.value(1), QStringLiteral("2. Лебедев Пётр. Дата рождения: 1852. Браки: Кузнецов Иван Петрович, брак 1880."));
+    EXPECT_EQ(out.value(2), QStringLiteral("3. Соколова Анна. Дата рождения: ?. Браки: Орлова Мария, брак 1890."));
+    EXPECT_EQ(out.value(3), QStringLiteral("4. Орлова Мария. Дата рождения: ?. Браки: Соколова Анна, брак 1890."));
+
+    for (const qint32 person : {1, 2}) {
+        t.unit.build_register(ReportKind::Descending, person);
+        const QStringList reg = paragraphs();
+        // The spouse line: the role word, the partner's name and dates, the marriage.
+        const QString partner = person == 1 ? QStringLiteral(": Лебедев Пётр. Дата рождения: 1852. Брак 1880.")
+                                            : QStringLiteral(": Кузнецов Иван Петрович. Дата рождения: 1850. Брак 1880.");
+        EXPECT_EQ(reg.filter(partner).size(), 1) << reg.join('\n').toStdString();
+        EXPECT_EQ(reg.filter(QStringLiteral("-1. Кузнецова Ольга.")).size(), 1) << reg.join('\n').toStdString();
+    }
+}
+
 // A database made before the tables of facts: the entries stay plain, and
 // the living are still told by their rows.
 TEST_F(Details, DatabaseWithoutTheTablesOfFacts) {
