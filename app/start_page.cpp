@@ -28,7 +28,7 @@ StartPage::StartPage(QWidget* parent) : QLabel(parent) {
 
 QString StartPage::persons_text(qint64 n) { return count_text(n, kPersonNoun); }
 
-void StartPage::show_state(qint64 persons, const QString& sample_file) {
+void StartPage::show_state(qint64 persons, const QString& sample_file, const QString& notice) {
     QString html = QStringLiteral("<h2>Тарвенга</h2>");
     if (persons < 0)
         html += QStringLiteral("<p>База данных Gedcom.mdb не открыта.</p>");
@@ -36,6 +36,7 @@ void StartPage::show_state(qint64 persons, const QString& sample_file) {
         html += QStringLiteral("<p>База данных пуста.</p>");
     else
         html += QStringLiteral("<p>В базе %1.</p>").arg(persons_text(persons));
+    if (!notice.isEmpty()) html += QStringLiteral("<p>%1</p>").arg(notice.toHtmlEscaped());
 
     html += QStringLiteral("<p><b>С чего начать:</b> «Файл» → «Импорт из GEDCOM» — загрузите "
                            "родословное древо из файла GEDCOM, сохранённого другой программой.");

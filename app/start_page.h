@@ -10,8 +10,9 @@ public:
 
     // `persons`: the number of persons in the database, or -1 when no
     // database is open; `sample_file`: the sample tree's name when it lies in
-    // the program folder, else empty.
-    void show_state(qint64 persons, const QString& sample_file);
+    // the program folder, else empty; `notice`: what the user should know of
+    // the database (empty for nothing), after the number of persons.
+    void show_state(qint64 persons, const QString& sample_file, const QString& notice = {});
 
     // "1 персона", "3 персоны", "5 персон".
     static QString persons_text(qint64 n);

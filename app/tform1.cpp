@@ -227,6 +227,8 @@ void TForm1::N14Click() {
         TForm2* dialog = form2_;
         if (!dialog) dialog = (own = std::make_unique<TForm2>(unit_->options(), this)).get();
         dialog->open_settings();
+        // The start page's notice of an old database follows the options.
+        update_start_page();
     });
 }
 

@@ -28,14 +28,16 @@ void TForm1::update_start_page() {
     create_database_->setEnabled(!QFileInfo::exists(unit_->database_path()));
     if (!empty_area || unit_->busy()) return;
     qint64 persons = -1;
+    QString notice;
     try {
         persons = unit_->stored_person_count().value_or(-1);
+        notice = unit_->old_database_notice();
     } catch (...) {
         persons = -1;
     }
     const QString sample = QString::fromLatin1(kSampleTree);
     const bool has_sample = QFileInfo(QDir(unit_->program_dir()).filePath(sample)).isFile();
-    start_page_->show_state(persons, has_sample ? sample : QString());
+    start_page_->show_state(persons, has_sample ? sample : QString(), notice);
 }
 
 // Without a database in the program folder the window offers to create an

@@ -44,6 +44,8 @@ int last_error() { return errno != 0 ? errno : EIO; }
 
 }  // namespace
 
+QString write_error_reason(int error_code) { return reason_text(error_code); }
+
 QString file_write_failed(const QString& path, int error_code) {
     return QStringLiteral("Не удалось записать файл «%1»: %2")
         .arg(file_names::shown(path), reason_text(error_code));

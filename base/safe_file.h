@@ -61,6 +61,8 @@ constexpr int kNotRegularFile = -1;
 // The message of a failed write of `path` for the system error `error_code`
 // (or kNotRegularFile).
 QString file_write_failed(const QString& path, int error_code);
+// The reason alone, in Russian words: "нет места на диске".
+QString write_error_reason(int error_code);
 
 // What the disk does with the writer's requests. Tests put in their own to
 // make writes fail at any point; nullptr puts the real disk back.

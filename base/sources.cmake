@@ -29,4 +29,6 @@ set(TARVENGA_BASE_SOURCES
   base/utf8_locale.cpp
   base/utf8_locale.h
   base/window_services.h
+  base/xml_text.cpp
+  base/xml_text.h
 )

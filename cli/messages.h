@@ -23,6 +23,7 @@ inline QString no_persons() { return QStringLiteral("в базе %1 нет ни 
 inline QString person_missing() { return QStringLiteral("персона с номером %1 не найдена в базе %2"); }
 inline QString file_missing() { return QStringLiteral("файл GEDCOM не найден: %1"); }
 inline QString failed_unknown() { return QStringLiteral("непредвиденная ошибка: %1"); }
+inline QString output_failed() { return QStringLiteral("не удалось записать в стандартный вывод: %1"); }
 inline QString settings_not_saved() { return QStringLiteral("настройки не сохранены: %1"); }
 inline QString version() { return QStringLiteral("tarvenga-cli %1 (%2)\n"); }
 

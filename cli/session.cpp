@@ -3,6 +3,7 @@
 #include "base/errors.h"
 #include "base/file_calls.h"
 #include "base/file_names.h"
+#include "base/safe_file.h"
 #include "session/form1_unit.h"
 #include "session/version.h"
 #include "cli/arguments.h"
@@ -213,9 +214,18 @@ int run_session(const CliArguments& args, const QString& dir) {
     return status;
 }
 
-}  // namespace
+// What did not reach standard output is lost to the user even when the
+// command succeeded: a list written to a full disk must not look written.
+int with_output_checked(int status) {
+    if (const int error = finish_stream(Stream::out); error != 0) {
+        write_err(cli_text::prefix() + cli_text::output_failed().arg(write_error_reason(error)) + u'\n');
+        status = kExitFailed;
+    }
+    if (finish_stream(Stream::err) != 0) status = kExitFailed;
+    return status;
+}
 
-int run_cli(const QStringList& argv) {
+int run_arguments(const QStringList& argv) {
     const ParsedArguments parsed = parse_arguments(argv);
     const CliArguments& args = parsed.args;
     if (!parsed.error.isEmpty()) {
@@ -238,3 +248,7 @@ int run_cli(const QStringList& argv) {
     }
     return run_session(args, dir);
 }
+
+}  // namespace
+
+int run_cli(const QStringList& argv) { return with_output_checked(run_arguments(argv)); }

@@ -13,5 +13,7 @@ inline constexpr int kExitIncomplete = 3;
 // Runs one session of tarvenga-cli for the arguments after the program's name:
 // reads Morvesk.ini of the program folder, applies the --set overrides, runs
 // the command and writes the settings back (without the overrides). Returns
-// the exit status; every failure has been reported on standard error.
+// the exit status; every failure has been reported on standard error. Output
+// that could not be written to standard output or standard error (a full
+// disk, a closed pipe) makes the run a failure (kExitFailed).
 int run_cli(const QStringList& argv);

@@ -2,6 +2,7 @@
 
 #include "base/file_names.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -26,11 +27,26 @@ FILE* file_of(Stream stream) {
     return stderr;
 }
 
+// The first error of each output stream (0 while none).
+int g_out_error = 0;
+int g_err_error = 0;
+
+int& error_of(FILE* f) { return f == stdout ? g_out_error : g_err_error; }
+
+// Writes and flushes `bytes`, remembering the stream's first failure; a
+// failed stream is not written again (its reader has seen a gap already).
+void put(FILE* f, QByteArrayView bytes) {
+    int& error = error_of(f);
+    if (error != 0) return;
+    errno = 0;
+    const size_t size = static_cast<size_t>(bytes.size());
+    const bool ok = std::fwrite(bytes.data(), 1, size, f) == size && std::fflush(f) == 0;
+    if (!ok) error = errno != 0 ? errno : EIO;
+}
+
 void write_to(FILE* f, const QString& text) {
     // A file name that is not valid UTF-8 shows its odd bytes as «\xC4».
-    const QByteArray bytes = (file_names::has_raw_bytes(text) ? file_names::shown(text) : text).toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), f);
-    std::fflush(f);
+    put(f, (file_names::has_raw_bytes(text) ? file_names::shown(text) : text).toUtf8());
 }
 }  // namespace
 
@@ -38,6 +54,14 @@ bool is_terminal(Stream stream) { return TARVENGA_ISATTY(TARVENGA_FILENO(file_of
 
 void write_out(const QString& text) { write_to(stdout, text); }
 void write_err(const QString& text) { write_to(stderr, text); }
+
+int finish_stream(Stream stream) {
+    FILE* f = file_of(stream);
+    if (f == stdin) return 0;
+    put(f, {});
+    if (error_of(f) == 0 && std::ferror(f)) error_of(f) = EIO;
+    return error_of(f);
+}
 
 bool read_line(QString* line) {
     std::string s;

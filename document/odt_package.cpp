@@ -2,6 +2,8 @@
 
 #include "document/zip_container.h"
 
+#include "base/xml_text.h"
+
 #include <QXmlStreamWriter>
 
 #include <algorithm>
@@ -33,14 +35,6 @@ void start_document(QXmlStreamWriter& xml, const QString& root) {
     xml.writeAttribute(kOffice, QStringLiteral("version"), QStringLiteral("1.2"));
 }
 
-// Characters XML 1.0 cannot carry (control characters but tab and line
-// feed, unpaired surrogates, U+FFFE/U+FFFF) are left out.
-bool xml_char(char32_t c) {
-    if (c < 0x20) return c == u'\t' || c == u'\n';
-    if (c >= 0xD800 && c <= 0xDFFF) return false;
-    return c != 0xFFFE && c != 0xFFFF;
-}
-
 // One paragraph's text: blanks that ODF would fold (leading, trailing,
 // repeated) as text:s, tabs and line breaks as their elements.
 void write_text(QXmlStreamWriter& xml, const std::u32string& all, size_t from, size_t to) {
@@ -69,7 +63,7 @@ void write_text(QXmlStreamWriter& xml, const std::u32string& all, size_t from, s
         } else if (c == u'\n') {
             flush();
             xml.writeEmptyElement(kText, QStringLiteral("line-break"));
-        } else if (xml_char(c)) {
+        } else if (c != u'\r' && xml_allowed(c)) {  // what XML cannot carry is left out
             const char32_t one[1] = {c};
             plain += QString::fromUcs4(one, 1);
         }
@@ -136,8 +130,16 @@ QByteArray content_xml(const std::vector<Paragraph>& paragraphs) {
     xml.writeStartElement(kOffice, QStringLiteral("body"));
     xml.writeStartElement(kOffice, QStringLiteral("text"));
     for (const Paragraph& p : paragraphs) {
-        const QList<uint> ucs4 = p.text.toUcs4();
-        const std::u32string all(ucs4.begin(), ucs4.end());
+        // A lone surrogate stays one code point here, for write_text to leave out.
+        std::u32string all;
+        all.reserve(size_t(p.text.size()));
+        for (qsizetype i = 0; i < p.text.size(); ++i) {
+            const QChar c = p.text[i];
+            if (c.isHighSurrogate() && i + 1 < p.text.size() && p.text[i + 1].isLowSurrogate())
+                all += QChar::surrogateToUcs4(c, p.text[++i]);
+            else
+                all += char32_t(c.unicode());
+        }
         const size_t split = std::min<size_t>(size_t(std::max(p.bold_length, 0)), all.size());
         const RoleElement role = element_of(p.style);
         xml.writeStartElement(kText, QString::fromLatin1(role.element));
@@ -266,7 +268,7 @@ QByteArray meta_xml(const QString& title) {
     start_document(xml, QStringLiteral("document-meta"));
     xml.writeStartElement(kOffice, QStringLiteral("meta"));
     xml.writeTextElement(kMeta, QStringLiteral("generator"), QStringLiteral("Тарвенга"));
-    if (!title.isEmpty()) xml.writeTextElement(kDc, QStringLiteral("title"), title);
+    if (!title.isEmpty()) xml.writeTextElement(kDc, QStringLiteral("title"), xml_cleaned(title));
     xml.writeTextElement(kDc, QStringLiteral("language"), QStringLiteral("ru-RU"));
     xml.writeEndElement();
     xml.writeEndElement();

@@ -3,6 +3,7 @@
 #include "base/code_points.h"
 #include "base/errors.h"
 #include "base/safe_file.h"
+#include "base/xml_text.h"
 #include "document/save_phrases.h"
 
 #include <QBuffer>
@@ -42,7 +43,7 @@ int heading_level(ParagraphStyle style) {
 }
 
 // A paragraph with a role: its heading level, bold, a size of its own.
-void insert_role(QTextCursor& cursor, const Paragraph& p, const QTextCharFormat& plain) {
+void insert_role(QTextCursor& cursor, const Paragraph& p, const QString& text, const QTextCharFormat& plain) {
     const int level = heading_level(p.style);
     QTextBlockFormat block = cursor.blockFormat();
     block.setHeadingLevel(level);
@@ -52,11 +53,14 @@ void insert_role(QTextCursor& cursor, const Paragraph& p, const QTextCharFormat&
     format.setFontWeight(QFont::Bold);
     format.setFontPointSize(level == 1 ? 18 : level == 2 ? 16 : 14);
     cursor.setBlockCharFormat(format);
-    cursor.insertText(p.text, format);
+    cursor.insertText(text, format);
 }
 
-void fill(QTextDocument& out, const ReportDocument& document, bool with_title) {
-    if (with_title && !document.title().isEmpty())
+// The HTML page gets its title elsewhere, and its text without the
+// characters XML cannot carry, which an HTML reader takes for errors.
+void fill(QTextDocument& out, const ReportDocument& document, bool html) {
+    auto text_of = [html](const QString& text) { return html ? xml_cleaned(text) : text; };
+    if (!html && !document.title().isEmpty())
         out.setMetaInformation(QTextDocument::DocumentTitle, document.title());
     const QTextCharFormat plain = base_format();
     QTextCharFormat bold = plain;
@@ -72,13 +76,13 @@ void fill(QTextDocument& out, const ReportDocument& document, bool with_title) {
         first = false;
         after_role = p.style != ParagraphStyle::body;
         if (after_role) {
-            insert_role(cursor, p, plain);
+            insert_role(cursor, p, text_of(p.text), plain);
             continue;
         }
         cursor.setBlockCharFormat(plain);
         const int split = code_points::utf16_offset(p.text, p.bold_length);
-        if (split > 0) cursor.insertText(p.text.left(split), bold);
-        cursor.insertText(p.text.mid(split), plain);
+        if (split > 0) cursor.insertText(text_of(p.text.left(split)), bold);
+        cursor.insertText(text_of(p.text.mid(split)), plain);
     }
     cursor.endEditBlock();
 }
@@ -95,13 +99,13 @@ void put_html_title(QByteArray& html, const QString& title) {
     const QByteArray head("<head>");
     const qsizetype at = html.indexOf(head);
     if (at < 0) return;
-    html.insert(at + head.size(), "<title>" + title.toHtmlEscaped().toUtf8() + "</title>");
+    html.insert(at + head.size(), "<title>" + xml_cleaned(title).toHtmlEscaped().toUtf8() + "</title>");
 }
 
 void write_with_qt(const ReportDocument& document, const QString& path, const char* writer_format) {
     const bool html = QByteArrayView(writer_format) == "html";
     QTextDocument text;
-    fill(text, document, !html);
+    fill(text, document, html);
     // Qt's writer closes the device it wrote to, which a save file must not
     // be: it writes into memory, and the bytes go to the file in one piece.
     QByteArray bytes;

@@ -74,5 +74,5 @@ void write_all_persons(ReportContext& u) {
     // announced; every person left out for want of a name saves the file all
     // the same, but announces nothing.
     report_frame::deliver_report(u, phrases::kAllPersonsDoneStatus, phrases::kAllPersonsDoneMessage,
-                                 [&u] { u.ui.enable_menus(true); });
+                                 [&u] { u.ui.enable_menus(true); }, details.notice());
 }

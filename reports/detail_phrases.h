@@ -9,6 +9,12 @@ namespace detail_phrases {
 
 inline const QString kHidden = QStringLiteral(" Сведения скрыты.");
 
+// Said once after a report that asked for details a database made before the
+// tables of facts cannot give.
+inline const QString kOldDatabase = QStringLiteral(
+    "База создана прежней версией программы: события, источники и другие имена появятся после повторного "
+    "импорта файла.");
+
 // Clauses after the birth place.
 inline const QString kBaptism = QStringLiteral(" Крещение: ");
 inline const QString kDeathPlace = QStringLiteral(" Место смерти: ");

@@ -38,15 +38,18 @@ EntryDetails::EntryDetails(ReportContext& unit)
       partner_names_(unit.dm.con1) {
     if (!sobyt_ && !brak_ && !istoch_ && !zhiv_) return;
     facts_ = fq::available(u_.dm.con1);
-    // Without the tables of facts only the living can be told apart.
-    if (!facts_) sobyt_ = brak_ = istoch_ = false;
+    // Without the tables of facts (a database made before them) the marriages
+    // still come from Familys, without their events; the living are told
+    // apart by their rows.
+    made_before_facts_ = !facts_ && (sobyt_ || brak_ || istoch_);
+    if (!facts_) sobyt_ = istoch_ = false;
     on_ = sobyt_ || brak_ || istoch_ || zhiv_;
     if (zhiv_) living_.emplace(u_.dm.con1, report_frame::now().date(), facts_);
     if (sobyt_)
         for (const qint64 n : fq::persons_with_other_names(u_.dm.con1)) named_again_.insert(n);
     if (istoch_)
         for (const qint64 key : fq::owners_with_citations(u_.dm.con1)) cited_.insert(key);
-    if (brak_)
+    if (brak_ && facts_)
         for (const qint64 n : fq::families_with_events(u_.dm.con1)) families_with_events_.insert(n);
 }
 
@@ -311,6 +314,8 @@ QString EntryDetails::sources() {
     // The marks' own leading blank goes: " Источники: [2, 5]."
     return ph::kSources + (wiki_ ? marks : marks.mid(1)) + u'.';
 }
+
+QString EntryDetails::notice() const { return made_before_facts_ ? ph::kOldDatabase : QString(); }
 
 QString EntryDetails::spouse_role(bool partner_is_husband) const {
     if (!brak_) return {};

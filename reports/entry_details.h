@@ -77,6 +77,11 @@ public:
     // After the report's closing lines: the notes, when any were used.
     void write_notes(ReportDocument& document) const { notes_.write(document); }
 
+    // What the report's result message adds: that the database was made
+    // before the tables of facts and only its next import brings the events,
+    // sources and other names asked for; empty otherwise.
+    QString notice() const;
+
 private:
     using Event = fact_queries::Event;
     fact_queries::LifeFacts life_facts(const Shown& shown) const;
@@ -91,6 +96,7 @@ private:
 
     ReportContext& u_;
     bool sobyt_, brak_, istoch_, zhiv_, wiki_, facts_, on_;
+    bool made_before_facts_ = false;
     SourceNotes notes_;
     std::optional<LivingRule> living_;
     // Who has other names and citations at all, which families have events:

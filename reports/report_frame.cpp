@@ -82,7 +82,7 @@ void write_closing(ReportContext& u) {
 }
 
 void deliver_report(ReportContext& u, const QString& status_text, const QString& message_text,
-                    const std::function<void()>& after_save) {
+                    const std::function<void()>& after_save, const QString& notice) {
     const QString path = u.report_path();
     save_rtf(u.document, path);
     if (after_save) after_save();
@@ -91,11 +91,21 @@ void deliver_report(ReportContext& u, const QString& status_text, const QString&
         u.ui.set_status(u.about_line);
         return;
     }
-    u.ui.set_status(status_text);
-    if (u.options.nado_vnesh)
-        u.ui.open_with_associated_program(path);
-    else
-        u.ui.show_message(message_text);
+    if (notice.isEmpty()) {
+        u.ui.set_status(status_text);
+        if (u.options.nado_vnesh)
+            u.ui.open_with_associated_program(path);
+        else
+            u.ui.show_message(message_text);
+    } else {
+        u.ui.set_status(status_text + u' ' + notice);
+        if (u.options.nado_vnesh) {
+            u.ui.open_with_associated_program(path);
+            u.ui.show_message(notice);
+        } else {
+            u.ui.show_message(message_text + u'\n' + notice);
+        }
+    }
     u.ui.set_status(u.about_line);
 }
 

@@ -24,10 +24,11 @@ void write_generation_header(ReportContext& u, qint32 n);
 void write_closing(ReportContext& u);
 // Saves out.rtf, runs `after_save` (a register commits its codes there), shows
 // the completion status, opens the file or shows the message, then the idle
-// status line. Throws FileError when saving fails; nothing after the save
-// runs then.
+// status line. A `notice` (may be empty) follows the status and the message,
+// or is a message of its own when the file is opened instead. Throws
+// FileError when saving fails; nothing after the save runs then.
 void deliver_report(ReportContext& u, const QString& status_text, const QString& message_text,
-                    const std::function<void()>& after_save = {});
+                    const std::function<void()>& after_save = {}, const QString& notice = {});
 // Short date, one space, long time, in the user's locale (Russian for C/POSIX).
 QString closing_timestamp(const QDateTime& when);
 // The same in `locale`. The long time is taken without its time-zone part, as

@@ -8,9 +8,10 @@ bool holds_markup(QStringView line) {
         if (kSingles.contains(c)) return true;
     for (const char* pair : {"''", "~~", "__"})
         if (line.contains(QLatin1String(pair))) return true;
-    qsizetype i = 0;
-    while (i < line.size() && (line[i] == u' ' || line[i] == u'\t')) ++i;
-    return i < line.size() && QStringLiteral("=*#:;!-").contains(line[i]);
+    // A line that begins with a blank is a preformatted block; one whose first
+    // other character is one of these a list, heading, rule or table line.
+    if (!line.isEmpty() && (line[0] == u' ' || line[0] == u'\t')) return true;
+    return !line.isEmpty() && QStringLiteral("=*#:;!-").contains(line[0]);
 }
 
 void append_line(QString& out, QStringView line) {

@@ -10,8 +10,8 @@
 // Returns `text` with every line that could be read as markup written as
 // <nowiki>line</nowiki>, its "&", "<" and ">" as "&amp;", "&lt;", "&gt;". A
 // line could be read as markup when it holds one of | { } [ ] < > & or one of
-// the pairs '' ~~ __, or when its first character other than blanks and tabs
-// is one of = * # : ; ! -. Lines are separated by CR LF, LF or CR (each of
+// the pairs '' ~~ __, or when it begins with a blank or tab (MediaWiki shows
+// such a line as a preformatted block) or with one of = * # : ; ! -. Lines are separated by CR LF, LF or CR (each of
 // which starts a new paragraph of the report); the separators stay as they
 // are, and lines without such characters are left as they are. Inside a
 // nowiki line "||" is written as "|</nowiki><nowiki>|": the same text, which

@@ -7,8 +7,10 @@
 #include "base/safe_file.h"
 #include "session/version.h"
 #include "reports/all_persons.h"
+#include "reports/detail_phrases.h"
 #include "reports/registers/registers.h"
 #include "reports/surname_lists.h"
+#include "store/fact_queries.h"
 #include "store/life_dates.h"
 #include "store/statements.h"
 
@@ -139,6 +141,13 @@ void Form1Unit::create_database() {
 std::optional<qint64> Form1Unit::stored_person_count() {
     if (!dm_.con1.is_open()) return std::nullopt;
     return dm_.con1.row_count(QStringLiteral("Persons"));
+}
+
+QString Form1Unit::old_database_notice() {
+    const Options& o = options_;
+    if (!(o.nado_sobyt || o.nado_brak || o.nado_istoch) || !dm_.con1.is_open()) return {};
+    if (fact_queries::available(dm_.con1) || dm_.con1.row_count(QStringLiteral("Persons")) == 0) return {};
+    return detail_phrases::kOldDatabase;
 }
 
 void Form1Unit::close_tables() {

@@ -49,6 +49,12 @@ public:
     // Throws DatabaseError when the database cannot be read. (person_count()
     // below is the number of persons the last report described.)
     std::optional<qint64> stored_person_count();
+    // While the options ask for events, marriages or sources and the
+    // database holds persons but not the tables of facts (it was made by an
+    // earlier version and not imported into since): the notice that its next
+    // import brings them. Empty otherwise; throws DatabaseError when the
+    // database cannot be read.
+    QString old_database_notice();
     bool database_open() const { return dm_.con1.is_open(); }
     // Closes the three tables (the connection stays open).
     void close_tables();

@@ -1,5 +1,6 @@
 #include "export/pdf/pdf_catalog.h"
 
+#include "base/xml_text.h"
 #include "export/pdf/pdf_file.h"
 
 #include <QCryptographicHash>
@@ -59,7 +60,7 @@ QByteArray text_tag(const QByteArray& ascii) { return "text" + QByteArray(4, '\0
 QString xml_text(const QString& text) {
     QString clean;
     for (QChar c : text) clean += c.unicode() < 0x20 && c != u'\t' ? QChar(u' ') : c;
-    return clean.toHtmlEscaped();
+    return xml_cleaned(clean).toHtmlEscaped();
 }
 
 QByteArray xmp_packet(const PdfDescription& d, const QString& created) {

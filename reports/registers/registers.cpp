@@ -191,7 +191,8 @@ void Registers::finish_register(Transaction& transaction) {
     u_.dm.tbl1.close();
     u_.dm.tbl2.close();
     const QString& done = stop_reasons_.isEmpty() ? phrases::kRegisterDoneMessage : ph::kIncompleteMessage;
-    report_frame::deliver_report(u_, phrases::kRegisterDoneStatus, done, [&transaction] { transaction.commit(); });
+    report_frame::deliver_report(u_, phrases::kRegisterDoneStatus, done, [&transaction] { transaction.commit(); },
+                                 details_ ? details_->notice() : QString());
     if (u_.dm.con1.read_only()) u_.ui.set_status(ph::kCodesNotStoredStatus);
 }
 

@@ -20,12 +20,21 @@ struct CliRun {
     QString err;
 };
 
+// Where a run's standard output and standard error go: read by the test
+// unless a file is named.
+struct Redirect {
+    QString out_file, err_file;
+};
+
 // Runs the built tarvenga-cli in `dir` with standard input not a terminal,
 // in the environment `env` (the test's own when empty).
-CliRun cli(const TempFolder& dir, const QStringList& args, const QProcessEnvironment& env = {}) {
+CliRun cli(const TempFolder& dir, const QStringList& args, const QProcessEnvironment& env = {},
+           const Redirect& redirect = {}) {
     QProcess p;
     p.setWorkingDirectory(dir.path());
     if (!env.isEmpty()) p.setProcessEnvironment(env);
+    if (!redirect.out_file.isEmpty()) p.setStandardOutputFile(redirect.out_file);
+    if (!redirect.err_file.isEmpty()) p.setStandardErrorFile(redirect.err_file);
     p.start(QStringLiteral(TARVENGA_CLI_PATH), args);
     p.closeWriteChannel();
     EXPECT_TRUE(p.waitForFinished(30000)) << args.join(' ').toStdString();
@@ -150,6 +159,56 @@ TEST(Cli, CommandsOnAMissingDatabaseFailNamingIt) {
         EXPECT_TRUE(r.err.contains(dir.file("Gedcom.mdb"))) << r.err.toStdString();
         EXPECT_FALSE(QFileInfo::exists(dir.file("Gedcom.mdb")));
     }
+}
+
+// Output lost on a full disk is a failure said on standard error; a lost
+// message on standard error fails the run too.
+TEST(Cli, OutputThatCannotBeWrittenFailsTheRun) {
+    if (!QFileInfo::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    TempFolder dir;
+    ASSERT_EQ(cli(dir, {"init"}).exit_code, 0);
+    const QString tree = QDir(QStringLiteral(TARVENGA_TEST_DATA_DIR)).filePath(QStringLiteral("sample/semya.ged"));
+    ASSERT_EQ(cli(dir, {"import", tree}).exit_code, 0);
+    const QString said = QString::fromUtf8("tarvenga-cli: не удалось записать в стандартный вывод: нет места на диске\n");
+    const QStringList commands[] = {{"surnames", "main"}, {"--text", "all"}, {"--help"}, {"--version"}};
+    for (const QStringList& args : commands) {
+        const std::string name = args.join(' ').toStdString();
+        const CliRun written = cli(dir, args);
+        ASSERT_EQ(written.exit_code, 0) << name;
+        ASSERT_FALSE(written.out.isEmpty()) << name;
+        const CliRun full = cli(dir, args, {}, {"/dev/full", {}});
+        EXPECT_EQ(full.exit_code, 1) << name;
+        EXPECT_TRUE(full.err.endsWith(said)) << name << full.err.toStdString();
+        EXPECT_EQ(full.err.count(said), 1) << name;
+    }
+    const CliRun no_messages = cli(dir, {"all"}, {}, {{}, "/dev/full"});
+    EXPECT_EQ(no_messages.exit_code, 1);
+    EXPECT_TRUE(no_messages.out.isEmpty());
+}
+
+// A database made by an earlier version: the report asking for marriages
+// says once on standard error that a new import brings the details.
+TEST(Cli, OldDatabaseIsSaidOnStandardError) {
+    TempFolder dir;
+    ASSERT_EQ(cli(dir, {"init"}).exit_code, 0);
+    fill(dir);
+    const QString notice = QString::fromUtf8(
+        "База создана прежней версией программы: события, источники и другие имена появятся после повторного "
+        "импорта файла.");
+    const CliRun current = cli(dir, {"--set", "nado_brak=1", "--text", "all"});
+    EXPECT_EQ(current.exit_code, 0);
+    EXPECT_FALSE(current.err.contains(notice)) << current.err.toStdString();
+    {
+        Database db;
+        db.open_existing(dir.file("Gedcom.mdb"));
+        db.exec("DROP TABLE Events; DROP TABLE Names; DROP TABLE Children; DROP TABLE Sources; DROP TABLE Citations");
+    }
+    const CliRun old = cli(dir, {"--set", "nado_brak=1", "--text", "all"});
+    EXPECT_EQ(old.exit_code, 0);
+    EXPECT_EQ(old.err.count(notice), 1) << old.err.toStdString();
+    EXPECT_FALSE(old.out.contains(notice));
+    EXPECT_TRUE(old.out.contains(QString::fromUtf8("Браки: Петрова Анна."))) << old.out.toStdString();
+    EXPECT_FALSE(cli(dir, {"--text", "all"}).err.contains(notice));
 }
 
 TEST(Cli, RegisterOfAnUnknownPersonFailsAndKeepsTheSettings) {

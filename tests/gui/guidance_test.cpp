@@ -27,6 +27,7 @@ private slots:
     void clear_database_has_no_as_default();
     void escape_in_the_chooser_returns_to_the_report();
     void unopenable_files_are_named_with_the_reason();
+    void old_database_is_named_on_the_start_page_and_after_a_report();
 };
 
 void GuidanceTest::start_page_fills_the_empty_area() {
@@ -183,6 +184,28 @@ void GuidanceTest::unopenable_files_are_named_with_the_reason() {
     QCOMPARE(dialogs::recorded().messages,
              QStringList{"Не удалось открыть файл " + report + ": нет программы для файлов RTF."});
     QVERIFY(QFile::exists(folder.file("out.rtf")));
+}
+
+// A database made by an earlier version (no tables of facts) while the
+// options ask for marriages: the start page says that a new import brings
+// the details, and so does the result box of a report, once.
+void GuidanceTest::old_database_is_named_on_the_start_page_and_after_a_report() {
+    ProgramFolder folder;
+    folder.exec("INSERT INTO Persons (N, FIO) VALUES (1, 'Иванов Иван'), (2, 'Петрова Анна')");
+    folder.exec("INSERT INTO Familys (N, HUSB, WIFE) VALUES (1, 1, 2)");
+    for (const char* table : {"Events", "Names", "Children", "Sources", "Citations"})
+        folder.exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table)));
+    folder.folder().write("Morvesk.ini", "[Main]\r\nnado_brak=1\r\nnado_vnesh=0\r\n");
+    const QString notice = QStringLiteral("База создана прежней версией программы: события, источники и другие имена "
+                                          "появятся после повторного импорта файла.");
+    auto p = folder.start();
+    TForm1& w = *p.form1;
+    auto* page = child<QLabel>(&w, "start_page");
+    QVERIFY(page->isVisible());
+    QVERIFY2(page->text().contains(notice), qPrintable(page->text()));
+    dialogs::recorded().messages.clear();
+    w.N3Click();
+    QCOMPARE(dialogs::recorded().messages, QStringList{"Описание всех персон сформировано!\n" + notice});
 }
 
 QTEST_MAIN(GuidanceTest)

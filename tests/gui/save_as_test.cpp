@@ -5,6 +5,7 @@
 
 #include "gui/gui_fixture.h"
 
+#include "base/xml_text.h"
 #include "export/document_export.h"
 #include "support/rtf_reader.h"
 
@@ -20,6 +21,8 @@
 #include <QXmlStreamReader>
 #include <QTextBlock>
 #include <QTextDocument>
+
+#include <algorithm>
 
 namespace {
 
@@ -102,6 +105,28 @@ const char* const kHostile[] = {
     "{\\rtf1 \\par} \\b0 {}\\",
 };
 
+// The bytes of one part of a zip package, through unzip.
+QByteArray unzipped_bytes(const QString& path, const char* part) {
+    QProcess unzip;
+    unzip.start(QStandardPaths::findExecutable("unzip"), {"-p", path, QString::fromLatin1(part)});
+    unzip.waitForFinished(30000);
+    return unzip.readAllStandardOutput();
+}
+
+// The text of every element named `element` of an XML document, joined;
+// "not XML: ..." when a reader refuses the document.
+QString xml_element_text(const QByteArray& document, const QString& element) {
+    QXmlStreamReader xml(document);
+    QString text;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.qualifiedName() == element)
+            text += xml.readElementText(QXmlStreamReader::IncludeChildElements);
+    }
+    if (xml.hasError()) return QStringLiteral("not XML: ") + xml.errorString();
+    return text;
+}
+
 }  // namespace
 
 class SaveAsTest : public QObject {
@@ -116,6 +141,8 @@ private slots:
     void roles_become_titles_and_headings_data();
     void roles_become_titles_and_headings();
     void office_navigator_lists_the_generations();
+    void characters_xml_cannot_carry_are_left_out_data();
+    void characters_xml_cannot_carry_are_left_out();
 };
 
 void SaveAsTest::register_is_saved_in_each_format_data() {
@@ -387,6 +414,64 @@ void SaveAsTest::office_navigator_lists_the_generations() {
         QCOMPARE(headings, expected);
         QCOMPARE(title, w.unit().document().paragraphs().front().text);
     }
+}
+
+void SaveAsTest::characters_xml_cannot_carry_are_left_out_data() {
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("xmp");    // the PDF's XMP title as read back
+    QTest::addColumn<QString>("other");  // the ODT's and the HTML page's
+    const QString a = QStringLiteral("Роспись Иван"), b = QStringLiteral("ова");
+    auto row = [&](const char* name, const QString& middle, const QString& xmp_middle = {}) {
+        QTest::newRow(name) << a + middle + b << a + xmp_middle + b << a + b;
+    };
+    row("U+FFFE", QString(QChar(0xFFFE)));
+    row("U+FFFF", QString(QChar(0xFFFF)));
+    row("U+FDD0", QString(QChar(0xFDD0)));
+    row("U+1FFFF", QString::fromUcs4(U"\U0001FFFF", 1));
+    row("U+10FFFE", QString::fromUcs4(U"\U0010FFFE", 1));
+    row("lone high surrogate", QString(QChar(0xD800)));
+    row("lone low surrogate", QString(QChar(0xDC80)));
+    row("low before high", QString(QChar(0xDC00)) + QChar(0xD800));
+    // Control characters: blanks in the one-line XMP title, left out elsewhere.
+    row("U+0001", QString(QChar(0x01)), QStringLiteral(" "));
+    row("escape", QString(QChar(0x1B)), QStringLiteral(" "));
+    row("NUL", QString(QChar(0)), QStringLiteral(" "));
+    QTest::newRow("a pair stays") << a + QString::fromUcs4(U"\U0001F333", 1) + b
+                                  << a + QString::fromUcs4(U"\U0001F333", 1) + b
+                                  << a + QString::fromUcs4(U"\U0001F333", 1) + b;
+}
+
+// A title and a paragraph with a character XML 1.0 cannot carry: the XMP
+// packet of the PDF, the ODT's meta.xml and content.xml stay XML that a
+// reader accepts, the character left out; the HTML page holds none either.
+void SaveAsTest::characters_xml_cannot_carry_are_left_out() {
+    QFETCH(QString, title);
+    QFETCH(QString, xmp);
+    QFETCH(QString, other);
+    ReportDocument doc;
+    doc.set_title(title);
+    doc.add_bold_paragraph(title, 3);
+    TempFolder dir;
+
+    document_export::save_as(doc, dir.file("r.pdf"));
+    const QByteArray pdf = dir.read("r.pdf");
+    const qsizetype begin = pdf.indexOf("<?xpacket begin");
+    const QByteArray end = "<?xpacket end=\"w\"?>";
+    const qsizetype last = pdf.indexOf(end, begin);
+    QVERIFY(begin >= 0 && last > begin);
+    QCOMPARE(xml_element_text(pdf.mid(begin, last + end.size() - begin), "rdf:li"), xmp);
+
+    if (!QStandardPaths::findExecutable("unzip").isEmpty()) {
+        document_export::save_as(doc, dir.file("r.odt"));
+        QCOMPARE(xml_element_text(unzipped_bytes(dir.file("r.odt"), "meta.xml"), "dc:title"), other);
+        QCOMPARE(xml_element_text(unzipped_bytes(dir.file("r.odt"), "content.xml"), "text:p"), other);
+    }
+
+    document_export::save_as(doc, dir.file("r.html"));
+    const QString html = QString::fromUtf8(dir.read("r.html"));
+    QVERIFY2(html.contains("<title>" + other + "</title>"), qPrintable(html));
+    const QList<uint> chars = html.toUcs4();
+    QVERIFY(std::all_of(chars.begin(), chars.end(), [](uint c) { return xml_allowed(char32_t(c)); }));
 }
 
 QTEST_MAIN(SaveAsTest)

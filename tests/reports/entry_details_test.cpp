@@ -1,3 +1,4 @@
+#include "reports/detail_phrases.h"
 #include "reports/entry_details.h"
 #include "reports/living_rule.h"
 #include "reports/person_names.h"
@@ -179,15 +180,54 @@ TEST(DetailsOfOddRecords, ContinuedTypedAndSameRoleMarriages) {
     }
 }
 
-// A database made before the tables of facts: the entries stay plain, and
-// the living are still told by their rows.
+// A database made by an earlier version (no tables of facts): each of the
+// three options gives the marriages Familys holds (without their events),
+// the rest of the entry plain, and the result says once, in the status line
+// and the message, that a new import brings the details. The living are
+// still told by their rows.
 TEST_F(Details, DatabaseWithoutTheTablesOfFacts) {
+    Options& o = t.unit.options();
     const QStringList plain = all_persons();
+    const QString notice = detail_phrases::kOldDatabase;
+    o.nado_brak = true;
+    all_persons();
+    EXPECT_FALSE(t.ui.messages.join('\n').contains(notice));
+    EXPECT_EQ(t.unit.old_database_notice(), QString());
     for (const char* table : {"Events", "Names", "Children", "Sources", "Citations"})
         t.exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table)));
-    Options& o = t.unit.options();
-    o.nado_sobyt = o.nado_brak = o.nado_istoch = true;
+    const QStringList marriages = {plain[0] + QStringLiteral(" Браки: Белова Анна Ивановна; супруг(а) неизвестен."),
+                                   plain[1] + QStringLiteral(" Браки: Орлов Иван Петрович."),
+                                   plain[2] + QStringLiteral(" Браки: Сидоров Пётр."),
+                                   plain[3] + QStringLiteral(" Браки: Орлова Мария Ивановна."), plain[4]};
+    for (bool Options::*option : {&Options::nado_sobyt, &Options::nado_brak, &Options::nado_istoch}) {
+        o.nado_sobyt = o.nado_brak = o.nado_istoch = false;
+        o.*option = true;
+        t.ui.messages.clear();
+        t.ui.statuses.clear();
+        const QStringList out = all_persons();
+        if (option == &Options::nado_brak) {
+            EXPECT_EQ(out.mid(0, 5).join('\n'), marriages.join('\n'));
+        } else {
+            EXPECT_EQ(out.mid(0, 5), plain.mid(0, 5));
+        }
+        EXPECT_EQ(t.ui.messages, QStringList{QStringLiteral("Описание всех персон сформировано!\n") + notice});
+        EXPECT_EQ(t.ui.statuses.filter(notice).size(), 1) << t.ui.statuses.join('\n').toStdString();
+        EXPECT_EQ(t.unit.old_database_notice(), notice);
+    }
+    // The descending register says it once too, and names the spouse.
+    o.nado_sobyt = o.nado_istoch = false;
+    o.nado_brak = o.nado_m_zh = true;
+    t.ui.messages.clear();
+    t.unit.build_register(ReportKind::Descending, 1);
+    EXPECT_TRUE(texts().contains(QStringLiteral("Жена: Белова Анна Ивановна. (1855-1880).")))
+        << texts().join('\n').toStdString();
+    EXPECT_EQ(t.ui.messages, QStringList{QStringLiteral("Роспись сформирована!\n") + notice});
+    // Without the three options nothing is missing, nothing is said.
+    o.nado_brak = o.nado_m_zh = false;
+    t.ui.messages.clear();
     EXPECT_EQ(all_persons().mid(0, 5), plain.mid(0, 5));
+    EXPECT_EQ(t.ui.messages, QStringList{QStringLiteral("Описание всех персон сформировано!")});
+    EXPECT_EQ(t.unit.old_database_notice(), QString());
     o.nado_zhiv = true;
     EXPECT_EQ(all_persons().value(3), QStringLiteral("4. Сидоров Пётр. Сведения скрыты."));
 }

@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
@@ -24,6 +25,9 @@ TEST(WikiText, LinesThatCouldBeMarkupGoInsideNowiki) {
         {"|}", "<nowiki>|}</nowiki>"},
         {"== Заголовок ==", "<nowiki>== Заголовок ==</nowiki>"},
         {" \t* пункт", "<nowiki> \t* пункт</nowiki>"},
+        {" отступ", "<nowiki> отступ</nowiki>"},
+        {"\tтабуляция", "<nowiki>\tтабуляция</nowiki>"},
+        {"слово с отступом ", "слово с отступом "},
         {"-- тире", "<nowiki>-- тире</nowiki>"},
         {";:!#", "<nowiki>;:!#</nowiki>"},
         {"[[Категория:Род]]", "<nowiki>[[Категория:Род]]</nowiki>"},
@@ -60,6 +64,53 @@ TEST(WikiText, EntryEscapesEveryDataText) {
                            int(head.size())},
                           {"обычная строка.", 0},
                           {"<nowiki>|} конец &lt;b&gt;.</nowiki>.", 0}}));
+}
+
+// How MediaWiki reads the start of a line of wiki text: the block it opens
+// (a preformatted block, a list, a heading, a rule, a line of table markup)
+// or plain text. A nowiki run is a strip marker to it, no markup.
+QString block_of(QString line) {
+    static const QRegularExpression nowiki(QStringLiteral("<nowiki>.*?</nowiki>"));
+    line.replace(nowiki, QStringLiteral("\x7f"));
+    if (line.startsWith(u' ') && !line.trimmed().isEmpty()) return QStringLiteral("pre");
+    if (!line.isEmpty() && QStringLiteral("*#:;").contains(line[0])) return QStringLiteral("list");
+    if (line.startsWith(QStringLiteral("----"))) return QStringLiteral("rule");
+    if (QRegularExpression(QStringLiteral("^=.*=\\s*$")).match(line).hasMatch()) return QStringLiteral("heading");
+    // Table markup may stand after blanks.
+    const QString t = line.trimmed();
+    for (const char* start : {"{|", "|}", "|-", "|+"})
+        if (t.startsWith(QLatin1String(start))) return QString::fromLatin1(start);
+    if (t.startsWith(u'|') || t.startsWith(u'!')) return QStringLiteral("cell");
+    return QStringLiteral("text");
+}
+
+QStringList blocks_of_wiki_report(EntryFixture& f) {
+    f.u.options.nado_wiki = true;
+    f.u.options.nado_prim = true;
+    f.t.unit.all_persons();
+    QStringList lines;
+    for (const Paragraph& p : f.u.document.paragraphs()) lines << p.text;
+    QStringList blocks;
+    for (const QString& line : lines.join(u'\n').split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))))
+        blocks << block_of(line);
+    return blocks;
+}
+
+// Note lines that begin with what MediaWiki reads as the start of a block
+// leave the report's blocks as a plain note of as many lines leaves them:
+// the table's own lines and text, nothing else.
+TEST(WikiText, NoDataLineStartsABlock) {
+    const char* const starts[] = {" отступ", "   ", "\tтабуляция", "* пункт", "# номер", ": отступ",
+                                  "; термин", "----", "{| таблица", "|} конец", "|- строка", "|+ подпись",
+                                  "| ячейка", "! шапка", "= Заголовок =", " * пункт", "  {|", " |}", " == x =="};
+    auto report = [](const QString& line) {
+        EntryFixture f;
+        f.person(1, {{"FIO", "Иванов Иван"}, {"PLACE_R", line}, {"NOTES", line + QStringLiteral("\r\n") + line}});
+        return blocks_of_wiki_report(f);
+    };
+    const QStringList plain = report(QStringLiteral("обычная строка"));
+    for (const char* kind : {"pre", "list", "rule", "heading"}) ASSERT_FALSE(plain.contains(kind));
+    for (const char* start : starts) EXPECT_EQ(report(QString::fromUtf8(start)), plain) << start;
 }
 
 QString pandoc() { return QStandardPaths::findExecutable(QStringLiteral("pandoc")); }
