@@ -9,6 +9,7 @@ set(TARVENGA_BASE_SOURCES
   base/file_calls.h
   base/file_names.cpp
   base/file_names.h
+  base/import_summary.h
   base/errors.h
   base/ini_file.cpp
   base/ini_file.h

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/import_summary.h"
 #include "base/report_kind.h"
 #include "base/user_services.h"
 
@@ -7,13 +8,6 @@
 #include <QStringList>
 #include <QtGlobal>
 
-// What a successful import wrote and met on its way.
-struct ImportSummary {
-    qint64 persons = 0;
-    qint64 families = 0;
-    QString encoding;     // the file's encoding as read ("UTF-8")
-    QStringList warnings; // damaged bytes, a dropped Ctrl-Z, repeated ids...
-};
 
 // The user services and the state of the window's parts the commands switch:
 // the menu lock, the report view and the person chooser. Whoever has no such

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "base/options.h"
-#include "base/window_services.h"
+#include "base/import_summary.h"
+#include "base/user_services.h"
 #include "gedcom/encoding.h"
 #include "store/tdm.h"
 
@@ -14,7 +15,7 @@
 // every object referred to here and hands the context to the import; the
 // context must not outlive it.
 struct ImportContext {
-    WindowServices& ui;
+    UserServices& ui;
     Options& options;
     Tdm& dm;
     std::function<void()> clear_report;  // empties the report document
@@ -29,7 +30,16 @@ struct ImportContext {
     QString& import_notice;           // what the last import said beside its counts (links that lead nowhere)
 };
 
+// What a successful import tells the user: the summary (its details: the
+// warnings and the links that lead nowhere), and the warnings alone, for
+// whoever says them one message each.
+struct ImportOutcome {
+    ImportSummary summary;
+    QStringList warnings;
+};
+
 // The "Импорт из GEDCOM" command after the file dialog: replaces the content
 // of the database by the records of `file_path`, read in `encoding`, in one
-// transaction.
-void run_import(ImportContext& u, const QString& file_path, EncodingChoice encoding = EncodingChoice::Auto);
+// transaction. What the window does around it (the view put aside, the
+// window disabled, the result box) is the session's.
+ImportOutcome run_import(ImportContext& u, const QString& file_path, EncodingChoice encoding = EncodingChoice::Auto);

@@ -40,14 +40,13 @@ QString folder_of(const QString& file_path) {
 
 }  // namespace
 
-void run_import(ImportContext& u, const QString& file_path, EncodingChoice encoding) {
-    // The window goes back at rest however the import ends: enabled, the
-    // tables closed, the idle status line (after a success the run sets it
-    // itself). The busy flag is given back first.
+ImportOutcome run_import(ImportContext& u, const QString& file_path, EncodingChoice encoding) {
+    // The import goes back at rest however it ends: the tables closed, the
+    // idle status line (after a success the run sets it itself). The busy
+    // flag is given back first.
     CommandGuard rest(CommandGuard::Always, [&u](bool) {
         u.dm.tbl1.close();
         u.dm.tbl2.close();
-        u.ui.enable_window(true);
         u.ui.set_status(u.about_line);
     });
     const CommandGuard busy = keep_busy(u.busy);
@@ -55,12 +54,9 @@ void run_import(ImportContext& u, const QString& file_path, EncodingChoice encod
     GedcomInput::check_regular_file(file_path);
     u.ui.set_status(gedcom_text::status_loading());
     u.clear_report();
-    u.ui.show_report_view(false);
-    u.ui.show_chooser(false);
     u.person_count = 0;
     u.import_notice.clear();
     u.ui.process_messages();
-    u.ui.enable_window(false);
 
     // One transaction: a failure anywhere leaves the previous content.
     const PragmaScope unmapped = memory_map_off(u.dm.con1);
@@ -124,7 +120,6 @@ void run_import(ImportContext& u, const QString& file_path, EncodingChoice encod
 
     reopen_tables(u.dm);
     u.ui.process_messages();
-    u.ui.enable_window(true);
     u.dm.tbl1.close();
     u.dm.tbl2.close();
     rest.dismiss();
@@ -137,9 +132,5 @@ void run_import(ImportContext& u, const QString& file_path, EncodingChoice encod
     // without a result box they stay on the status line (the CLI prints them).
     QStringList details = warnings;
     if (!dangling.isEmpty()) details << dangling;
-    if (!u.ui.show_import_result({persons, families, u.import_encoding, details})) {
-        u.ui.show_message(gedcom_text::import_done());
-        for (const QString& warning : warnings) u.ui.show_message(warning);
-    }
-    u.ui.set_status(u.about_line);
+    return ImportOutcome{{persons, families, u.import_encoding, details}, warnings};
 }

@@ -37,12 +37,9 @@ void write_all_persons(ReportContext& u) {
     }
 
     started = true;
-    u.ui.enable_menus(false);
     u.ui.set_status(phrases::kWait);
     u.dm.tbl1.sort_by_fio(u.options.nado_sort);
     u.person_count = 0;
-    u.ui.show_report_view(true);
-    u.ui.show_chooser(false);
     u.document.clear_document();
     u.document.set_title(phrases::kTitleAllPersons);
     u.ui.process_messages();
@@ -70,9 +67,8 @@ void write_all_persons(ReportContext& u) {
     report_frame::write_closing(u);
     details.write_notes(u.document);
     if (index) report_index::write_indexes(u, *index);
-    // The menus come back once the file is saved, before the report is
-    // announced; every person left out for want of a name saves the file all
-    // the same, but announces nothing.
-    report_frame::deliver_report(u, phrases::kAllPersonsDoneStatus, phrases::kAllPersonsDoneMessage,
-                                 [&u] { u.ui.enable_menus(true); }, details.notice());
+    // Every person left out for want of a name saves the file all the same,
+    // but announces nothing.
+    report_frame::deliver_report(u, phrases::kAllPersonsDoneStatus, phrases::kAllPersonsDoneMessage, {},
+                                 details.notice());
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/options.h"
-#include "base/window_services.h"
+#include "base/user_services.h"
 #include "document/report_document.h"
 #include "base/report_kind.h"
 #include "store/tdm.h"
@@ -17,7 +17,7 @@
 class ReportIndex;
 
 struct ReportContext {
-    WindowServices& ui;
+    UserServices& ui;
     Options& options;
     Tdm& dm;
     ReportDocument& document;

@@ -18,8 +18,6 @@ void list_surname_rows(ReportContext& u, QueryDataset& rows, const QString& fiel
 // The all-persons lists ask the database directly; they leave the status line,
 // the menus and out.rtf alone.
 static void start_all_persons_list(ReportContext& u) {
-    u.ui.show_report_view(true);
-    u.ui.show_chooser(false);
     u.person_count = 0;
     u.document.clear_document();
     u.document.set_title(phrases::kTitleSurnamesAll);

@@ -10,15 +10,45 @@
 #include "reports/detail_phrases.h"
 #include "reports/registers/registers.h"
 #include "reports/surname_lists.h"
+#include "gedcom/gedcom_input.h"
+#include "gedcom/messages.h"
 #include "store/fact_queries.h"
 #include "store/life_dates.h"
+#include "store/register_queries.h"
 #include "store/statements.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <optional>
 #include <utility>
 
 namespace {
+
+// A report as the window shows it: the report view instead of the chooser
+// from its start and, with `lock`, the menus locked until the command ends,
+// however it ends. The reports themselves never touch the window.
+class ReportOnScreen {
+public:
+    ReportOnScreen(WindowServices& ui, bool lock) : ui_(ui), lock_(lock) {
+        if (lock_) ui_.enable_menus(false);
+        ui_.show_report_view(true);
+        ui_.show_chooser(false);
+    }
+    ~ReportOnScreen() {
+        if (!lock_) return;
+        try {
+            ui_.enable_menus(true);
+        } catch (...) {
+        }
+    }
+    ReportOnScreen(const ReportOnScreen&) = delete;
+    ReportOnScreen& operator=(const ReportOnScreen&) = delete;
+
+private:
+    WindowServices& ui_;
+    bool lock_;
+};
+
 
 QString in_folder(const QString& dir, const char* name) {
     return QDir(dir).filePath(QString::fromLatin1(name));
@@ -269,7 +299,7 @@ void Form1Unit::build_chosen_report() {
         ui_.show_message(QStringLiteral("Нет персоны, чьё имя начинается с «%1».").arg(chooser_miss_));
         return;
     }
-    Registers(reports_).run(report_kind_, ui_.chooser_key());
+    run_register(report_kind_, ui_.chooser_key());
 }
 
 void Form1Unit::build_register(ReportKind kind, qint32 main_person) {
@@ -277,19 +307,54 @@ void Form1Unit::build_register(ReportKind kind, qint32 main_person) {
     report_kind_ = kind;
     person_count_ = 0;
     document_.clear_document();
+    run_register(kind, main_person);
+}
+
+// A register whose main person is there is shown from its start; one whose
+// main person is not there fails before the window changes (the chooser
+// stays open for another choice).
+void Form1Unit::run_register(ReportKind kind, qint32 main_person) {
+    std::optional<ReportOnScreen> shown;
+    if (dm_.con1.is_open() && register_queries::person_exists(dm_.con1, main_person)) shown.emplace(ui_, true);
     Registers(reports_).run(kind, main_person);
 }
 
 void Form1Unit::import_gedcom(const QString& file_path, EncodingChoice encoding) {
     refuse_when_read_only(dm_.con1, "импорт невозможен.");
-    run_import(imports_, file_path, encoding);
+    // A directory, device or pipe is refused before the window changes.
+    GedcomInput::check_regular_file(file_path);
+    ImportOutcome outcome;
+    {
+        // While the file is read the report and the chooser are put aside and
+        // the window is disabled; it is enabled again however the import ends.
+        ui_.show_report_view(false);
+        ui_.show_chooser(false);
+        ui_.enable_window(false);
+        const CommandGuard enable(CommandGuard::Always, [this](bool) { ui_.enable_window(true); });
+        outcome = run_import(imports_, file_path, encoding);
+    }
+    // The window shows the result in one box; elsewhere it is said in messages.
+    if (!ui_.show_import_result(outcome.summary)) {
+        ui_.show_message(gedcom_text::import_done());
+        for (const QString& warning : outcome.warnings) ui_.show_message(warning);
+    }
+    ui_.set_status(about_line_);
 }
 
 void Form1Unit::all_persons() {
     const CommandGuard busy = keep_busy(busy_);
+    // A database without persons is only told so; the window stays as it was.
+    std::optional<ReportOnScreen> shown;
+    if (stored_person_count().value_or(0) > 0) shown.emplace(ui_, true);
     write_all_persons(reports_);
 }
 
-void Form1Unit::surnames_all_main() { list_surnames_main(reports_); }
+void Form1Unit::surnames_all_main() {
+    const ReportOnScreen shown(ui_, false);
+    list_surnames_main(reports_);
+}
 
-void Form1Unit::surnames_all_with_maiden() { list_surnames_with_maiden(reports_); }
+void Form1Unit::surnames_all_with_maiden() {
+    const ReportOnScreen shown(ui_, false);
+    list_surnames_with_maiden(reports_);
+}

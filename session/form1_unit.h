@@ -131,6 +131,8 @@ public:
     operator ImportContext&() { return imports_; }
 
 private:
+    // A register of `kind` for `main_person`, on the window.
+    void run_register(ReportKind kind, qint32 main_person);
     // --- working state shared by the routines ---
     WindowServices& ui_;
     const QString program_dir_;

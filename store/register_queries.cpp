@@ -11,6 +11,12 @@ qint64 max_person_rowid(Database& db) {
     return stmt->step() && !stmt->column_is_null(0) ? stmt->column_int64(0) : -1;
 }
 
+bool person_exists(Database& db, qint64 person) {
+    auto stmt = db.prepare(QStringLiteral("SELECT 1 FROM Persons WHERE N = ?1 LIMIT 1"));
+    stmt->bind_int64(1, person);
+    return stmt->step();
+}
+
 std::vector<qint64> rowids_with_codes(Database& db) {
     return db.int64_column(QStringLiteral("SELECT rowid FROM Persons WHERE N2 IS NOT NULL"));
 }

@@ -14,6 +14,9 @@ namespace register_queries {
 // The highest rowid of Persons; -1 when the table is empty.
 qint64 max_person_rowid(Database& db);
 
+// Whether a row of Persons has the number `person` (a register's main person).
+bool person_exists(Database& db, qint64 person);
+
 // The rowids of the Persons rows whose N2 is not NULL, in no particular order.
 std::vector<qint64> rowids_with_codes(Database& db);
 

@@ -9,7 +9,6 @@ void back_to_rest(ReportContext& u) {
     } catch (...) {
     }
     try {
-        u.ui.enable_menus(true);
         u.ui.set_status(u.about_line);
     } catch (...) {
     }

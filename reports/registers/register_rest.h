@@ -4,9 +4,9 @@
 
 struct ReportContext;
 
-// Puts the window back at rest after a report: every dataset closed (a failure
-// to close one does not stop the rest), menus on, the idle status line. Never
-// throws.
+// Puts the report's state back at rest after a failure: every dataset closed
+// (a failure to close one does not stop the rest), the idle status line.
+// Never throws. (The menus are the session's: it locks them around a report.)
 void back_to_rest(ReportContext& u);
 
 // Runs back_to_rest when a register or a register's surname list ends by an

@@ -54,9 +54,6 @@ void Registers::list_collected_surnames() {
 static void open_surname_list(ReportContext& u, qint32 main_person) {
     u.ui.set_status(phrases::kWait);
     u.dm.tbl1.sort_by_fio(u.options.nado_sort);
-    u.ui.enable_menus(false);
-    u.ui.show_report_view(true);
-    u.ui.show_chooser(false);
     u.dm.tbl3.close();
     u.dm.qry1.set_sql(QString::fromLatin1(sql::kDeleteSurnames));
     u.dm.qry1.exec_sql();
@@ -71,7 +68,6 @@ static void close_surname_list(ReportContext& u) {
     u.dm.tbl1.close();
     u.dm.tbl2.close();
     u.dm.tbl3.close();
-    u.ui.enable_menus(true);
     u.ui.set_status(phrases::kListDoneStatus);
     u.ui.set_status(u.about_line);
 }

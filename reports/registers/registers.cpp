@@ -39,9 +39,6 @@ void Registers::open_register(const QString& title) {
     dm.tbl1.open();
     codes_ = RegisterCodes(dm.tbl1.record_count(), register_queries::max_person_rowid(dm.con1));
     dm.tbl1.sort_by_fio(u_.options.nado_sort);
-    u_.ui.enable_menus(false);
-    u_.ui.show_report_view(true);
-    u_.ui.show_chooser(false);
     u_.options.persona1 = w_.main_person;
     dm.tbl1.locate_exact(QStringLiteral("N"), w_.main_person);
     u_.document.set_title(phrases::document_title(title, dm.tbl1.text_field(QStringLiteral("FIO"))));
@@ -183,11 +180,10 @@ void Registers::store_codes() {
     u_.dm.tbl1.note_changes_kept_rows(changes_before);
 }
 
-// After the walk: menus back on, tables closed, then the saved report is
-// delivered. The codes are committed only once out.rtf is saved: a failed
-// save leaves the database as it was before the register.
+// After the walk: tables closed, then the saved report is delivered. The
+// codes are committed only once out.rtf is saved: a failed save leaves the
+// database as it was before the register.
 void Registers::finish_register(Transaction& transaction) {
-    u_.ui.enable_menus(true);
     u_.dm.tbl1.close();
     u_.dm.tbl2.close();
     const QString& done = stop_reasons_.isEmpty() ? phrases::kRegisterDoneMessage : ph::kIncompleteMessage;
