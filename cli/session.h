@@ -15,3 +15,8 @@ inline constexpr int kExitIncomplete = 3;
 // the command and writes the settings back (without the overrides). Returns
 // the exit status; every failure has been reported on standard error.
 int run_cli(const QStringList& argv);
+
+// True when a run with these arguments saves a PDF (an `--out` whose format,
+// read as the save reads it, is PDF). Its fonts need a QGuiApplication,
+// which the tool starts only then.
+bool saves_pdf(const QStringList& argv);
