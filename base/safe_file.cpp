@@ -200,8 +200,9 @@ void write_file_safely(const QString& path, QByteArrayView bytes) {
 }
 
 int remove_leftover_temporaries(const QString& target) {
+    std::error_code e;
+    const std::filesystem::path absolute = std::filesystem::absolute(file_names::to_fs(target), e);
     QString resolved;
-    if (final_target(file_names::from_fs(std::filesystem::absolute(file_names::to_fs(target))), &resolved) != 0)
-        return 0;
+    if (e || final_target(file_names::from_fs(absolute), &resolved) != 0) return 0;
     return remove_leftovers_of(resolved);
 }
