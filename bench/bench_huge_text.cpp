@@ -1,11 +1,12 @@
 // tarvenga-bench-huge-text: one person with a huge name and a huge note, in
 // every form a report is saved in. Writes DIR/huge.ged (person 1 with a
-// given name of NAME_MB MB, one word of Cyrillic letters, and a note of
-// NOTE_MB MB of words on CONC lines; person 2 his father), imports it into a
-// fresh DIR/Gedcom.mdb, builds the description of all persons (notes on)
-// and the ascending register of person 1 (his name is in its title, and so
-// in every page's running head of the PDF), and saves each report as RTF,
-// ODT, HTML, text and PDF, one line of figures a save.
+// given name of NAME_MB MB of Cyrillic letters, its first half one word and
+// the rest words, and a note of NOTE_MB MB of words on CONC lines; person 2
+// his father), imports it into a fresh DIR/Gedcom.mdb, builds the
+// description of all persons (notes on) and the ascending register of
+// person 1 (his name is in its title, and so in every page's running head
+// of the PDF), and saves each report as RTF, ODT, HTML, text and PDF, one
+// line of figures a save.
 //
 //   tarvenga-bench-huge-text DIR [NAME_MB [NOTE_MB]]     (defaults: 10 and 50)
 
@@ -33,8 +34,11 @@ void write_tree(const QString& path, qint64 name_bytes, qint64 note_bytes) {
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw FileError(QStringLiteral("не удалось записать %1").arg(path));
     f.write("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME ");
+    // Half of it one word, half words: a line broken inside a word and at blanks.
     const QByteArray letters = QStringLiteral("Святополк").toUtf8().repeated(1024);
-    for (qint64 written = 0; written < name_bytes; written += letters.size()) f.write(letters);
+    const QByteArray words = QStringLiteral("Святополк ").toUtf8().repeated(1024);
+    for (qint64 written = 0; written < name_bytes; written += letters.size())
+        f.write(written < name_bytes / 2 ? letters : words);
     f.write(" /Долгоименный/\n1 SEX M\n1 FAMC @F1@\n1 NOTE Начало заметки.");
     // CONC joins without a blank: each piece ends with one.
     const QByteArray piece = "\n2 CONC " + QStringLiteral("Жили-были дед да баба, и была у них курочка Ряба. ")
