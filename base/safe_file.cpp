@@ -4,9 +4,9 @@
 #include "base/file_calls.h"
 #include "base/file_names.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
@@ -42,6 +42,69 @@ QString reason_text(int error_code) {
 // The system error of a failed call: errno, or "I/O error" when the call left none.
 int last_error() { return errno != 0 ? errno : EIO; }
 
+// The file a save of `path` replaces: `path` itself, or the file its links
+// lead to. Returns 0, or the system error of a link that cannot be followed.
+int final_target(const QString& path, QString* target) {
+    std::filesystem::path p = file_names::to_fs(path);
+    for (int depth = 0;; ++depth) {
+        std::error_code e;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(p, e))) break;
+        if (depth == 40) return ELOOP;
+        const std::filesystem::path next = std::filesystem::read_symlink(p, e);
+        if (e) return e.default_error_condition().value();
+        p = next.is_absolute() ? next : p.parent_path() / next;
+    }
+    *target = file_names::from_fs(p.lexically_normal());
+    return 0;
+}
+
+// Temporary files are named so that no file of the user's can be taken for
+// one: hidden, the program's name first, then the target's own name (a long
+// one by its digest, to keep within the system's limit on names), 16 random
+// hex digits and ".tmp": ".tarvenga-out.rtf.0123456789abcdef.tmp".
+constexpr qsizetype kRandomDigits = 16;
+constexpr qsizetype kLongestStem = 160;  // bytes of the target's name kept as they are
+const QString kTempSuffix = QStringLiteral(".tmp");
+
+QString temporary_prefix(const QString& target) {
+    const std::filesystem::path p = file_names::to_fs(target);
+    QString stem = file_names::from_fs(p.filename());
+    if (file_names::to_bytes(stem).size() > kLongestStem)
+        stem = QString::fromLatin1(
+            QCryptographicHash::hash(file_names::to_bytes(stem), QCryptographicHash::Sha256).toHex().left(32));
+    return file_names::from_fs(p.parent_path() / file_names::to_fs(QStringLiteral(".tarvenga-") + stem + u'.'));
+}
+
+bool is_lower_hex(QStringView digits) {
+    return std::all_of(digits.begin(), digits.end(),
+                       [](QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'); });
+}
+
+// Removes the temporary files of saves of `target` (a final target, links
+// followed) that were cut short: only regular files of the program's own
+// name for that target, older than a minute, that no live save holds locked.
+int remove_leftovers_of(const QString& target) {
+    const QString prefix_path = temporary_prefix(target);
+    const std::filesystem::path prefix_fs = file_names::to_fs(prefix_path);
+    const QString prefix = file_names::from_fs(prefix_fs.filename());
+    const qint64 oldest_ms = QDateTime::currentMSecsSinceEpoch() - 60 * 1000;
+    int removed = 0;
+    std::error_code e;
+    for (const auto& entry : std::filesystem::directory_iterator(prefix_fs.parent_path(), e)) {
+        const QString name = file_names::from_fs(entry.path().filename());
+        if (name.size() != prefix.size() + kRandomDigits + kTempSuffix.size() || !name.startsWith(prefix) ||
+            !name.endsWith(kTempSuffix) || !is_lower_hex(QStringView(name).mid(prefix.size(), kRandomDigits)))
+            continue;
+        std::error_code ignored;
+        if (!entry.is_regular_file(ignored) || entry.is_symlink(ignored)) continue;
+        const QString path = file_names::from_fs(entry.path());
+        const FileState state = file_state(path);
+        if (!state.exists || state.modified_ns / 1000000 > oldest_ms || locked_by_other(path)) continue;
+        if (std::filesystem::remove(entry.path(), ignored)) ++removed;
+    }
+    return removed;
+}
+
 }  // namespace
 
 QString write_error_reason(int error_code) { return reason_text(error_code); }
@@ -58,16 +121,9 @@ SafeFile::SafeFile(const QString& path)
     // A link (out.rtf or Morvesk.ini kept elsewhere and linked into the
     // program folder) stays a link: the file it leads to is the one replaced,
     // from a temporary file beside that file. Messages name the path as given.
-    std::filesystem::path target = file_names::to_fs(path_);
-    for (int depth = 0;; ++depth) {
-        std::error_code e;
-        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(target, e))) break;
-        if (depth == 40) fail(ELOOP);
-        const std::filesystem::path next = std::filesystem::read_symlink(target, e);
-        if (e) fail(e.default_error_condition().value());
-        target = next.is_absolute() ? next : target.parent_path() / next;
-    }
-    target_ = file_names::from_fs(target.lexically_normal());
+    const int link_error = final_target(path_, &target_);
+    if (link_error != 0) fail(link_error);
+    const std::filesystem::path target = file_names::to_fs(target_);
     const FileState state = file_state(target_);
     if (state.exists) {
         // Only a regular file is ever replaced: a link to a device or a pipe
@@ -78,9 +134,11 @@ SafeFile::SafeFile(const QString& path)
         // the mode bits decide, not the access test the super-user passes.
         if (!state.has_write_bits || !access_allows_writing(target_)) fail(EACCES);
     }
+    remove_leftovers_of(target_);
+    const QString prefix = temporary_prefix(target_);
     for (int attempt = 0; fd_ < 0; ++attempt) {
-        temp_path_ = QStringLiteral("%1.%2.tmp").arg(target_).arg(QRandomGenerator::global()->generate(), 8, 16,
-                                                                 QLatin1Char('0'));
+        temp_path_ = prefix + QStringLiteral("%1.tmp").arg(QRandomGenerator::global()->generate64(), 16, 16,
+                                                            QLatin1Char('0'));
         errno = 0;
         fd_ = open_new_locked(temp_path_);
         if (fd_ < 0 && (errno != EEXIST || attempt > 100)) {
@@ -143,19 +201,10 @@ void write_file_safely(const QString& path, QByteArrayView bytes) {
     file.commit();
 }
 
-int remove_leftover_temporaries(const QString& folder) {
-    static const QRegularExpression pattern(QStringLiteral("^.+\\.[0-9a-f]{8}\\.tmp$"));
-    const qint64 oldest_ms = QDateTime::currentMSecsSinceEpoch() - 60 * 1000;
-    int removed = 0;
+int remove_leftover_temporaries(const QString& target) {
     std::error_code e;
-    for (const auto& entry : std::filesystem::directory_iterator(file_names::to_fs(folder), e)) {
-        const QString path = file_names::from_fs(entry.path());
-        if (!pattern.match(file_names::from_fs(entry.path().filename())).hasMatch()) continue;
-        std::error_code ignored;
-        if (!entry.is_regular_file(ignored) || entry.is_symlink(ignored)) continue;
-        const FileState state = file_state(path);
-        if (!state.exists || state.modified_ns / 1000000 > oldest_ms || locked_by_other(path)) continue;
-        if (std::filesystem::remove(entry.path(), ignored)) ++removed;
-    }
-    return removed;
+    const std::filesystem::path absolute = std::filesystem::absolute(file_names::to_fs(target), e);
+    QString resolved;
+    if (e || final_target(file_names::from_fs(absolute), &resolved) != 0) return 0;
+    return remove_leftovers_of(resolved);
 }

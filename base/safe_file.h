@@ -5,7 +5,8 @@
 #include <QtGlobal>
 
 // Writes one file so that no failure can leave it damaged: the bytes go to a
-// new temporary file in the target's folder; every write is checked, the file
+// new temporary file in the target's folder (made anew, never an existing
+// file; see remove_leftover_temporaries for its name); every write is checked, the file
 // is flushed and synced to the disk, and only then renamed over the target.
 // A symbolic link stays in place: the file it leads to is replaced. Only a
 // regular file is replaced: a device, a pipe or a socket at the target is
@@ -47,11 +48,15 @@ private:
     qint64 written_ = 0;
 };
 
-// Removes from `folder` the temporary files that saves of this program left
-// behind when they were cut short (name "<target>.<8 hex digits>.tmp"): only
-// regular files older than a minute that no live save holds locked. Returns
-// how many were removed; a file that cannot be removed is left quietly.
-int remove_leftover_temporaries(const QString& folder);
+// Removes the temporary files that saves of `target` left behind when they
+// were cut short, beside the file it names (or the file its links lead to).
+// A save's temporary file has a name of the program's own that no file of
+// the user's has (".tarvenga-out.rtf.<16 hex digits>.tmp"), so nothing else is
+// ever taken for one: only regular files of that name older than a minute
+// that no live save holds locked are removed. A SafeFile does this for its
+// target before it writes. Returns how many were removed; a file that
+// cannot be removed is left quietly.
+int remove_leftover_temporaries(const QString& target);
 
 // Writes `bytes` as the whole content of `path` through a SafeFile.
 void write_file_safely(const QString& path, QByteArrayView bytes);

@@ -1,6 +1,8 @@
 #include "cli/arguments.h"
 
+#include "base/file_names.h"
 #include "base/options.h"
+#include "cli/messages.h"
 
 namespace {
 
@@ -48,6 +50,7 @@ QString take_option(const QStringList& argv, qsizetype& i, CliArguments& args) {
     QString value;
     if (arg == u"--text") args.text = true;
     else if (arg == u"--yes") args.yes = true;
+    else if (arg == u"--verbose") args.verbose = true;
     else if (arg == u"--help" || arg == u"-h") args.help = true;
     else if (arg == u"--version") args.version = true;
     else if (arg == u"--dir" || arg.startsWith(u"--dir=")) {
@@ -62,6 +65,7 @@ QString take_option(const QStringList& argv, qsizetype& i, CliArguments& args) {
         if (!option_value_of(argv, i, QStringLiteral("--out"), &value) || value.isEmpty())
             return QStringLiteral("после --out нужно имя файла (.rtf, .odt, .html, .txt или .pdf)");
         args.out = value;
+        if (names_a_folder(value)) return cli_text::not_a_file().arg(file_names::shown(value));
     } else if (arg == u"--set" || arg.startsWith(u"--set=")) {
         if (!option_value_of(argv, i, QStringLiteral("--set"), &value))
             return QStringLiteral("после --set нужно key=value");
@@ -113,6 +117,20 @@ QString check_command(const QStringList& words, CliArguments& args) {
 
 }  // namespace
 
+bool names_a_folder(const QString& path) {
+    auto separator = [](QChar c) {
+#ifdef _WIN32
+        if (c == u'\\') return true;
+#endif
+        return c == u'/';
+    };
+    if (path.isEmpty() || separator(path.back())) return true;
+    qsizetype start = path.size();
+    while (start > 0 && !separator(path[start - 1])) --start;
+    const QStringView last = QStringView(path).mid(start);
+    return last == u"." || last == u"..";
+}
+
 ParsedArguments parse_arguments(const QStringList& argv) {
     ParsedArguments result;
     QStringList words;
@@ -140,7 +158,7 @@ ParsedArguments parse_arguments(const QStringList& argv) {
 
 QString usage_line() {
     return QStringLiteral(
-        "Использование: tarvenga-cli [--dir ПАПКА] [--set ключ=значение]... [--text] [--out ФАЙЛ] [--yes] "
+        "Использование: tarvenga-cli [--dir ПАПКА] [--set ключ=значение]... [--text] [--out ФАЙЛ] [--verbose] [--yes] "
         "init | import [--encoding КОДИРОВКА] ФАЙЛ.ged | clear | all | ascending N | descending N | "
         "surnames main|maiden|ascending N|descending N");
 }
@@ -179,6 +197,8 @@ QString usage_text() {
   --text                вывести также абзацы отчёта на стандартный вывод
   --out ФАЙЛ            сохранить отчёт или список фамилий ещё и в ФАЙЛ; формат по
                         расширению: .rtf, .odt, .html (.htm), .txt или .pdf
+  --verbose             при сбое базы данных вывести на стандартный поток ошибок
+                        и подробности для разбора: текст SQLite и запрос
   --yes                 отвечать «Да» на вопросы (для clear)
   --help                эта справка
   --version             версия программы

@@ -14,6 +14,7 @@ struct CliArguments {
     std::vector<std::pair<QString, QString>> sets;    // --set key=value, in order
     bool text = false;                                 // --text
     bool yes = false;                                  // --yes
+    bool verbose = false;                              // --verbose
     bool help = false;                                 // --help
     bool version = false;                              // --version
     QString command;                                   // init, import, clear, ...
@@ -30,12 +31,16 @@ struct ParsedArguments {
     QString error;    // empty when the command line is good
 };
 
+// True when `path` can name a folder only, whatever the disk holds: it ends
+// in a separator ("a.pdf/", "a.pdf//") or in "." or ".." ("a.pdf/.").
+bool names_a_folder(const QString& path);
+
 // Parses the arguments after the program's name. Options may stand before or
 // after the command; "--" ends the options. `--help` and `--version` need no
 // command. Unknown options, unknown commands, a missing or extra argument, a
 // person number that is not a positive number, a `--set` with an unknown key
-// or a bad value, an unknown `--encoding` and `--encoding` with a command
-// other than import are errors.
+// or a bad value, an unknown `--encoding`, `--encoding` with a command
+// other than import and an `--out` that names a folder are errors.
 ParsedArguments parse_arguments(const QStringList& argv);
 
 // The usage text of --help (Russian, with a short English line).

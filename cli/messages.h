@@ -14,6 +14,7 @@ inline QString declined() { return QStringLiteral("отменено: на воп
 inline QString saving() { return QStringLiteral(" Ждите! Выполняется сохранение отчёта!"); }
 inline QString report_saved() { return QStringLiteral("Отчёт сохранён в файле %1"); }
 inline QString nothing_to_save() { return QStringLiteral("отчёт пуст: файл %1 не записан"); }
+inline QString not_a_file() { return QStringLiteral("%1: это папка, а не файл."); }
 inline QString folder_missing() { return QStringLiteral("папка программы не найдена: %1"); }
 inline QString database_exists() {
     return QStringLiteral("база данных %1 уже есть; удалите её или выберите другую папку (--dir)");
@@ -25,6 +26,7 @@ inline QString file_missing() { return QStringLiteral("файл GEDCOM не на
 inline QString failed_unknown() { return QStringLiteral("непредвиденная ошибка: %1"); }
 inline QString output_failed() { return QStringLiteral("не удалось записать в стандартный вывод: %1"); }
 inline QString settings_not_saved() { return QStringLiteral("настройки не сохранены: %1"); }
+inline QString log_line() { return QStringLiteral("журнал: %1"); }
 inline QString version() { return QStringLiteral("tarvenga-cli %1 (%2)\n"); }
 
 }  // namespace cli_text

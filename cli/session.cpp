@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <algorithm>
 #include <filesystem>
 #include <new>
@@ -48,6 +49,12 @@ QString absolute(const QString& path) {
     std::filesystem::path p = std::filesystem::absolute(file_names::to_fs(path), e).lexically_normal();
     if (!p.has_filename() && p != p.root_path()) p = p.parent_path();
     return file_names::from_fs(p);
+}
+
+// The file --out names, as the save writes it, and its format.
+QString out_path(const CliArguments& args) { return absolute(args.out); }
+document_export::Format out_format(const CliArguments& args) {
+    return document_export::format_of(out_path(args));
 }
 
 void create_database(Session& s) {
@@ -99,11 +106,11 @@ void chosen_report(Session& s) {
 // --out: the document the command left, in the format of the file's extension.
 // A command that wrote nothing (no persons) leaves no file behind either.
 void save_out(Session& s) {
-    const QString path = absolute(s.args.out);
+    const QString path = out_path(s.args);
     if (s.unit.document().paragraphs().empty())
         throw FileError(cli_text::nothing_to_save().arg(file_names::shown(path)));
     // A PDF takes a while for a large register: its progress is shown.
-    const bool long_save = document_export::format_of(path) == document_export::Format::pdf;
+    const bool long_save = out_format(s.args) == document_export::Format::pdf;
     if (long_save) s.ui.set_status(cli_text::saving());
     const auto at_rest = s.unit.database_at_rest();
     document_export::save_as(s.unit.document(), path, &s.ui);
@@ -225,6 +232,21 @@ int with_output_checked(int status) {
     return status;
 }
 
+// A line of the log on standard error, after the live progress line (if
+// any) is cleared; the line is drawn again at its next change.
+void log_line(QtMsgType, const QMessageLogContext&, const QString& text) {
+    const QString clear = is_terminal(Stream::err) ? QStringLiteral("\r\x1b[K") : QString();
+    write_err(clear + cli_text::prefix() + cli_text::log_line().arg(text) + u'\n');
+}
+
+// The program's own log (SQLite's text and the statement of a failure) is
+// shown with --verbose only.
+void set_up_log(bool verbose) {
+    QLoggingCategory::setFilterRules(verbose ? QStringLiteral("tarvenga.*=true") : QStringLiteral("tarvenga.*=false"));
+    if (verbose) qInstallMessageHandler(log_line);
+}
+
+
 int run_arguments(const QStringList& argv) {
     const ParsedArguments parsed = parse_arguments(argv);
     const CliArguments& args = parsed.args;
@@ -236,6 +258,7 @@ int run_arguments(const QStringList& argv) {
         write_out(usage_text());
         return kExitOk;
     }
+    set_up_log(args.verbose);
     if (args.version) {
         write_out(cli_text::version().arg(QString::fromLatin1(kVersion), QString::fromUtf8(kAboutLine).trimmed()));
         return kExitOk;
@@ -246,9 +269,22 @@ int run_arguments(const QStringList& argv) {
         write_err(cli_text::prefix() + cli_text::folder_missing().arg(file_names::shown(dir)) + u'\n');
         return kExitFailed;
     }
+    // A folder in place of the report's file is refused before the command
+    // runs, as a name that can only be a folder is when the line is read.
+    if (!args.out.isEmpty() && std::filesystem::is_directory(file_names::to_fs(out_path(args)), e)) {
+        write_err(cli_text::prefix() + cli_text::not_a_file().arg(file_names::shown(args.out)) + u'\n');
+        return kExitFailed;
+    }
     return run_session(args, dir);
 }
 
 }  // namespace
 
 int run_cli(const QStringList& argv) { return with_output_checked(run_arguments(argv)); }
+
+bool saves_pdf(const QStringList& argv) {
+    const ParsedArguments parsed = parse_arguments(argv);
+    const CliArguments& args = parsed.args;
+    return parsed.error.isEmpty() && !args.help && !args.version && !args.out.isEmpty() &&
+           out_format(args) == document_export::Format::pdf;
+}

@@ -17,3 +17,8 @@ inline constexpr int kExitIncomplete = 3;
 // that could not be written to standard output or standard error (a full
 // disk, a closed pipe) makes the run a failure (kExitFailed).
 int run_cli(const QStringList& argv);
+
+// True when a run with these arguments saves a PDF (an `--out` whose format,
+// read as the save reads it, is PDF). Its fonts need a QGuiApplication,
+// which the tool starts only then.
+bool saves_pdf(const QStringList& argv);

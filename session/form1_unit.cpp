@@ -93,7 +93,10 @@ QString Form1Unit::report_path() const { return in_folder(program_dir_, "out.rtf
 QString Form1Unit::help_path() const { return in_folder(program_dir_, "Tavrelin.rtf"); }
 
 void Form1Unit::load_settings() {
-    remove_leftover_temporaries(program_dir_);
+    // Only the temporary files of the program's own files go: a file of the
+    // user's in the folder is never taken for one.
+    remove_leftover_temporaries(report_path());
+    remove_leftover_temporaries(ini_path());
     settings_problems_.clear();
     options_ = load_options(ini_path(), program_dir_, &settings_problems_);
     // A device or a pipe in place of Morvesk.ini is neither read nor replaced.

@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QLoggingCategory>
 #include <QStringEncoder>
 #include <sqlite3.h>
 
@@ -16,6 +17,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+
+Q_LOGGING_CATEGORY(database_log, "tarvenga.database")
 
 namespace {
 
@@ -31,41 +34,50 @@ bool is_busy(int code) {
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
-// What went wrong, in words a user can act on; %1 is the database file.
+// What went wrong and what to do, in words a user can act on; %1 is the
+// database file.
 QString plain_words(int code) {
     if (is_busy(code))
         return QStringLiteral("База данных %1 занята другой программой; повторите, когда она "
                               "освободит файл.");
     switch (code & 0xff) {
     case SQLITE_FULL:
-        return QStringLiteral("Нет места на диске для базы данных %1.");
+        return QStringLiteral("Нет места на диске для базы данных %1: освободите место и повторите.");
     case SQLITE_READONLY:
     case SQLITE_PERM:
         return QStringLiteral("База данных %1 доступна только для чтения: нет прав на запись в "
-                              "файл или его папку, или диск защищён от записи.");
+                              "файл или его папку, или диск защищён от записи. Разрешите запись "
+                              "и повторите.");
     case SQLITE_CORRUPT:
         return QStringLiteral("База данных %1 повреждена. Создайте новую базу и импортируйте "
                               "файл GEDCOM заново.");
     case SQLITE_NOTADB:
-        return QStringLiteral("Файл %1 не является базой данных SQLite или повреждён.");
+        return QStringLiteral("Файл %1 не является базой данных SQLite или повреждён. Создайте "
+                              "новую базу и импортируйте файл GEDCOM заново.");
     case SQLITE_CANTOPEN:
-        return QStringLiteral("Не удалось открыть базу данных %1: файл или папка недоступны.");
+        return QStringLiteral("Не удалось открыть базу данных %1: файл или папка недоступны. "
+                              "Проверьте, что они на месте и доступны, и повторите.");
     case SQLITE_IOERR:
-        return QStringLiteral("Ошибка чтения или записи файла базы данных %1.");
+        return QStringLiteral("Ошибка чтения или записи файла базы данных %1. Проверьте диск "
+                              "и повторите.");
     case SQLITE_NOMEM:
-        return QStringLiteral("Не хватило памяти для работы с базой данных %1.");
+        return QStringLiteral("Не хватило памяти для работы с базой данных %1. Закройте другие "
+                              "программы и повторите.");
     default:
-        return QStringLiteral("Ошибка базы данных %1.");
+        return QStringLiteral("Ошибка базы данных %1. Повторите; если ошибка останется, создайте "
+                              "новую базу и импортируйте файл GEDCOM заново.");
     }
 }
 
-// The message of a failed database operation: the plain words first, then
-// SQLite's own text and the operation (a statement) on a line of details.
+// The message of a failed database operation: what is wrong with which file
+// and what to do. SQLite's own text and the operation (a statement) are of
+// no use to the user: they go to the log (`tarvenga.database`) only.
 QString describe(sqlite3* db, const QString& path, const QString& what) {
     const int code = db ? sqlite3_extended_errcode(db) : SQLITE_ERROR;
     const QString reason = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
-    return plain_words(code).arg(native(path)) +
-           QStringLiteral("\nПодробности: %1 (%2).").arg(reason, what);
+    qCWarning(database_log).noquote() << QStringLiteral("%1: %2 (SQLite %3): %4")
+                                              .arg(native(path), reason, QString::number(code), what);
+    return plain_words(code).arg(native(path));
 }
 
 // Reads the first bytes of a file to tell an SQLite database from an old
@@ -77,7 +89,8 @@ void check_file_kind(const QString& path) {
                                 .arg(native(path)));
     std::ifstream file(file_names::to_fs(path), std::ios::binary);
     if (!file)
-        throw DatabaseError(QStringLiteral("Файл базы данных %1 не читается: %2.")
+        throw DatabaseError(QStringLiteral("Файл базы данных %1 не читается: %2. Проверьте права на "
+                                           "файл и повторите.")
                                 .arg(native(path), QString::fromLocal8Bit(std::strerror(errno))));
     char bytes[32] = {};
     file.read(bytes, sizeof bytes);
@@ -89,7 +102,9 @@ void check_file_kind(const QString& path) {
                                            "Файл %1 не изменён.")
                                 .arg(native(path)));
     if (!head.isEmpty() && !head.startsWith(QByteArray("SQLite format 3\0", 16)))
-        throw DatabaseError(QStringLiteral("Файл %1 не является базой данных SQLite; он не изменён.")
+        throw DatabaseError(QStringLiteral("Файл %1 не является базой данных SQLite; он не изменён. "
+                                           "Переименуйте его и создайте новую базу командой "
+                                           "«tarvenga-cli init».")
                                 .arg(native(path)));
 }
 
@@ -312,11 +327,13 @@ void Database::open_and_check(const QString& path) {
             QStringList present;
             while (info->step()) present << info->column(1).toString().toUpper();
             if (present.isEmpty())
-                throw DatabaseError(QStringLiteral("В базе данных %1 нет таблицы %2.")
+                throw DatabaseError(QStringLiteral("В базе данных %1 нет таблицы %2. Создайте новую базу "
+                                                       "и импортируйте файл GEDCOM заново.")
                                         .arg(native(path), table));
             for (const QString& field : schema::fields_of(table))
                 if (!present.contains(field))
-                    throw DatabaseError(QStringLiteral("В таблице %1 базы данных %2 нет поля %3.")
+                    throw DatabaseError(QStringLiteral("В таблице %1 базы данных %2 нет поля %3. Создайте "
+                                                           "новую базу и импортируйте файл GEDCOM заново.")
                                             .arg(table, native(path), field));
         }
     } catch (...) {

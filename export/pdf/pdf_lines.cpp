@@ -90,20 +90,20 @@ QString pdf_elided(const QString& text, PdfFaces& faces, double size, double wid
         const PdfFaces::Pick pick = faces.pick(c, false);
         return pick.font->width(pick.glyph) * size / 1000;
     };
-    std::vector<double> widths;  // of the text up to each unit
+    const double ellipsis = advance(U'\u2026');
+    // Measured only as far as the room goes: a text of any length costs no
+    // more than one line. `keep` is where the text is cut, whole characters
+    // with room for the ellipsis after them.
     double w = 0;
+    qsizetype keep = 0;
     for (qsizetype i = 0; i < text.size();) {
         int units = 1;
         w += advance(pdf_char_at(text, i, &units));
-        for (int k = 0; k < units; ++k) widths.push_back(w);
+        if (w > width) return text.left(keep).trimmed() + QChar(0x2026);
         i += units;
+        if (w + ellipsis <= width) keep = i;
     }
-    if (w <= width) return text;
-    const double ellipsis = advance(U'\u2026');
-    qsizetype keep = text.size();
-    while (keep > 0 && (widths[static_cast<size_t>(keep - 1)] + ellipsis > width || text[keep - 1].isLowSurrogate()))
-        --keep;
-    return text.left(keep).trimmed() + QChar(0x2026);
+    return text;
 }
 
 void set_text(PdfSetText& out, PdfFaces& faces, double width) {

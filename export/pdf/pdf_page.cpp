@@ -15,6 +15,7 @@ PdfPageWriter::PdfPageWriter(PdfFile& pdf, PdfFaces& faces, const PdfFrame& fram
     margin_look_.size = 10;
     margin_look_.centred = true;
     content_.reserve(64 * 1024);
+    running_head_ = pdf_elided(running_head_, faces_, margin_look_.size, frame_.right - frame_.left);
 }
 
 void PdfPageWriter::begin_page(int number) {
@@ -34,7 +35,7 @@ void PdfPageWriter::begin_page(int number) {
     draw(foot, foot.lines.front(), frame_.left, foot_top);
     if (number > 1 && !running_head_.isEmpty()) {
         PdfSetText head;
-        head.text = pdf_elided(running_head_, faces_, margin_look_.size, width);
+        head.text = running_head_;
         head.look = &margin_look_;
         set_text(head, faces_, width);
         draw(head, head.lines.front(), frame_.left, mm(16) - head.line_height);

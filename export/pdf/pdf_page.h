@@ -48,7 +48,7 @@ private:
     PdfFaces& faces_;
     PdfFrame frame_;
     int pages_;
-    QString running_head_;
+    QString running_head_;  // cut to the width of the frame once, with an ellipsis
     PdfLook margin_look_;  // the running head and the page number
     QByteArray content_;
     bool open_ = false;

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -156,7 +157,7 @@ TEST(SafeFile, LinksStayLinks) {
         EXPECT_EQ(dir.read(QStringLiteral("elsewhere/") + QLatin1String(name)), QByteArray("new"));
     }
     EXPECT_THROW(write_file_safely(dir.file("loop1"), "new"), FileError);
-    EXPECT_EQ(QDir(dir.file("elsewhere")).entryList(QDir::Files), (QStringList{"Morvesk.ini", "out.rtf"}));
+    EXPECT_EQ(QDir(dir.file("elsewhere")).entryList(QDir::Files | QDir::Hidden), (QStringList{"Morvesk.ini", "out.rtf"}));
     QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
                                                   QDir::NoDotAndDotDot);
     left.sort();
@@ -252,44 +253,74 @@ TEST(SafeFile, ReadOnlyByModeBitsAndOwnerKept) {
     }
 }
 
-// Leftovers of cut saves go at start; a fresh one, a live one (still locked
-// by its writer), a folder and names of another pattern stay.
-TEST(SafeFile, LeftoverTemporaryFilesAreRemoved) {
+// Makes the file `path` look a few minutes old.
+void age(const QString& path) {
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadWrite) &&
+                f.setFileTime(QDateTime::currentDateTime().addSecs(-300), QFileDevice::FileModificationTime))
+        << path.toStdString();
+}
+
+// Only the program's own temporary files of the file named go: an old one
+// that no save holds. Files of the user's that look like temporaries of some
+// program (the old naming "<name>.<8 hex>.tmp" among them), near misses of
+// the program's own name, another file's temporaries, a fresh one, a live
+// one (locked by its writer), a folder and a link stay.
+TEST(SafeFile, OnlyTheProgramsOwnLeftoversOfTheFileAreRemoved) {
     TempFolder dir;
-    const QDateTime old = QDateTime::currentDateTime().addSecs(-120);
-    auto make = [&](const char* name, bool aged) {
-        const QString path = dir.write(name, "partial");
-        if (aged) {
-            QFile f(path);
-            EXPECT_TRUE(f.open(QIODevice::ReadWrite) && f.setFileTime(old, QFileDevice::FileModificationTime));
-        }
-    };
-    make("out.rtf.5bd8c6b5.tmp", true);
-    make("save.odt.0000abcd.tmp", true);
-    make("fresh.rtf.12345678.tmp", false);
-    make("notes.tmp", true);
-    make("out.rtf.5BD8C6B5.tmp", true);
-    make("out.rtf.5bd8c6b.tmp", true);
-    QDir(dir.path()).mkdir("old.rtf.87654321.tmp");
+    const QString own = ".tarvenga-out.rtf.0123456789abcdef.tmp";
+    const QStringList kept = {
+        "notes.20240101.tmp", "photo.deadbeef.tmp", "report.rtf.1a2b3c4d.tmp", "out.rtf.5bd8c6b5.tmp",
+        "out.rtf.0123456789abcdef.tmp", "tarvenga-out.rtf.0123456789abcdef.tmp",
+        "x.tarvenga-out.rtf.0123456789abcdef.tmp", ".tarvenga-out.rtf.0123456789ABCDEF.tmp",
+        ".tarvenga-out.rtf.0123456789abcde.tmp", ".tarvenga-out.rtf.0123456789abcdef0.tmp",
+        ".tarvenga-out.rtf.0123456789abcdeg.tmp", ".tarvenga-out.rtf.0123456789abcdef.TMP",
+        ".tarvenga-out.rtf.0123456789abcdef.tmp.bak", ".tarvenga-out.rtf.tmp", ".tarvenga-out.rtf..tmp",
+        ".tarvenga-copy.rtf.0123456789abcdef.tmp", ".tarvenga-Out.rtf.0123456789abcdef.tmp"};
+    for (const QString& name : kept + QStringList{own}) age(dir.write(name, "mine"));
+    dir.write(".tarvenga-out.rtf.fedcba9876543210.tmp", "fresh");
+    QDir(dir.path()).mkdir(".tarvenga-out.rtf.00000000aaaaaaaa.tmp");
+    ASSERT_TRUE(QFile::link(dir.file("photo.deadbeef.tmp"), dir.file(".tarvenga-out.rtf.00000000bbbbbbbb.tmp")));
 
-    SafeFile live(dir.file("live.rtf"));
+    SafeFile live(dir.file("out.rtf"));
     live.write("partial");
-    const QStringList live_temp = QDir(dir.path()).entryList({"live.rtf.*.tmp"}, QDir::Files);
-    ASSERT_EQ(live_temp.size(), 1);
-    {
-        QFile f(dir.file(live_temp[0]));
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite) && f.setFileTime(old, QFileDevice::FileModificationTime));
-    }
+    QStringList live_temp = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    live_temp = live_temp.filter(QRegularExpression("^\\.tarvenga-out\\.rtf\\.[0-9a-f]{16}\\.tmp$"));
+    live_temp.removeOne(own);
+    live_temp.removeOne(".tarvenga-out.rtf.fedcba9876543210.tmp");
+    live_temp.removeOne(".tarvenga-out.rtf.00000000bbbbbbbb.tmp");
+    ASSERT_EQ(live_temp.size(), 1) << live_temp.join(' ').toStdString();
+    age(dir.file(live_temp[0]));
+    EXPECT_FALSE(QFile::exists(dir.file(own)));   // the save took it away before it wrote
 
-    EXPECT_EQ(remove_leftover_temporaries(dir.path()), 2);
-    QStringList left = files_in(dir);
-    left.sort();
-    QStringList expected{"fresh.rtf.12345678.tmp", "notes.tmp", "old.rtf.87654321.tmp",
-                         "out.rtf.5BD8C6B5.tmp", "out.rtf.5bd8c6b.tmp", live_temp[0]};
-    expected.sort();
-    EXPECT_EQ(left, expected);
+    age(dir.write(own, "cut short"));
+    EXPECT_EQ(remove_leftover_temporaries(dir.file("out.rtf")), 1);
+    EXPECT_FALSE(QFile::exists(dir.file(own)));
+    for (const QString& name : kept) EXPECT_EQ(dir.read(name), QByteArray("mine")) << name.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(dir.file(".tarvenga-out.rtf.fedcba9876543210.tmp")));
+    EXPECT_TRUE(QFileInfo(dir.file(".tarvenga-out.rtf.00000000aaaaaaaa.tmp")).isDir());
+    EXPECT_TRUE(QFileInfo(dir.file(".tarvenga-out.rtf.00000000bbbbbbbb.tmp")).isSymLink());
     live.commit();
-    EXPECT_EQ(dir.read("live.rtf"), QByteArray("partial"));
+    EXPECT_EQ(dir.read("out.rtf"), QByteArray("partial"));
+    EXPECT_FALSE(QFileInfo::exists(dir.file(live_temp[0])));
+}
+
+// The temporary file of a linked file lies beside the file the link leads
+// to, and so is looked for there; a name too long to take the program's
+// additions gets a temporary name of its own.
+TEST(SafeFile, LeftoversOfLinkedAndLongNamedFiles) {
+    TempFolder dir;
+    QDir(dir.path()).mkdir("elsewhere");
+    ASSERT_TRUE(QFile::link("elsewhere/real.rtf", dir.file("out.rtf")));
+    const QString beside = "elsewhere/.tarvenga-real.rtf.0123456789abcdef.tmp";
+    age(dir.write(beside, "cut short"));
+    age(dir.write(".tarvenga-out.rtf.0123456789abcdef.tmp", "cut short"));
+    EXPECT_EQ(remove_leftover_temporaries(dir.file("out.rtf")), 1);
+    EXPECT_FALSE(QFileInfo::exists(dir.file(beside)));
+
+    const QString long_name = QString(120, QChar(0x0416)) + ".rtf";   // 244 bytes of UTF-8
+    write_file_safely(dir.file(long_name), "new");
+    EXPECT_EQ(dir.read(long_name), QByteArray("new"));
 }
 
 }  // namespace

@@ -53,6 +53,14 @@ void fill(const TempFolder& dir) {
     db.exec("INSERT INTO Familys (N, HUSB, WIFE) VALUES (1, 1, 2)");
 }
 
+// Makes the file `path` look a few minutes old.
+void age(const QString& path) {
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadWrite) &&
+                f.setFileTime(QDateTime::currentDateTime().addSecs(-300), QFileDevice::FileModificationTime))
+        << path.toStdString();
+}
+
 qint64 count(const TempFolder& dir, const QString& table) {
     Database db;
     db.open_existing(dir.file("Gedcom.mdb"));
@@ -493,17 +501,13 @@ TEST(Cli, FileNamesThatAreNotUtf8KeepTheirBytes) {
     EXPECT_TRUE(all.err.contains(dir.path() + "/\\xCE\\xF2\\xF7\\xE5\\xF2.txt")) << all.err.toStdString();
 }
 
-// At start the tool removes what saves cut short left in its folder; an
-// empty Gedcom.mdb becomes the database; a pipe as Morvesk.ini is reported
-// and left as it is.
+// At start the tool removes what saves of its files cut short left in its
+// folder; an empty Gedcom.mdb becomes the database; a pipe as Morvesk.ini is
+// reported and left as it is.
 TEST(Cli, StartTidiesLeftoversAndInitTakesAnEmptyDatabaseFile) {
     TempFolder dir;
-    const QString leftover = dir.write("out.rtf.5bd8c6b5.tmp", "partial");
-    {
-        QFile f(leftover);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-300), QFileDevice::FileModificationTime));
-    }
+    const QString leftover = dir.write(".tarvenga-out.rtf.5bd8c6b50123abcd.tmp", "partial");
+    age(leftover);
     dir.write("Gedcom.mdb", "");
     CliRun init = cli(dir, {"init"});
     ASSERT_EQ(init.exit_code, 0) << init.err.toStdString();
@@ -521,4 +525,95 @@ TEST(Cli, StartTidiesLeftoversAndInitTakesAnEmptyDatabaseFile) {
     struct stat st;
     ASSERT_EQ(::stat(QFile::encodeName(dir.file("Morvesk.ini")).constData(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// Files of the user's that only look like temporary files (of this program's
+// old naming, of other programs, near misses of its own) survive every
+// command and every form of --out; only the program's own leftovers of the
+// files it writes go.
+TEST(Cli, FilesOfTheUsersThatLookLikeTemporariesSurviveEveryCommand) {
+    TempFolder dir;
+    const QStringList users = {"notes.20240101.tmp", "photo.deadbeef.tmp", "report.rtf.1a2b3c4d.tmp",
+                               "out.rtf.5bd8c6b5.tmp", "Morvesk.ini.0badf00d.tmp", "Gedcom.mdb.12345678.tmp",
+                               "копия.pdf.87654321.tmp", ".tarvenga-out.rtf.tmp", "tarvenga-out.rtf.0123456789abcdef.tmp",
+                               ".tarvenga-out.rtf.0123456789ABCDEF.tmp", ".tarvenga-notes.txt.0123456789abcdef.tmp"};
+    for (const QString& name : users) age(dir.write(name, "mine"));
+    const QStringList own = {".tarvenga-Morvesk.ini.00000000deadbeef.tmp", ".tarvenga-out.rtf.0000000000c0ffee.tmp",
+                             ".tarvenga-копия.pdf.00000000feedface.tmp"};
+    for (const QString& name : own) age(dir.write(name, "cut short"));
+    ASSERT_TRUE(QFile::copy(QString::fromUtf8(TARVENGA_TEST_DATA_DIR) + "/sample/semya.ged", dir.file("semya.ged")));
+
+    const QStringList runs[] = {
+        {"init"}, {"import", "semya.ged"}, {"all", "--text"}, {"ascending", "1"}, {"descending", "1"},
+        {"surnames", "main"}, {"surnames", "maiden"}, {"surnames", "ascending", "1"}, {"surnames", "descending", "1"},
+        {"all", "--out", "копия.rtf"}, {"all", "--out", "копия.odt"}, {"all", "--out", "копия.html"},
+        {"all", "--out", "копия.htm"}, {"all", "--out", "копия.txt"}, {"all", "--out", "копия.pdf"},
+        {"clear", "--yes"}, {"--help"}, {"--version"}, {"frob"},
+    };
+    for (const QStringList& args : runs) {
+        const CliRun r = cli(dir, args);
+        EXPECT_EQ(r.exit_code, args[0] == u"frob" ? 2 : 0) << args.join(' ').toStdString() << r.err.toStdString();
+        for (const QString& name : users)
+            EXPECT_EQ(dir.read(name), QByteArray("mine")) << name.toStdString() << " after " << args.join(' ').toStdString();
+    }
+    for (const QString& name : own) EXPECT_FALSE(QFileInfo::exists(dir.file(name))) << name.toStdString();
+    EXPECT_TRUE(dir.read("копия.pdf").startsWith("%PDF-"));
+}
+
+// An --out that names a folder, by its spelling or on the disk, is refused
+// before the command runs, in every format; nothing is written and the tool
+// never crashes (a PDF needs the fonts the tool starts only for a PDF).
+TEST(Cli, OutNamingAFolderIsRefusedAtOnce) {
+    TempFolder dir;
+    ASSERT_EQ(cli(dir, {"init"}).exit_code, 0);
+    fill(dir);
+    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const char* extension : {"rtf", "odt", "html", "htm", "txt", "pdf", "PDF"}) {
+        for (const char* tail : {"/", "/.", "//", "/..", "/./"}) {
+            const QString out = QStringLiteral("a.%1%2").arg(QLatin1String(extension), QLatin1String(tail));
+            const CliRun r = cli(dir, {"all", "--out", out});
+            EXPECT_EQ(r.exit_code, 2) << out.toStdString() << r.err.toStdString();
+            EXPECT_TRUE(r.err.startsWith(QStringLiteral("tarvenga-cli: %1: это папка, а не файл.\n").arg(out)))
+                << r.err.toStdString();
+        }
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+
+    QDir(dir.path()).mkdir("папка.pdf");
+    for (const QString& out : {QStringLiteral("папка.pdf"), dir.file("папка.pdf")}) {
+        const CliRun r = cli(dir, {"ascending", "1", "--out=" + out});
+        EXPECT_EQ(r.exit_code, 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("tarvenga-cli: %1: это папка, а не файл.\n").arg(out)))
+            << r.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(dir.file("out.rtf")));
+    }
+    // The file a name comes to is the one written, in that file's format.
+    const CliRun pdf = cli(dir, {"all", "--out", "sub/../b.PDF"});
+    EXPECT_EQ(pdf.exit_code, 0) << pdf.err.toStdString();
+    EXPECT_TRUE(dir.read("b.PDF").startsWith("%PDF-"));
+}
+
+// A database failure is one sentence naming the file and what to do;
+// SQLite's own text and the statement are shown with --verbose only, as
+// lines of the log.
+TEST(Cli, DatabaseFailuresInWordsTheDetailsWithVerbose) {
+    TempFolder dir;
+    dir.write("Gedcom.mdb", QByteArray("SQLite format 3\0", 16) + QByteArray(4000, '\x17'));
+    const CliRun plain = cli(dir, {"all"});
+    EXPECT_EQ(plain.exit_code, 1);
+    EXPECT_EQ(plain.err, QStringLiteral("tarvenga-cli: Файл %1 не является базой данных SQLite или повреждён. "
+                                        "Создайте новую базу и импортируйте файл GEDCOM заново.\n")
+                             .arg(dir.file("Gedcom.mdb")));
+
+    const CliRun verbose = cli(dir, {"--verbose", "all"});
+    EXPECT_EQ(verbose.exit_code, 1);
+    EXPECT_TRUE(verbose.err.endsWith(plain.err)) << verbose.err.toStdString();
+    const QStringList log = verbose.err.split(u'\n').filter(QStringLiteral("tarvenga-cli: журнал: "));
+    ASSERT_FALSE(log.isEmpty()) << verbose.err.toStdString();
+    EXPECT_TRUE(log[0].contains(dir.file("Gedcom.mdb"))) << log[0].toStdString();
+    EXPECT_TRUE(log[0].contains("file is not a database")) << log[0].toStdString();
+    EXPECT_TRUE(log[0].contains("PRAGMA")) << log[0].toStdString();
+
+    const CliRun help = cli(dir, {"--help"});
+    EXPECT_TRUE(help.out.contains("--verbose")) << help.out.toStdString();
 }

@@ -8,6 +8,7 @@
 #include "base/safe_file.h"
 #include "export/document_export.h"
 #include "export/pdf/pdf_index.h"
+#include "export/pdf/pdf_lines.h"
 #include "support/fake_services.h"
 #include "support/temp_folder.h"
 #include "support/test_unit.h"
@@ -143,6 +144,7 @@ private slots:
     void index_pages_lead_to_the_entries();
     void heading_never_ends_a_page();
     void any_text_comes_back();
+    void long_texts_break_and_cut_as_short_ones();
     void outline_metadata_and_fonts();
     void index_of_real_files_leads_to_the_entries();
     void cancelled_save_leaves_no_file();
@@ -288,6 +290,58 @@ void PdfWriterTest::any_text_comes_back() {
     }
 }
 
+// A paragraph of any length breaks as its pieces do: each line fits, the
+// lines follow one another with only blanks between them, and breaking the
+// text from any line's start gives the same lines from there on; a word
+// longer than many lines fills each line. A title of any length is cut for
+// the running head as its beginning is, never inside a character.
+void PdfWriterTest::long_texts_break_and_cut_as_short_ones() {
+    const std::unique_ptr<PdfFaces> faces = PdfFaces::load();
+    QVERIFY(faces);
+    const PdfLook look;
+    const double width = 450;
+    auto lines_of = [&](const QString& text, qsizetype bold_end) {
+        PdfSetText set;
+        set.text = text;
+        set.bold_end = bold_end;
+        set.look = &look;
+        set_text(set, *faces, width);
+        return set.lines;
+    };
+    const QString words = filler(20000);
+    const QString word = QStringLiteral("Святополк").repeated(5000);
+    for (const auto& [text, bold_end] : {std::pair{words, qsizetype(3000)}, std::pair{word, word.size() / 2},
+                                         std::pair{QString(word + u' ' + words), qsizetype(0)}}) {
+        const std::vector<PdfLine> lines = lines_of(text, bold_end);
+        QVERIFY(lines.size() > 100);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            QVERIFY(lines[i].width <= width);
+            if (i == 0) continue;
+            QVERIFY(lines[i].from >= lines[i - 1].to);
+            QVERIFY(text.mid(lines[i - 1].to, lines[i].from - lines[i - 1].to).trimmed().isEmpty());
+        }
+        QCOMPARE(lines.back().to, text.size());
+        for (const size_t k : {size_t(1), lines.size() / 2, lines.size() - 1}) {
+            const qsizetype from = lines[k].from;
+            const std::vector<PdfLine> rest = lines_of(text.mid(from), std::max<qsizetype>(0, bold_end - from));
+            QCOMPARE(rest.size(), lines.size() - k);
+            for (size_t i = 0; i < rest.size(); ++i) {
+                QCOMPARE(rest[i].from + from, lines[k + i].from);
+                QCOMPARE(rest[i].to + from, lines[k + i].to);
+            }
+        }
+    }
+    const QString title = QStringLiteral("Долгоименный ").repeated(100000);
+    const QString head = pdf_elided(title, *faces, 10, width);
+    QVERIFY(head.endsWith(u'…') && head.size() > 20);
+    QCOMPARE(head, pdf_elided(title.left(200), *faces, 10, width));
+    // Letters beyond the first 65,536 take two UTF-16 units: never one alone.
+    const QString gothic = QString::fromUcs4(U"\U00010330\U00010331\U00010332").repeated(400);
+    const QString cut = pdf_elided(gothic, *faces, 10, width);
+    QVERIFY(cut.size() > 1 && cut.endsWith(u'…'));
+    QVERIFY2(cut.size() % 2 == 1 && cut.left(cut.size() - 1) == gothic.left(cut.size() - 1), qPrintable(cut));
+}
+
 void PdfWriterTest::outline_metadata_and_fonts() {
     TempFolder folder;
     ReportDocument d = book(3, 20);
@@ -349,7 +403,7 @@ void PdfWriterTest::cancelled_save_leaves_no_file() {
         QVERIFY(cancelled);
         QCOMPARE(QFileInfo::exists(path), old_file);
         if (old_file) QCOMPARE(folder.read("отмена.pdf"), before);
-        QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), old_file ? 1 : 0);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), old_file ? 1 : 0);
     }
 }
 
@@ -370,7 +424,7 @@ void PdfWriterTest::full_disk_leaves_no_file() {
     }
     set_disk_faults(nullptr);
     QVERIFY2(error.contains(path), qPrintable(error));
-    QVERIFY(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+    QVERIFY(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 // The descending register of each real file with the index of names, its

@@ -145,7 +145,9 @@ TEST_F(ImportAtomicity, DatabaseRefusalInTheMiddle) {
         } catch (const GedcomError& e) {
             EXPECT_TRUE(e.message().contains(QStringLiteral("new.ged"))) << e.what();
             EXPECT_TRUE(e.message().contains(QString::fromUtf8("строка 9"))) << e.what();
-            EXPECT_TRUE(e.message().contains(QStringLiteral("refused"))) << e.what();
+            // The database's own words (the trigger's) go to the log, not to the user.
+            EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(t.unit.database_path()))) << e.what();
+            EXPECT_FALSE(e.message().contains(QStringLiteral("refused"))) << e.what();
         }
         expect_unchanged_and_at_rest();
         t.exec(QStringLiteral("DROP TRIGGER refuse"));

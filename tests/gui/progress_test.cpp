@@ -166,7 +166,7 @@ void ProgressTest::cancel_of_a_pdf_save_leaves_no_file() {
                              .arg(QDir::toNativeSeparators(folder.file("все.pdf")))});
     QVERIFY(dialogs::recorded().errors.isEmpty());
     QVERIFY(!QFileInfo::exists(folder.file("все.pdf")));
-    QVERIFY(QDir(folder.folder().path()).entryList({"*.tmp"}, QDir::Files).isEmpty());
+    QVERIFY(QDir(folder.folder().path()).entryList({"*.tmp"}, QDir::Files | QDir::Hidden).isEmpty());
     QVERIFY(child<QMenu>(&w, "N1")->menuAction()->isEnabled());
     QCOMPARE(w.status_text(), w.unit().about_line());
     QVERIFY(!child<QWidget>(&w, "progress_panel")->isVisible());
