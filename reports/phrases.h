@@ -3,9 +3,12 @@
 #include <QString>
 #include <QtGlobal>
 
-// Every text the reports write or show, in one place. Status texts begin with
-// a blank; message texts do not; report phrases carry their own blanks and
-// full stops and are joined in a fixed order.
+// The texts the reports write or show: status lines, messages, the frame,
+// the entry's phrases and the indexes' words. The details' phrases are in
+// detail_phrases.h, the registers' own in registers/register_phrases.h, a
+// failed save's in document/save_phrases.h. Status texts begin with a blank;
+// message texts do not; report phrases carry their own blanks and full stops
+// and are joined in a fixed order.
 namespace phrases {
 
 // Status line and message boxes.

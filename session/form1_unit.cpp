@@ -324,6 +324,8 @@ void Form1Unit::run_register(ReportKind kind, qint32 main_person) {
 
 void Form1Unit::import_gedcom(const QString& file_path, EncodingChoice encoding) {
     refuse_when_read_only(dm_.con1, "импорт невозможен.");
+    // However the import fails, the idle status line comes back.
+    const CommandGuard idle(CommandGuard::OnFailure, [this](bool) { ui_.set_status(about_line_); });
     // A directory, device or pipe is refused before the window changes.
     GedcomInput::check_regular_file(file_path);
     ImportOutcome outcome;

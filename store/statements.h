@@ -1,7 +1,11 @@
 #pragma once
 
-// Every SQL statement the program issues, as it issues them. Parameters are
-// always the named parameter :param1, bound by the query dataset.
+// The statements the datasets run (qry1..qry3 and the import's writers), as
+// they issue them: a query's one parameter is always the named parameter
+// :param1, bound by the query dataset. The named queries of store/ (the
+// walks' family_queries, register_queries, fact_queries, index_queries, and
+// the datasets' own reads) keep their statements beside the code that runs
+// them, in store/ as every statement is.
 namespace sql {
 inline constexpr const char* kDeletePersons = "Delete from Persons";
 inline constexpr const char* kDeleteFamilys = "Delete from Familys";
