@@ -88,6 +88,7 @@ struct Drawing {
     QString title;
     std::vector<Primitive> items;
 
+    // Appends `item` and returns it (valid until the next add).
     template <typename T>
     T& add(T item) {
         items.emplace_back(std::move(item));
@@ -102,6 +103,10 @@ public:
     virtual ~TextMeasure() = default;
     // The advance of `text` set in `size` points, bold or not, in points.
     virtual double width(const QString& text, double size, bool bold) = 0;
+    // For a size in points: the height above the baseline, and the distance
+    // from one baseline to the next of lines set one under another.
+    virtual double ascent(double size) = 0;
+    virtual double line_height(double size) = 0;
 };
 
 // The outline of a shape as straight and cubic segments, in the drawing's

@@ -130,6 +130,14 @@ double PainterTextMeasure::width(const QString& text, double size, bool bold) {
     return QFontMetricsF(drawing_font(kShapedSize, bold)).horizontalAdvance(shown(text)) * size / kShapedSize;
 }
 
+double PainterTextMeasure::ascent(double size) {
+    return QFontMetricsF(drawing_font(kShapedSize, false)).ascent() * size / kShapedSize;
+}
+
+double PainterTextMeasure::line_height(double size) {
+    return QFontMetricsF(drawing_font(kShapedSize, false)).lineSpacing() * size / kShapedSize;
+}
+
 void draw(const Drawing& drawing, QPainter& painter) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);

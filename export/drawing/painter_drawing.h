@@ -21,6 +21,8 @@ QFont drawing_font(double size, bool bold);
 class PainterTextMeasure : public drawing::TextMeasure {
 public:
     double width(const QString& text, double size, bool bold) override;
+    double ascent(double size) override;
+    double line_height(double size) override;
 };
 
 // Draws every primitive of `drawing` in order; the painter's state is as it

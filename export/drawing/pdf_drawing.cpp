@@ -26,6 +26,7 @@ public:
     PageContent(PdfFaces& faces, double height) : faces_(faces), height_(height) {}
 
     void add(const Line& l) {
+        if (l.pen.width <= 0) return;
         out_ += "q\n";
         pen(l.pen);
         point(l.from);
@@ -145,6 +146,10 @@ double PdfTextMeasure::width(const QString& text, double size, bool bold) {
     }
     return thousandths * size / 1000;
 }
+
+double PdfTextMeasure::ascent(double size) { return faces_.regular().ascent(size); }
+
+double PdfTextMeasure::line_height(double size) { return faces_.regular().line_height(size); }
 
 void save_pdf(const Drawing& drawing, const QString& path) {
     const QString shown_path = QDir::toNativeSeparators(path);

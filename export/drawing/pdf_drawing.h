@@ -19,6 +19,8 @@ class PdfTextMeasure : public drawing::TextMeasure {
 public:
     explicit PdfTextMeasure(PdfFaces& faces) : faces_(faces) {}
     double width(const QString& text, double size, bool bold) override;
+    double ascent(double size) override;
+    double line_height(double size) override;
 
 private:
     PdfFaces& faces_;

@@ -192,6 +192,10 @@ void DrawingTest::measures_agree_between_back_ends() {
         QCOMPARE(pdf.width(kName, 20, bold), 2 * a);
     }
     QVERIFY(pdf.width(kName, 10, true) > pdf.width(kName, 10, false));
+    QVERIFY(pdf.ascent(10) > 6 && pdf.line_height(10) > pdf.ascent(10));
+    QVERIFY2(qAbs(pdf.ascent(10) - painter.ascent(10)) < 0.5, qPrintable(QString::number(painter.ascent(10))));
+    QVERIFY2(qAbs(pdf.line_height(10) - painter.line_height(10)) < 0.5,
+             qPrintable(QString::number(painter.line_height(10))));
 }
 
 void DrawingTest::failed_writes_throw_file_errors() {
