@@ -1,5 +1,7 @@
 #include "export/pdf/pdf_lines.h"
 
+#include "export/pdf/pdf_file.h"
+
 #include <QFontDatabase>
 
 #include <stdexcept>
@@ -19,11 +21,16 @@ bool is_blank(char32_t c) { return c == u' '; }
 
 }  // namespace
 
+QStringList PdfFaces::serif_families() {
+    return {QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"), QStringLiteral("Tinos"),
+            QStringLiteral("DejaVu Serif")};
+}
+
 std::unique_ptr<PdfFaces> PdfFaces::load() {
     QStringList families;
     const QStringList installed = QFontDatabase::families();
-    for (const char* family : {"Times New Roman", "Liberation Serif", "Tinos", "DejaVu Serif"})
-        if (installed.contains(QLatin1String(family))) families << QString::fromLatin1(family);
+    for (const QString& family : serif_families())
+        if (installed.contains(family)) families << family;
     families << QStringLiteral("serif");
     for (const QString& family : families) {
         try {
@@ -41,6 +48,17 @@ std::unique_ptr<PdfFaces> PdfFaces::load() {
         }
     }
     return nullptr;
+}
+
+QByteArray PdfFaces::write_used(PdfFile& pdf) {
+    QByteArray fonts;
+    for (size_t i = 0; i < fonts_.size(); ++i) {
+        if (!fonts_[i]->used()) continue;
+        const int number = pdf.reserve();
+        fonts_[i]->write(pdf, number);
+        fonts += "/F" + QByteArray::number(i + 1) + ' ' + QByteArray::number(number) + " 0 R ";
+    }
+    return fonts;
 }
 
 PdfFaces::Pick PdfFaces::pick_other(char32_t c, bool bold) {

@@ -20,6 +20,9 @@ public:
     // serif, whose faces are TrueType; null when there is none. Needs a
     // QGuiApplication.
     static std::unique_ptr<PdfFaces> load();
+    // The serif families load() tries, in its order of preference (a
+    // drawing's SVG names them as its font, so that a viewer picks the same).
+    static QStringList serif_families();
 
     // Where a character is drawn from: the font, its number and the glyph.
     struct Pick {
@@ -38,6 +41,10 @@ public:
     PdfFont& regular() { return *fonts_[0]; }
     size_t count() const { return fonts_.size(); }
     PdfFont& font(size_t number) { return *fonts_[number]; }
+    // Writes the fonts that glyphs were drawn from into `pdf`, each under a
+    // number reserved here, and returns them as the entries of a /Font
+    // dictionary, each named /F and its number from 1 ("/F1 12 0 R ").
+    QByteArray write_used(PdfFile& pdf);
 
 private:
     Pick pick_other(char32_t c, bool bold);

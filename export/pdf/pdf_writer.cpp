@@ -321,15 +321,7 @@ void save_pdf(const ReportDocument& document, const QString& path, UserServices*
     Paginator print(*faces, &out, looks, frame);
     print.run(document, in_columns, with_index ? &pages : nullptr, false, tick);
     description.outline = print.outline();
-    // The fonts the pages drew from, each named /F and its number from 1.
-    QByteArray fonts;
-    for (size_t i = 0; i < faces->count(); ++i) {
-        if (!faces->font(i).used()) continue;
-        const int number = pdf.reserve();
-        faces->font(i).write(pdf, number);
-        fonts += "/F" + QByteArray::number(i + 1) + ' ' + QByteArray::number(number) + " 0 R ";
-    }
-    const QByteArray resources = "<< /Font << " + fonts + ">> /ProcSet [/PDF /Text] >>";
+    const QByteArray resources = "<< /Font << " + faces->write_used(pdf) + ">> /ProcSet [/PDF /Text] >>";
     try {
         finish_pdf(pdf, page_tree, out.page_objects(), "[0 0 595 842]", resources, description);
     } catch (const std::logic_error& e) {
