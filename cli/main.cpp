@@ -1,29 +1,31 @@
 #include "base/utf8_locale.h"
 #include "base/file_names.h"
+#include "base/system_console.h"
 #include "cli/session.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
 // A PDF is laid out with the system's fonts, which only a GUI application
 // reaches; it runs without a display, on Qt's offscreen platform.
-bool writes_pdf(int argc, char* argv[]) {
-    for (int i = 1; i < argc; ++i) {
-        const QString arg = QString::fromLocal8Bit(argv[i]);
+bool writes_pdf(const QStringList& args) {
+    for (qsizetype i = 0; i < args.size(); ++i) {
         QString value;
-        if (arg == u"--out" && i + 1 < argc) value = QString::fromLocal8Bit(argv[i + 1]);
-        else if (arg.startsWith(u"--out=")) value = arg.mid(6);
+        if (args[i] == u"--out" && i + 1 < args.size()) value = args[i + 1];
+        else if (args[i].startsWith(u"--out=")) value = args[i].mid(6);
         if (value.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) return true;
     }
     return false;
 }
 
-std::unique_ptr<QCoreApplication> application(int& argc, char* argv[]) {
-    if (!writes_pdf(argc, argv)) return std::make_unique<QCoreApplication>(argc, argv);
+std::unique_ptr<QCoreApplication> application(int& argc, char* argv[], const QStringList& args) {
+    if (!writes_pdf(args)) return std::make_unique<QCoreApplication>(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     return std::make_unique<QGuiApplication>(argc, argv);
 }
@@ -32,15 +34,12 @@ std::unique_ptr<QCoreApplication> application(int& argc, char* argv[]) {
 
 int main(int argc, char* argv[]) {
     use_utf8_when_no_locale();
-    const std::unique_ptr<QCoreApplication> app = application(argc, argv);
+    system_console::use_utf8();
     // The arguments keep their bytes: a file name that is not valid UTF-8
-    // must reach the file system as it was typed.
-#ifdef _WIN32
-    QStringList args = QCoreApplication::arguments();
-    args.removeFirst();
-#else
+    // must reach the file system as it was typed. Windows gives them as text.
+    const std::vector<std::string> given = system_console::arguments(argc, argv);
     QStringList args;
-    for (int i = 1; i < argc; ++i) args << file_names::from_bytes(argv[i]);
-#endif
+    for (size_t i = 1; i < given.size(); ++i) args << file_names::from_bytes(given[i]);
+    const std::unique_ptr<QCoreApplication> app = application(argc, argv, args);
     return run_cli(args);
 }

@@ -1,31 +1,12 @@
 #include "cli/terminal.h"
 
 #include "base/file_names.h"
+#include "base/system_console.h"
 
 #include <cstdio>
-#include <iostream>
 #include <string>
 
-#ifdef _WIN32
-#include <io.h>
-#define TARVENGA_ISATTY _isatty
-#define TARVENGA_FILENO _fileno
-#else
-#include <unistd.h>
-#define TARVENGA_ISATTY isatty
-#define TARVENGA_FILENO fileno
-#endif
-
 namespace {
-FILE* file_of(Stream stream) {
-    switch (stream) {
-    case Stream::in: return stdin;
-    case Stream::out: return stdout;
-    case Stream::err: return stderr;
-    }
-    return stderr;
-}
-
 void write_to(FILE* f, const QString& text) {
     // A file name that is not valid UTF-8 shows its odd bytes as «\xC4».
     const QByteArray bytes = (file_names::has_raw_bytes(text) ? file_names::shown(text) : text).toUtf8();
@@ -34,14 +15,21 @@ void write_to(FILE* f, const QString& text) {
 }
 }  // namespace
 
-bool is_terminal(Stream stream) { return TARVENGA_ISATTY(TARVENGA_FILENO(file_of(stream))) != 0; }
+bool is_terminal(Stream stream) {
+    switch (stream) {
+    case Stream::in: return system_console::is_terminal(system_console::Stream::in);
+    case Stream::out: return system_console::is_terminal(system_console::Stream::out);
+    case Stream::err: return system_console::is_terminal(system_console::Stream::err);
+    }
+    return false;
+}
 
 void write_out(const QString& text) { write_to(stdout, text); }
 void write_err(const QString& text) { write_to(stderr, text); }
 
 bool read_line(QString* line) {
     std::string s;
-    if (!std::getline(std::cin, s)) return false;
-    *line = QString::fromLocal8Bit(s.data(), static_cast<qsizetype>(s.size())).trimmed();
+    if (!system_console::read_line(s)) return false;
+    *line = QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())).trimmed();
     return true;
 }
