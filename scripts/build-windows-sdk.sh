@@ -253,6 +253,12 @@ main() {
         echo "$sdk"
         return 0
     fi
+    # One build at a time: a second start waits for nothing and says so.
+    exec 9>"$cache/.lock"
+    if ! flock -n 9; then
+        say "Сборка SDK уже идёт (журнал: $cache/build-*.log)"
+        return 1
+    fi
     install_packages
     ensure_deb_src
     compute_key
