@@ -1,5 +1,6 @@
 #include "base/system_console.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 
@@ -67,6 +68,28 @@ std::vector<std::string> arguments(int argc, char* argv[]) {
 
 bool is_terminal(Stream stream) { return _isatty(descriptor(stream)) != 0; }
 
+void write(Stream stream, std::string_view text) {
+    FILE* f = stream == Stream::out ? stdout : stderr;
+    const HANDLE h = GetStdHandle(stream == Stream::out ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+    DWORD mode = 0;
+    if (h == INVALID_HANDLE_VALUE || !GetConsoleMode(h, &mode) || text.empty()) {
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fflush(f);
+        return;
+    }
+    std::fflush(f);
+    const int size = static_cast<int>(text.size());
+    const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<size_t>(n > 0 ? n : 0), L'\0');
+    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), n);
+    for (size_t done = 0; done < wide.size();) {
+        DWORD written = 0;
+        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(wide.size() - done, 8192));
+        if (!WriteConsoleW(h, wide.data() + done, chunk, &written, nullptr) || written == 0) return;
+        done += written;
+    }
+}
+
 bool read_line(std::string& line) {
     line.clear();
     const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
@@ -111,6 +134,12 @@ bool is_terminal(Stream stream) {
     case Stream::err: return isatty(fileno(stderr)) != 0;
     }
     return false;
+}
+
+void write(Stream stream, std::string_view text) {
+    FILE* f = stream == Stream::out ? stdout : stderr;
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fflush(f);
 }
 
 bool read_line(std::string& line) { return static_cast<bool>(std::getline(std::cin, line)); }

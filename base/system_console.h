@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The console of the command-line program, POSIX and Windows: UTF-8 output
@@ -22,6 +23,12 @@ std::vector<std::string> arguments(int argc, char* argv[]);
 
 enum class Stream { in, out, err };
 bool is_terminal(Stream stream);
+
+// Writes the UTF-8 `text` to standard output or error (`in` is taken as
+// error) and flushes it, so that progress and results interleave in order.
+// A Windows console is given the text as UTF-16, whatever its code page;
+// files and pipes get the bytes as they are.
+void write(Stream stream, std::string_view text);
 
 // Reads one line of standard input as UTF-8, without its line end; false at
 // its end. A Windows console is read as UTF-16 and converted.

@@ -3,15 +3,14 @@
 #include "base/file_names.h"
 #include "base/system_console.h"
 
-#include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace {
-void write_to(FILE* f, const QString& text) {
+void write_to(system_console::Stream stream, const QString& text) {
     // A file name that is not valid UTF-8 shows its odd bytes as «\xC4».
     const QByteArray bytes = (file_names::has_raw_bytes(text) ? file_names::shown(text) : text).toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), f);
-    std::fflush(f);
+    system_console::write(stream, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
 }
 }  // namespace
 
@@ -24,8 +23,8 @@ bool is_terminal(Stream stream) {
     return false;
 }
 
-void write_out(const QString& text) { write_to(stdout, text); }
-void write_err(const QString& text) { write_to(stderr, text); }
+void write_out(const QString& text) { write_to(system_console::Stream::out, text); }
+void write_err(const QString& text) { write_to(system_console::Stream::err, text); }
 
 bool read_line(QString* line) {
     std::string s;
