@@ -269,7 +269,9 @@ main() {
     say "SDK $sdk ($jobs заданий), версии:"; sed 's/^/    /' "$sdk/versions.txt" >&2
     # A copy of the toolchain file, so that the build trees in the cache do
     # not depend on the checkout they were started from.
-    cp "$top/cmake/mingw-w64.cmake" "$work/mingw-w64.cmake"
+    # Copied only when changed: a newer copy makes Qt's build configure again.
+    cmp -s "$top/cmake/mingw-w64.cmake" "$work/mingw-w64.cmake" ||
+        cp "$top/cmake/mingw-w64.cmake" "$work/mingw-w64.cmake"
     local start=$SECONDS
     run_step zlib
     run_step sqlite
