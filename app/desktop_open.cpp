@@ -1,11 +1,10 @@
 #include "app/desktop_open.h"
 
+#include "base/desktop_programs.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QMimeDatabase>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QUrl>
 
 namespace desktop_open {
@@ -14,28 +13,6 @@ namespace {
 std::function<Result(const QString&)>& test_handler() {
     static std::function<Result(const QString&)> handler;
     return handler;
-}
-
-// On freedesktop systems: is any program registered for the file's type?
-// True when that cannot be found out, so the desktop's request still runs.
-bool has_associated_program(const QString& path) {
-#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-    if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty()) return false;
-    const QString query = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
-    if (query.isEmpty()) return true;
-    const QString type = QMimeDatabase().mimeTypeForFile(path).name();
-    QProcess process;
-    process.start(query, {QStringLiteral("query"), QStringLiteral("default"), type});
-    if (!process.waitForFinished(5000)) {
-        process.kill();
-        process.waitForFinished(1000);
-        return true;
-    }
-    return !process.readAllStandardOutput().trimmed().isEmpty();
-#else
-    Q_UNUSED(path);
-    return true;
-#endif
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 #include <functional>
 
 // Opening a file with the program the desktop associates with its type, and
-// telling the user why when that cannot be done. The desktop's own request
-// does not say whether any program took the file on every system (on Linux it
-// starts xdg-open and returns), so the association is looked up first there.
+// telling the user why when that cannot be done. The association is looked
+// up first (base/desktop_programs.h): the desktop's own request does not say
+// on every system whether any program took the file.
 namespace desktop_open {
 
 enum class Result {

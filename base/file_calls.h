@@ -2,48 +2,43 @@
 
 #include <QByteArray>
 #include <QString>
-#include <cstdint>
 #include <functional>
 
-// The operating system's file calls the program needs beyond Qt's: the only
-// file of the program that calls the system directly. Qt's file classes
-// neither sync reliably, nor keep the system's error code, nor lock, nor take
-// a name that is not valid text; these calls do.
+#include "base/system_files.h"
+
+// The file calls the program needs beyond Qt's. Qt's file classes neither
+// sync reliably, nor keep the system's error code, nor lock, nor take a name
+// that is not valid text; these calls do. The system calls themselves, POSIX
+// and Windows, are in base/system_files.h; these take the program's paths.
 //
 // Paths are given as the program holds them (see base/file_names.h): a name
 // whose bytes are not valid UTF-8 reaches the system with its own bytes.
-// Every call that fails sets errno and returns -1 (or false).
+// Every call that fails sets errno and returns -1 (kNoFile, or false).
 namespace file_calls {
+
+using File = system_files::File;
+using system_files::kNoFile;
+using FileState = system_files::FileState;
+using system_files::close_file;
+using system_files::copy_owner_and_mode;
+using system_files::open_file_state;
+using system_files::sync_file;
+using system_files::write_some;
 
 // Creates `path` anew for writing (never an existing file) and locks it, so
 // that another process can tell a live temporary file from a leftover one.
-int open_new_locked(const QString& path);
-long long write_some(int fd, const char* data, long long size);
-int sync_file(int fd);
-int close_file(int fd);
+File open_new_locked(const QString& path);
 // Makes a rename in `folder` durable; a folder that cannot be synced is no failure.
 void sync_folder(const QString& folder);
+// Puts `from` in the place of `to`, replacing it, in one step.
 int rename_file(const QString& from, const QString& to);
 
-// What a path leads to, links followed.
-struct FileState {
-    bool exists = false;
-    bool regular = false;
-    bool has_write_bits = false;   // some write permission bit is set
-    std::int64_t size = 0;
-    std::int64_t modified_ns = 0;  // last modification, in nanoseconds
-    std::uint32_t owner = 0, group = 0, mode = 0;
-};
-// The state of `path`; `exists` is false when it cannot be read (errno set).
+// The state of `path`, links followed; `exists` is false when it cannot be
+// read (errno set).
 FileState file_state(const QString& path);
-// The state of an open file.
-FileState open_file_state(int fd);
 // True when the process may write `path` by the system's own access test
 // (which the super-user always passes).
 bool access_allows_writing(const QString& path);
-// Gives the open file the owner, group and mode of `like`, as far as the
-// process may set them; what it may not set stays as it is.
-void copy_owner_and_mode(int fd, const FileState& like);
 
 // Reads the whole of `path` into `bytes`, with the file's state as it was
 // opened (`before`) and after the last byte and `after_read` (`after`).

@@ -136,12 +136,12 @@ SafeFile::SafeFile(const QString& path)
     }
     remove_leftovers_of(target_);
     const QString prefix = temporary_prefix(target_);
-    for (int attempt = 0; fd_ < 0; ++attempt) {
+    for (int attempt = 0; fd_ == kNoFile; ++attempt) {
         temp_path_ = prefix + QStringLiteral("%1.tmp").arg(QRandomGenerator::global()->generate64(), 16, 16,
                                                             QLatin1Char('0'));
         errno = 0;
         fd_ = open_new_locked(temp_path_);
-        if (fd_ < 0 && (errno != EEXIST || attempt > 100)) {
+        if (fd_ == kNoFile && (errno != EEXIST || attempt > 100)) {
             temp_path_.clear();
             fail(last_error());
         }
@@ -152,8 +152,8 @@ SafeFile::SafeFile(const QString& path)
 SafeFile::~SafeFile() { discard(); }
 
 void SafeFile::discard() noexcept {
-    if (fd_ >= 0) close_file(fd_);
-    fd_ = -1;
+    if (fd_ != kNoFile) close_file(fd_);
+    fd_ = kNoFile;
     std::error_code ignored;
     if (!temp_path_.isEmpty()) std::filesystem::remove(file_names::to_fs(temp_path_), ignored);
     temp_path_.clear();
@@ -185,8 +185,8 @@ void SafeFile::commit() {
     errno = 0;
     if (g_faults && !g_faults->sync_succeeds()) fail(ENOSPC);
     if (sync_file(fd_) != 0) fail(last_error());
-    const int fd = fd_;
-    fd_ = -1;
+    const File fd = fd_;
+    fd_ = kNoFile;
     errno = 0;
     if (close_file(fd) != 0) fail(last_error());
     errno = 0;

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "base/system_files.h"
+
 // Writes one file so that no failure can leave it damaged: the bytes go to a
 // new temporary file in the target's folder (made anew, never an existing
 // file; see remove_leftover_temporaries for its name); every write is checked, the file
@@ -44,7 +46,7 @@ private:
     QString path_;        // as given (absolute), for messages
     QString target_;      // the file replaced: path_, or the file its links lead to
     QString temp_path_;
-    int fd_ = -1;
+    system_files::File fd_ = system_files::kNoFile;
     qint64 written_ = 0;
 };
 

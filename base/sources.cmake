@@ -5,6 +5,8 @@ set(TARVENGA_BASE_SOURCES
   base/command_guard.h
   base/dates.cpp
   base/dates.h
+  base/desktop_programs.cpp
+  base/desktop_programs.h
   base/file_calls.cpp
   base/file_calls.h
   base/file_names.cpp
@@ -24,6 +26,10 @@ set(TARVENGA_BASE_SOURCES
   base/russian_plural.h
   base/safe_file.cpp
   base/safe_file.h
+  base/system_console.cpp
+  base/system_console.h
+  base/system_files.cpp
+  base/system_files.h
   base/text_codec.cpp
   base/text_codec.h
   base/user_services.h

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#if defined(__unix__)
 namespace {
 
 bool is_plain_c(const char* name) {
@@ -12,6 +13,7 @@ bool is_plain_c(const char* name) {
 }
 
 }  // namespace
+#endif
 
 void use_utf8_when_no_locale() {
 #if defined(__unix__)

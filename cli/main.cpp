@@ -1,38 +1,22 @@
 #include "base/utf8_locale.h"
 #include "base/file_names.h"
+#include "base/system_console.h"
 #include "cli/session.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
-
-// The arguments after the program's name. They keep their bytes: a file
-// name that is not valid UTF-8 must reach the file system as it was typed.
-QStringList arguments_of(int argc, char* argv[]) {
-#ifdef _WIN32
-    if (QCoreApplication::instance()) {
-        QStringList args = QCoreApplication::arguments();
-        args.removeFirst();
-        return args;
-    }
-    QStringList args;
-    for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
-    return args;
-#else
-    QStringList args;
-    for (int i = 1; i < argc; ++i) args << file_names::from_bytes(argv[i]);
-    return args;
-#endif
-}
 
 // A PDF is laid out with the system's fonts, which only a GUI application
 // reaches; it runs without a display, on Qt's offscreen platform. Whether the
 // run saves one is read from the arguments as the run itself reads them.
-std::unique_ptr<QCoreApplication> application(int& argc, char* argv[]) {
-    if (!saves_pdf(arguments_of(argc, argv))) return std::make_unique<QCoreApplication>(argc, argv);
+std::unique_ptr<QCoreApplication> application(int& argc, char* argv[], const QStringList& args) {
+    if (!saves_pdf(args)) return std::make_unique<QCoreApplication>(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     return std::make_unique<QGuiApplication>(argc, argv);
 }
@@ -41,6 +25,12 @@ std::unique_ptr<QCoreApplication> application(int& argc, char* argv[]) {
 
 int main(int argc, char* argv[]) {
     use_utf8_when_no_locale();
-    const std::unique_ptr<QCoreApplication> app = application(argc, argv);
-    return run_cli(arguments_of(argc, argv));
+    system_console::use_utf8();
+    // The arguments keep their bytes: a file name that is not valid UTF-8
+    // must reach the file system as it was typed. Windows gives them as text.
+    const std::vector<std::string> given = system_console::arguments(argc, argv);
+    QStringList args;
+    for (size_t i = 1; i < given.size(); ++i) args << file_names::from_bytes(given[i]);
+    const std::unique_ptr<QCoreApplication> app = application(argc, argv, args);
+    return run_cli(args);
 }

@@ -3,7 +3,7 @@
 #include <QString>
 
 // The console of tarvenga-cli: whether a standard stream is a terminal, and
-// UTF-8 output. The only file of the tool with platform calls.
+// UTF-8 output and input (the system's part is base/system_console.h).
 enum class Stream { in, out, err };
 
 bool is_terminal(Stream stream);
