@@ -4,6 +4,8 @@
 #include "base/options.h"
 #include "cli/messages.h"
 
+#include <QDir>
+
 namespace {
 
 // The value of an option given as "--name value" or "--name=value"; advances
@@ -118,12 +120,8 @@ QString check_command(const QStringList& words, CliArguments& args) {
 }  // namespace
 
 bool names_a_folder(const QString& path) {
-    auto separator = [](QChar c) {
-#ifdef _WIN32
-        if (c == u'\\') return true;
-#endif
-        return c == u'/';
-    };
+    // "/" everywhere, and the system's own separator ("\\" on Windows).
+    auto separator = [](QChar c) { return c == u'/' || c == QDir::separator(); };
     if (path.isEmpty() || separator(path.back())) return true;
     qsizetype start = path.size();
     while (start > 0 && !separator(path[start - 1])) --start;
