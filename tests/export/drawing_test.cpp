@@ -10,6 +10,7 @@
 #include "export/drawing/pdf_drawing.h"
 #include "export/drawing/svg_writer.h"
 #include "export/pdf/pdf_lines.h"
+#include "support/pdf_tools.h"
 #include "support/temp_folder.h"
 
 #include <QFile>
@@ -32,18 +33,7 @@ const QString kDates = QStringLiteral("крещ. 1673 — погр. 1729");
 const QString kTurned = QStringLiteral("Поколение предков");
 const QString kMarked = QStringLiteral("Ёлкин & <Щука> \"Ъ\"");
 
-bool tools_present() {
-    for (const char* tool : {"pdftotext", "pdfinfo", "pdffonts", "pdftoppm", "qpdf"})
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) return false;
-    return true;
-}
-
-QString run_tool(const char* tool, const QStringList& args) {
-    QProcess p;
-    p.start(QStandardPaths::findExecutable(QString::fromLatin1(tool)), args);
-    p.waitForFinished(120000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+bool all_tools_present() { return tools_present({"pdftotext", "pdfinfo", "pdffonts", "pdftoppm", "qpdf"}); }
 
 // A page of 300 by 200 points: a grey box with rounded corners, a black
 // filled ring sector, a pie slice, a dashed line, a closed polyline, and
@@ -131,7 +121,7 @@ void DrawingTest::svg_parses_and_holds_every_text() {
 }
 
 void DrawingTest::pdf_holds_the_text_in_embedded_fonts() {
-    if (!tools_present()) QSKIP("poppler-utils or qpdf are not installed (scripts/install-deps.sh)");
+    if (!all_tools_present()) QSKIP("poppler-utils or qpdf are not installed (scripts/install-deps.sh)");
     TempFolder folder;
     const QString path = folder.file(QStringLiteral("схема.pdf"));
     pdf_drawing::save_pdf(sample(), path);
@@ -157,7 +147,7 @@ void DrawingTest::png_and_pdf_are_drawn_in_the_same_places() {
     QCOMPARE(drawn.size(), QSize(600, 400));
     QVERIFY(qAbs(drawn.dotsPerMeterX() - 5669) <= 1);
     std::map<QString, QImage> images{{QStringLiteral("png"), drawn}};
-    if (tools_present()) {
+    if (all_tools_present()) {
         const QString pdf = folder.file(QStringLiteral("схема.pdf"));
         pdf_drawing::save_pdf(d, pdf);
         run_tool("pdftoppm", {"-r", "144", "-png", "-singlefile", pdf, folder.file(QStringLiteral("страница"))});

@@ -10,6 +10,7 @@
 #include "export/pdf/pdf_index.h"
 #include "export/pdf/pdf_lines.h"
 #include "support/fake_services.h"
+#include "support/pdf_tools.h"
 #include "support/temp_folder.h"
 #include "support/test_unit.h"
 
@@ -32,18 +33,7 @@ namespace {
 
 const QString kTitle = QStringLiteral("Нисходящая роспись: потомки Меншикова Александра Даниловича");
 
-bool tools_present() {
-    for (const char* tool : {"pdftotext", "pdfinfo", "pdffonts", "qpdf"})
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) return false;
-    return true;
-}
-
-QString run_tool(const char* tool, const QStringList& args) {
-    QProcess p;
-    p.start(QStandardPaths::findExecutable(QString::fromLatin1(tool)), args);
-    p.waitForFinished(120000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+bool all_tools_present() { return tools_present({"pdftotext", "pdfinfo", "pdffonts", "qpdf"}); }
 
 QString squeezed(QString text) { return text.remove(QRegularExpression(QStringLiteral("\\s+"))); }
 
@@ -152,7 +142,7 @@ private slots:
 };
 
 void PdfWriterTest::init() {
-    if (!tools_present()) QSKIP("poppler-utils or qpdf are not installed (scripts/install-deps.sh)");
+    if (!all_tools_present()) QSKIP("poppler-utils or qpdf are not installed (scripts/install-deps.sh)");
 }
 
 void PdfWriterTest::every_paragraph_in_order_with_numbers_and_heads() {

@@ -6,6 +6,7 @@ set(TARVENGA_TEST_SUPPORT_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/support/rtf_reader.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/support/rtf_reader.h
   ${CMAKE_CURRENT_SOURCE_DIR}/support/temp_folder.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/support/pdf_tools.h
   ${CMAKE_CURRENT_SOURCE_DIR}/support/temp_folder.h
   ${CMAKE_CURRENT_SOURCE_DIR}/support/test_unit.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/support/test_unit.h
