@@ -113,18 +113,18 @@ struct OpenGroup {
 
 GedcomReader::GedcomReader(ImportContext& unit, GedcomInput& input, const IdMap& ids, RowWriter& writer,
                            FactWriter& facts)
-    : facts_(ids, facts, unit.ged_source), unit_(unit), input_(input), ids_(ids), writer_(writer) {}
+    : facts_(ids, facts, ged_source_), unit_(unit), input_(input), ids_(ids), writer_(writer) {}
 
 bool GedcomReader::read_line() {
-    has_line_ = input_.read_line(unit_.cur_line);
+    has_line_ = input_.read_line(cur_line_);
     return has_line_;
 }
 
 bool GedcomReader::begins_with(char16_t c) const {
-    return !unit_.cur_line.isEmpty() && unit_.cur_line.front() == c;
+    return !cur_line_.isEmpty() && cur_line_.front() == c;
 }
 
-QStringView GedcomReader::tag() const { return tag_of(unit_.cur_line); }
+QStringView GedcomReader::tag() const { return tag_of(cur_line_); }
 
 // FAMC, HUSB and WIFE lines whose value is no pointer ("2 HUSB" above an AGE
 // line) name nobody; they write nothing.
@@ -135,10 +135,10 @@ qint32 GedcomReader::reference(int set, const QString& line) const {
 }
 
 void GedcomReader::read_header() {
-    unit_.ged_source = 0;
+    ged_source_ = 0;
     read_line();
     // Some web exporters write no header: their first line is a record.
-    const QString& first = unit_.cur_line;
+    const QString& first = cur_line_;
     if (!first.startsWith(QLatin1String("0 HEAD")) || (first.size() > 6 && first[6] != u' ')) return;
     read_line();
     // A record right after the header line is no header line: it is read.
@@ -147,9 +147,9 @@ void GedcomReader::read_header() {
     // stops at the header's end so that no record is passed over.
     while (read_line() && !begins_with(u'0')) {
         if (tag() != u"NAME") continue;
-        const QString name = value_of(unit_.cur_line);
-        if (name == QLatin1String("Agelong Tree")) unit_.ged_source = 1;
-        else if (name == QLatin1String("gwb2ged")) unit_.ged_source = 2;
+        const QString name = value_of(cur_line_);
+        if (name == QLatin1String("Agelong Tree")) ged_source_ = 1;
+        else if (name == QLatin1String("gwb2ged")) ged_source_ = 2;
         return;
     }
 }
@@ -169,21 +169,18 @@ void GedcomReader::read_records() {
 }
 
 void GedcomReader::load_record() {
-    if (IdMap::record_set(unit_.cur_line) == IdMap::Persons) read_individual();
-    const auto type = IdMap::record_set(unit_.cur_line);
-    // Persons changed: whoever reads the table next gets a fresh snapshot.
-    unit_.dm.tbl1.close();
-    unit_.dm.tbl1.open();
+    if (IdMap::record_set(cur_line_) == IdMap::Persons) read_individual();
+    const auto type = IdMap::record_set(cur_line_);
     if (type == IdMap::Families && has_line_ && !input_.at_end()) read_family();
     else if (type == IdMap::Sources && has_line_ && !input_.at_end()) read_source();
     else if (type != IdMap::Persons) read_line();
 }
 
 void GedcomReader::read_individual() {
-    unit_.ui.set_status(gedcom_text::status_individual() + unit_.last_individual_number);
+    unit_.ui.set_status(gedcom_text::status_individual() + last_individual_number_);
     PersonRow row;
-    row.n = ids_.header_number(IdMap::Persons, IdMap::header_id(unit_.cur_line), input_.line_number());
-    unit_.last_individual_number = QString::number(*row.n);
+    row.n = ids_.header_number(IdMap::Persons, IdMap::header_id(cur_line_), input_.line_number());
+    last_individual_number_ = QString::number(*row.n);
     const qsizetype count = read_record_lines();
     unit_.ui.process_messages();
     read_facts(count, row);
@@ -207,11 +204,11 @@ qsizetype GedcomReader::read_record_lines() {
         QString& slot = lines_[size_t(count)];
         has_line_ = input_.read_line(slot);
         if (!has_line_) {
-            unit_.cur_line.clear();
+            cur_line_.clear();
             return count;
         }
         if (slot.startsWith(u'0')) {
-            unit_.cur_line.swap(slot);
+            cur_line_.swap(slot);
             return count;
         }
         if (count > 0 && !has_level(slot)) {
@@ -292,7 +289,7 @@ void GedcomReader::read_facts(qsizetype count, PersonRow& row) {
     fio_name_ = name;
     fio_.clear();
     if (name >= 0) {
-        const NameParts parts = split_name(continued_line(name, count), unit_.ged_source);
+        const NameParts parts = split_name(continued_line(name, count), ged_source_);
         fio_ = parts.fio();
         row.set(PersonRow::FIO, fio_);
         if (const auto f1 = parts.f1()) row.set(PersonRow::F1, *f1);
@@ -351,7 +348,7 @@ bool GedcomReader::add_note(QStringView value) {
 
 void GedcomReader::read_family() {
     FamilyRow row;
-    row.n = ids_.header_number(IdMap::Families, IdMap::header_id(unit_.cur_line), input_.line_number());
+    row.n = ids_.header_number(IdMap::Families, IdMap::header_id(cur_line_), input_.line_number());
     const qsizetype count = read_record_lines();
     // The partners each line names, in file order.
     std::vector<qint32> husbands, wives;
@@ -385,7 +382,7 @@ void GedcomReader::read_family() {
 }
 
 void GedcomReader::read_source() {
-    const qint32 n = ids_.header_number(IdMap::Sources, IdMap::header_id(unit_.cur_line), input_.line_number());
+    const qint32 n = ids_.header_number(IdMap::Sources, IdMap::header_id(cur_line_), input_.line_number());
     const qsizetype count = read_record_lines();
     facts_.source(n, lines_, count);
 }

@@ -13,9 +13,10 @@ struct PersonRow;
 #include "gedcom/record_facts.h"
 
 
-// Reads the records of one GEDCOM file into Persons and Familys. Works on the
-// unit's import state: `cur_line` (the line read last), `ged_source`,
-// `person_count` and `last_individual_number`, and on `input` for the lines.
+// Reads the records of one GEDCOM file into Persons and Familys. Its own
+// state: `cur_line` (the line read last), `ged_source` (the program that
+// wrote the file) and `last_individual_number`; of the unit's it counts
+// `person_count` and reaches the user; `input` gives the lines.
 //
 // Lines are taken in fixed columns: a line's level is its first character
 // when that is a digit followed by a blank, its tag is columns 3-6 (a
@@ -52,6 +53,11 @@ public:
 
     // Pointers met to records the file does not hold.
     const DanglingLinks& dangling() const { return facts_.dangling(); }
+    // The program that wrote the file, from the header: 1 "Agelong Tree", 2
+    // "gwb2ged", else 0.
+    int ged_source() const { return ged_source_; }
+    // The number of the individual read last, as the status line shows it.
+    const QString& last_individual_number() const { return last_individual_number_; }
 
 private:
     bool read_line();
@@ -66,6 +72,8 @@ private:
     bool add_note(QStringView value);
     QString continued_line(qsizetype i, qsizetype count) const;
 
+    // Declared before `facts_`, which keeps a reference to it.
+    int ged_source_ = 0;
     RecordFacts facts_;
 
     ImportContext& unit_;
@@ -73,6 +81,8 @@ private:
     const IdMap& ids_;
     RowWriter& writer_;
     bool has_line_ = false;  // false once reading went past the last line
+    QString cur_line_;
+    QString last_individual_number_;
     // The lines of the individual being read; kept from record to record so
     // that each slot keeps its capacity and a line costs no allocation.
     std::vector<QString> lines_;

@@ -23,8 +23,10 @@ struct ImportContext {
     bool& busy;  // true while a command runs
 
     qint32& person_count;
-    QString& cur_line;                // the line read last
-    int& ged_source;                  // 1 "Agelong Tree", 2 "gwb2ged", else 0
+    // What the last import's reader saw, given back when it ends: the program
+    // that wrote the file (1 "Agelong Tree", 2 "gwb2ged", else 0) and the
+    // number of the individual read last.
+    int& ged_source;
     QString& last_individual_number;
     QString& import_encoding;         // the character set the last import read
     QString& import_notice;           // what the last import said beside its counts (links that lead nowhere)

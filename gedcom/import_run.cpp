@@ -89,6 +89,11 @@ ImportOutcome run_import(ImportContext& u, const QString& file_path, EncodingCho
             writer.hand_over_to(&behind);
             facts.hand_over_to(&behind);
             GedcomReader reader(u, input, ids, writer, facts);
+            // What the reader saw stays with the unit however the reading ends.
+            const CommandGuard given_back(CommandGuard::Always, [&u, &reader](bool) {
+                u.ged_source = reader.ged_source();
+                u.last_individual_number = reader.last_individual_number();
+            });
             reader.read_header();
             reader.read_records();
             writer.flush();

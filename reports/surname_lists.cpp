@@ -27,6 +27,7 @@ void list_surnames_main(ReportContext& u) {
     start_all_persons_list(u);
     QueryDataset& q = u.dm.qry2;
     q.set_sql(QString::fromLatin1(sql::kDistinctF1));
+    q.set_order(QueryDataset::RowOrder::russian);
     q.open();
     list_surname_rows(u, q, QStringLiteral("F1"));
     q.close();
@@ -42,6 +43,7 @@ void list_surnames_with_maiden(ReportContext& u) {
     q.add_line(QString::fromLatin1(sql::kUnionLine1));
     q.add_line(QString::fromLatin1(sql::kUnionLine2));
     q.add_line(QString::fromLatin1(sql::kUnionLine3));
+    q.set_order(QueryDataset::RowOrder::russian);
     q.open();
     list_surname_rows(u, q, QStringLiteral("F1"));
     q.close();

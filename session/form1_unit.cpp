@@ -83,7 +83,7 @@ Form1Unit::Form1Unit(WindowServices& services, QString folder)
       about_line_(QString::fromUtf8(kAboutLine)),
       reports_{ui_, options_, dm_, document_, about_line_, report_path(), report_kind_, person_count_, nullptr},
       imports_{ui_, options_, dm_, [this] { document_.clear_document(); }, about_line_, busy_,
-               person_count_, cur_line_, ged_source_, last_individual_number_, import_encoding_, import_notice_} {
+               person_count_, ged_source_, last_individual_number_, import_encoding_, import_notice_} {
     options_.ged_path = program_dir_;
 }
 

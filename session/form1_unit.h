@@ -147,7 +147,6 @@ private:
     qint32 person_count_ = 0;
 
     // Import.
-    QString cur_line_;
     int ged_source_ = 0;
     QString last_individual_number_;
     QString import_encoding_;   // name of the character set the last import read

@@ -61,8 +61,7 @@ void names_by_number(Database& db, const std::function<void(qint64 n, bool is_nu
 
 void children_names(Database& db, qint64 family, const std::function<void(qint64 n, const QVariant& fio)>& each) {
     // Prepared once for the whole report: a report runs it for every person.
-    static const QString children_sql = QString::fromLatin1(sql::kChildrenNFio) + QStringLiteral(", rowid");
-    Statement& q = db.cached(children_sql);
+    Statement& q = db.cached(QString::fromLatin1(sql::kChildrenNFio));
     ResetOnExit reset(q);
     q.bind(":param1", family);
     while (q.step()) each(q.column_int64(0), q.column(1));

@@ -3,39 +3,9 @@
 #include "base/errors.h"
 #include "base/russian_order.h"
 #include "store/database.h"
-#include "store/statements.h"
 
-#include <QHash>
-#include <QRegularExpression>
 #include <algorithm>
 #include <numeric>
-
-namespace {
-
-QString normalized(const QString& sql) { return sql.simplified().toLower(); }
-
-bool same_statement(const QString& sql, const QString& known) {
-    return normalized(sql) == normalized(known);
-}
-
-// Statements whose rows the program lists in Russian alphabetical order of
-// their first column: the surname lists.
-bool wants_russian_order(const QString& sql) {
-    static const QString kUnion = QStringList{sql::kUnionLine1, sql::kUnionLine2, sql::kUnionLine3}
-                                      .join(QLatin1Char(' '));
-    return same_statement(sql, sql::kSurnamesOrdered) || same_statement(sql, sql::kDistinctF1) ||
-           same_statement(sql, kUnion);
-}
-
-// What the dataset makes of a statement text: the SQL it runs and whether the
-// rows get Russian order. Worked out once per distinct text, since the reports
-// set the same few statements again for every person.
-struct Plan {
-    QString executed;
-    bool russian_order = false;
-};
-
-}  // namespace
 
 QueryDataset::QueryDataset(Database& db) : db_(db) {}
 
@@ -44,6 +14,7 @@ void QueryDataset::set_sql(const QString& text) {
     sql_ = text;
     has_param1_ = false;
     param1_ = QVariant();
+    order_ = RowOrder::as_read;
 }
 
 void QueryDataset::clear_sql() { set_sql(QString()); }
@@ -58,42 +29,11 @@ void QueryDataset::set_param1(const QVariant& value) {
     has_param1_ = true;
 }
 
-namespace {
-
-// Children ordered by birth date keep their stored order among equal dates;
-// SQLite's NULLs already come first in ascending order. Clearing the register
-// codes leaves alone the rows that hold none: same result, far fewer writes.
-QString executed_text(const QString& text) {
-    static const QRegularExpression by_dr2(QStringLiteral("order\\s+by\\s+DR2\\s*$"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    QString sql = text.trimmed();
-    if (by_dr2.match(sql).hasMatch()) sql += QStringLiteral(", rowid");
-    if (same_statement(sql, QString::fromLatin1(sql::kClearN2)))
-        sql += QStringLiteral(" WHERE N2 IS NOT NULL");
-    return sql;
-}
-
-}  // namespace
-
-QString QueryDataset::executed_sql() const { return executed_text(sql_); }
-
-namespace {
-
-const Plan& plan_for(const QString& sql) {
-    static QHash<QString, Plan> plans;
-    auto it = plans.constFind(sql);
-    if (it == plans.cend()) it = plans.insert(sql, Plan{executed_text(sql), wants_russian_order(sql)});
-    return *it;
-}
-
-}  // namespace
-
 void QueryDataset::open() {
     if (open_) return;
-    const Plan& plan = plan_for(sql_);
     // Prepared once per statement text and reset after reading, so the
     // statement is never active between uses.
-    Statement& stmt = db_.cached(plan.executed);
+    Statement& stmt = db_.cached(sql_.trimmed());
     const ResetOnExit reset_on_exit(stmt);
     if (has_param1_) stmt.bind(":param1", param1_);
     columns_.clear();
@@ -105,7 +45,7 @@ void QueryDataset::open() {
         for (int i = 0; i < columns_.size(); ++i) row.push_back(stmt.column(i));
         rows_.push_back(std::move(row));
     }
-    if (plan.russian_order && !columns_.isEmpty()) {
+    if (order_ == RowOrder::russian && !columns_.isEmpty()) {
         std::vector<std::string> keys;
         keys.reserve(rows_.size());
         for (const auto& r : rows_) keys.push_back(russian_sort_key(r[0].toString()));
@@ -127,7 +67,7 @@ void QueryDataset::open() {
 
 void QueryDataset::exec_sql() {
     close();
-    Statement& stmt = db_.cached(plan_for(sql_).executed);
+    Statement& stmt = db_.cached(sql_.trimmed());
     const ResetOnExit reset_on_exit(stmt);
     if (has_param1_) stmt.bind(":param1", param1_);
     stmt.run();

@@ -12,14 +12,19 @@ class Database;
 // statement that returns rows is read whole when opened (the program's result
 // sets are small: children, families, surnames) and walked in memory.
 //
-// A few statements get the order the program promises: "order by DR2" keeps
-// ties in stored order, and the surname statements come back in Russian
-// alphabetical order.
+// The statement runs as it is written; a statement that wants its rows in
+// Russian alphabetical order of the first column (the surname lists, which
+// SQLite cannot order so) says so with set_order().
 class QueryDataset {
 public:
+    enum class RowOrder { as_read, russian };
+
     explicit QueryDataset(Database& db);
 
-    void set_sql(const QString& text);   // replaces the statement and closes
+    // Replaces the statement (rows as read, no parameter) and closes.
+    void set_sql(const QString& text);
+    // The order of the rows the next open() reads; set after set_sql().
+    void set_order(RowOrder order) { order_ = order; }
     void clear_sql();
     void add_line(const QString& line);
     const QString& sql() const { return sql_; }
@@ -38,13 +43,13 @@ public:
     bool is_null(const QString& name) const;
 
 private:
-    QString executed_sql() const;
     int column_index(const QString& name) const;
 
     Database& db_;
     QString sql_;
     QVariant param1_;
     bool has_param1_ = false;
+    RowOrder order_ = RowOrder::as_read;
     bool open_ = false;
     QStringList columns_;
     std::vector<std::vector<QVariant>> rows_;

@@ -27,15 +27,18 @@ inline constexpr const char* kInsertSource =
     "INSERT INTO Sources (N, TITLE, AUTHOR, PUBL, TEXT, NOTES) VALUES (?, ?, ?, ?, ?, ?)";
 inline constexpr const char* kInsertCitation =
     "INSERT INTO Citations (EVENT, OWNER, N, SOURCE, PAGE, TEXT, QUAY) VALUES (?, ?, ?, ?, ?, ?, ?)";
-inline constexpr const char* kClearN2 = "UPDATE Persons SET N2 = NULL";
+// Children by birth date; among equal dates (and undated ones, which come
+// first) in the order they were stored.
 inline constexpr const char* kChildrenFio =
-    "Select FIO from Persons where (FAMC=:param1) order by DR2";
+    "Select FIO from Persons where (FAMC=:param1) order by DR2, rowid";
 inline constexpr const char* kChildrenNFio =
-    "Select N,FIO from Persons where (FAMC=:param1) order by DR2";
+    "Select N,FIO from Persons where (FAMC=:param1) order by DR2, rowid";
 inline constexpr const char* kFamilyByN = "Select * from Familys where N=:param1";
 inline constexpr const char* kPersonByN = "Select * from Persons where N=:param1";
 inline constexpr const char* kFamilysByHusb = "Select * from Familys where HUSB=:param1";
 inline constexpr const char* kFamilysByWife = "Select * from Familys where WIFE=:param1";
+// The surname lists: their rows are put in Russian alphabetical order by the
+// dataset (QueryDataset::RowOrder::russian), which SQLite's own order is not.
 inline constexpr const char* kSurnamesOrdered = "Select * from Surnames Order by F";
 inline constexpr const char* kDistinctF1 = "Select DISTINCT F1 from Persons";
 inline constexpr const char* kUnionLine1 = "Select DISTINCT F1 from Persons";

@@ -44,6 +44,7 @@ void Registers::collection_step() {
 void Registers::list_collected_surnames() {
     QueryDataset& rows = u_.dm.qry2;
     rows.set_sql(QString::fromLatin1(sql::kSurnamesOrdered));
+    rows.set_order(QueryDataset::RowOrder::russian);
     rows.open();
     list_surname_rows(u_, rows, QStringLiteral("F"));
     rows.close();

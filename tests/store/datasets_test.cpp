@@ -144,6 +144,7 @@ TEST(Statements, SurnameListsComeInRussianOrder) {
     q.add_line(sql::kUnionLine1);
     q.add_line(sql::kUnionLine2);
     q.add_line(sql::kUnionLine3);
+    q.set_order(QueryDataset::RowOrder::russian);
     q.open();
     QStringList out;
     for (q.first(); !q.eof(); q.next()) out << (q.is_null("F1") ? "NULL" : q.field("F1").toString());
