@@ -288,42 +288,45 @@ TEST(LivingRule, Table) {
     }
 }
 
-// The pass over every row answers as the lookups do: a number without a
-// row is nobody living, and a number the pass does not keep is looked up.
-TEST(LivingRule, PassOverEveryRowAnswersAsTheLookups) {
+// The passes over every row answer as the lookups do, for the rule for the
+// living and for the partners' names alike: a number without a row is nobody
+// living and has no name, a NULL or empty name is empty, a number beyond a
+// pass's array and a negative number are looked up.
+TEST(PassOverEveryRow, AnswersAsTheLookups) {
     TestUnit t;
-    t.exec(QStringLiteral("INSERT INTO Persons (N, FIO, DR2, DD) VALUES (1, 'А', '1850-01-01', NULL)"));
-    t.exec(QStringLiteral("INSERT INTO Persons (N, FIO, DR2, DD) VALUES (2, 'Б', '1990-01-01', NULL)"));
-    t.exec(QStringLiteral("INSERT INTO Persons (N, FIO, DR2, DD) VALUES (3, 'В', '1990-01-01', '2000')"));
-    t.exec(QStringLiteral("INSERT INTO Persons (N, FIO, DR2, DD) VALUES (40000000, 'Г', '1990-01-01', NULL)"));
+    const struct {
+        qint64 n;
+        const char* fio;  // nullptr: NULL
+        const char* dr2;
+        const char* dd;
+    } rows[] = {
+        {1, "Орлов Иван", "1850-01-01", nullptr},    {2, nullptr, "1990-01-01", nullptr},
+        {3, "", "1990-01-01", "2000"},               {40000000, "Далёкий", "1990-01-01", nullptr},
+        {-7, "Отрицательный", nullptr, nullptr},
+    };
+    Database& db = t.unit.dm().con1;
+    for (const auto& r : rows) {
+        auto insert = db.prepare(QStringLiteral("INSERT INTO Persons (N, FIO, DR2, DD) VALUES (?1, ?2, ?3, ?4)"));
+        insert->bind_int64(1, r.n);
+        insert->bind(2, r.fio ? QVariant(QString::fromUtf8(r.fio)) : QVariant());
+        insert->bind(3, r.dr2 ? QVariant(QString::fromUtf8(r.dr2)) : QVariant());
+        insert->bind(4, r.dd ? QVariant(QString::fromUtf8(r.dd)) : QVariant());
+        insert->run();
+    }
     const struct {
         qint64 person;
         bool living;
-    } cases[] = {{1, false}, {2, true}, {3, false}, {4, false}, {40000000, true}, {-5, false}};
-    for (const int lookups_before_pass : {1 << 30, 0}) {
-        LivingRule rule(t.unit.dm().con1, kToday.date(), true, lookups_before_pass);
-        for (const auto& c : cases) EXPECT_EQ(rule.living(c.person), c.living) << c.person << " " << lookups_before_pass;
-    }
-}
-
-// The pass over every name answers as the lookups do: a NULL or empty name
-// and a number without a row are empty, a number beyond the pass's array has
-// the name a lookup gives.
-TEST(PersonNames, PassOverEveryRowAnswersAsTheLookups) {
-    TestUnit t;
-    t.exec(QStringLiteral("INSERT INTO Persons (N, FIO) VALUES (1, 'Орлов Иван')"));
-    t.exec(QStringLiteral("INSERT INTO Persons (N, FIO) VALUES (2, NULL)"));
-    t.exec(QStringLiteral("INSERT INTO Persons (N, FIO) VALUES (3, '')"));
-    t.exec(QStringLiteral("INSERT INTO Persons (N, FIO) VALUES (40000000, 'Далёкий')"));
-    t.exec(QStringLiteral("INSERT INTO Persons (N, FIO) VALUES (-7, 'Отрицательный')"));
-    const struct {
-        qint64 person;
         const char* fio;
-    } cases[] = {{1, "Орлов Иван"}, {2, ""}, {3, ""}, {4, ""}, {40000000, "Далёкий"}, {-7, "Отрицательный"}};
+    } cases[] = {{1, false, "Орлов Иван"}, {2, true, ""},           {3, false, ""},
+                 {4, false, ""},           {40000000, true, "Далёкий"}, {-7, false, "Отрицательный"},
+                 {-5, false, ""}};
     for (const int lookups_before_pass : {1 << 30, 0}) {
-        PersonNames names(t.unit.dm().con1, lookups_before_pass);
-        for (const auto& c : cases)
+        LivingRule rule(db, kToday.date(), true, lookups_before_pass);
+        PersonNames names(db, lookups_before_pass);
+        for (const auto& c : cases) {
+            EXPECT_EQ(rule.living(c.person), c.living) << c.person << " " << lookups_before_pass;
             EXPECT_EQ(names.fio(c.person), QString::fromUtf8(c.fio)) << c.person << " " << lookups_before_pass;
+        }
     }
 }
 
