@@ -67,7 +67,7 @@ void ReportDocument::add_styled_paragraph(const QString& text, ParagraphStyle st
 // The keys stand at the end of an item: should its text hold a line break,
 // the last of its paragraphs is the item, and the groups' ends count from
 // that paragraph's start.
-void ReportDocument::add_index_item(const QString& text, const std::vector<IndexKeyGroup>& groups) {
+void ReportDocument::add_index_item(const QString& text, std::span<const IndexKeyGroup> groups) {
     std::vector<Paragraph>& paragraphs = content_.paragraphs;
     const int first = static_cast<int>(paragraphs.size());
     std::vector<QString> lines = split_lines(text);

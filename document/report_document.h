@@ -3,6 +3,7 @@
 #include "document/marks.h"
 
 #include <QString>
+#include <span>
 #include <vector>
 
 // The role of a paragraph in the report. Body paragraphs are all a report
@@ -83,13 +84,17 @@ public:
     void add_styled_paragraph(const QString& text, ParagraphStyle style, MarkKind kind = MarkKind::none);
     // Appends one line of an index with the groups of its keys (where each
     // ends in `text`, and the entries it stands for).
-    void add_index_item(const QString& text, const std::vector<IndexKeyGroup>& groups);
+    void add_index_item(const QString& text, std::span<const IndexKeyGroup> groups);
     // Removes the last paragraph; nothing happens when the document is empty.
     void delete_last_paragraph();
 
     const std::vector<Paragraph>& paragraphs() const { return content_.paragraphs; }
     // The key groups of the index item whose mark has the id `item`.
     std::vector<IndexKeyGroup> index_groups(quint32 item) const;
+    // How many key groups that item has (0 for an item without keys).
+    quint32 index_group_count(quint32 item) const {
+        return item < content_.items.size() ? content_.items[item].group_count : 0;
+    }
     // The document's title (the report's name and its main person), written
     // into the saved file's information block. clear_document() empties it.
     void set_title(const QString& title) { content_.title = title; }

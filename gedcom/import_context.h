@@ -42,6 +42,8 @@ struct ImportOutcome {
 
 // The "Импорт из GEDCOM" command after the file dialog: replaces the content
 // of the database by the records of `file_path`, read in `encoding`, in one
-// transaction. What the window does around it (the view put aside, the
-// window disabled, the result box) is the session's.
+// transaction. `file_path` names a regular file: the session refuses a
+// folder, a device or a pipe before the window changes. What the window does
+// around the import (the view put aside, the window disabled, the result box,
+// the idle status line at its end) is the session's.
 ImportOutcome run_import(ImportContext& u, const QString& file_path, EncodingChoice encoding = EncodingChoice::Auto);

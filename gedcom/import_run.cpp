@@ -41,17 +41,13 @@ QString folder_of(const QString& file_path) {
 }  // namespace
 
 ImportOutcome run_import(ImportContext& u, const QString& file_path, EncodingChoice encoding) {
-    // The import goes back at rest however it ends: the tables closed, the
-    // idle status line (after a success the run sets it itself). The busy
-    // flag is given back first.
-    CommandGuard rest(CommandGuard::Always, [&u](bool) {
+    // The tables are closed however the import ends (the session gives back
+    // the idle status line). The busy flag is given back first.
+    const CommandGuard rest(CommandGuard::Always, [&u](bool) {
         u.dm.tbl1.close();
         u.dm.tbl2.close();
-        u.ui.set_status(u.about_line);
     });
     const CommandGuard busy = keep_busy(u.busy);
-    // A directory, device or pipe is refused before anything changes.
-    GedcomInput::check_regular_file(file_path);
     u.ui.set_status(gedcom_text::status_loading());
     u.clear_report();
     u.person_count = 0;
@@ -122,12 +118,7 @@ ImportOutcome run_import(ImportContext& u, const QString& file_path, EncodingCho
     if (cut_at && !u.ui.ask_yes_no(gedcom_text::missing_trailer(*cut_at)))
         throw IncompleteFileDeclined(gedcom_text::import_cancelled());
     transaction.commit();
-
-    reopen_tables(u.dm);
     u.ui.process_messages();
-    u.dm.tbl1.close();
-    u.dm.tbl2.close();
-    rest.dismiss();
 
     u.import_notice = dangling;
     u.ui.set_status(gedcom_text::status_done(persons, families, u.import_encoding) +

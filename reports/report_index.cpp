@@ -178,38 +178,41 @@ void ReportIndex::place(const QString& text) {
 }
 
 // Appends "1, 4-1; упом. 2-1, 3-1": own entries first, then the entries that
-// only mention; nothing when there is no key at all. `groups` gets the two
-// groups (those that have keys): the entries and where each ends in `out`.
-void ReportIndex::append_keys(QString& out, const std::vector<quint32>& entries, size_t from, size_t to,
-                              std::vector<IndexKeyGroup>& groups) const {
-    groups.clear();
-    if (from == to) return;
-    out += phrases::kIndexDash;
+// only mention; nothing when there is no key at all. The first groups of
+// `groups` (as many as it returns) get those that have keys: the entries
+// and where each ends in `out`.
+size_t ReportIndex::append_keys(QString& out, const std::vector<quint32>& entries, size_t from, size_t to,
+                                std::vector<IndexKeyGroup>& groups) const {
+    // The two groups are used again line after line, their room kept: an
+    // index of a million lines allocates them once.
+    groups.resize(2);
+    for (IndexKeyGroup& g : groups) g.entries.clear();
+    size_t used = 0;
+    if (from != to) out += phrases::kIndexDash;
     bool first = true;
     for (size_t i = from; i < to; ++i) {
         if (entries[i] & kMentioned) continue;
-        if (first) groups.emplace_back();
         if (!first) out += QStringLiteral(", ");
         out += key_of(entries[i]);
-        groups.back().entries.push_back(entries[i]);
+        groups[0].entries.push_back(entries[i]);
         first = false;
     }
-    if (!first) groups.back().text_end = out.size();
+    if (!first) groups[used++].text_end = out.size();
     bool first_mentioned = true;
     for (size_t i = from; i < to; ++i) {
         if (!(entries[i] & kMentioned)) continue;
         if (first_mentioned) {
-            groups.emplace_back();
             if (!first) out += QStringLiteral("; ");
             out += phrases::kIndexMentioned;
         } else {
             out += QStringLiteral(", ");
         }
         out += key_of(entries[i] & ~kMentioned);
-        groups.back().entries.push_back(entries[i] & ~kMentioned);
+        groups[used].entries.push_back(entries[i] & ~kMentioned);
         first_mentioned = false;
     }
-    if (!first_mentioned) groups.back().text_end = out.size();
+    if (!first_mentioned) groups[used++].text_end = out.size();
+    return used;
 }
 
 void ReportIndex::name_lines(const LineSink& each) {
@@ -252,8 +255,8 @@ void ReportIndex::name_lines(const LineSink& each) {
             line += u' ';
             line += years;
         }
-        append_keys(line, entries, starts[slot], starts[slot + 1], groups);
-        each(line, groups);
+        const size_t used = append_keys(line, entries, starts[slot], starts[slot + 1], groups);
+        each(line, std::span(groups.data(), used));
     }
 }
 
@@ -276,8 +279,8 @@ void ReportIndex::place_lines(const LineSink& each) const {
     for (const quint32 i : order) {
         line.resize(0);
         line += places_[i].text;
-        append_keys(line, entries, starts[i], starts[i + 1], groups);
-        each(line, groups);
+        const size_t used = append_keys(line, entries, starts[i], starts[i + 1], groups);
+        each(line, std::span(groups.data(), used));
     }
 }
 
@@ -321,12 +324,12 @@ ReportIndex::LineSink opened(ReportContext& u, const QString& title) {
     doc.add_paragraph(QString());
     if (u.options.nado_wiki) {
         doc.add_paragraph(QStringLiteral("== ") + title + QStringLiteral(" =="));
-        return [&doc](const QString& line, const std::vector<IndexKeyGroup>&) {
+        return [&doc](const QString& line, std::span<const IndexKeyGroup>) {
             doc.add_paragraph(QStringLiteral("* ") + wiki_data(line));
         };
     }
     doc.add_styled_paragraph(title, ParagraphStyle::heading1, MarkKind::index_heading);
-    return [&doc](const QString& line, const std::vector<IndexKeyGroup>& groups) { doc.add_index_item(line, groups); };
+    return [&doc](const QString& line, std::span<const IndexKeyGroup> groups) { doc.add_index_item(line, groups); };
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QtGlobal>
 #include <functional>
+#include <span>
 #include <vector>
 
 class Database;
@@ -59,7 +60,7 @@ public:
     // a million persons is not held twice.
     // With each line come the groups of its keys (own entries, «упом.»
     // entries), each with its entries' numbers and where it ends in the line.
-    using LineSink = std::function<void(const QString& line, const std::vector<IndexKeyGroup>& groups)>;
+    using LineSink = std::function<void(const QString& line, std::span<const IndexKeyGroup> groups)>;
     // One line per person, in the Russian order of the names, ties by number:
     // "Меншиков Александр Данилович (1673–1729) — 1, 4-1; упом. 2-1, 3-1".
     // Persons known only by number are read from the database here. Ends the
@@ -100,8 +101,8 @@ private:
     quint32 intern_year(const QVariant& date);
     quint32 year_id(const QString& year);
     void learn(Person& p, const QString& fio, const QVariant& birth, const QVariant& death);
-    void append_keys(QString& out, const std::vector<quint32>& entries, size_t from, size_t to,
-                     std::vector<IndexKeyGroup>& groups) const;
+    size_t append_keys(QString& out, const std::vector<quint32>& entries, size_t from, size_t to,
+                       std::vector<IndexKeyGroup>& groups) const;
 
     Database& db_;
     qint32 generation_ = 1;

@@ -49,7 +49,6 @@ private:
     bool lock_;
 };
 
-
 QString in_folder(const QString& dir, const char* name) {
     return QDir(dir).filePath(QString::fromLatin1(name));
 }

@@ -54,7 +54,7 @@ std::vector<bool> column_paragraphs(const ReportDocument& document) {
             in_index = p.mark.kind == MarkKind::index_heading;
             continue;
         }
-        const bool item_with_keys = p.mark.kind == MarkKind::index_item && !document.index_groups(p.mark.id).empty();
+        const bool item_with_keys = p.mark.kind == MarkKind::index_item && document.index_group_count(p.mark.id) > 0;
         in_index = in_index && (p.style == ParagraphStyle::heading2 || item_with_keys);
         in_columns[i] = in_index;
     }

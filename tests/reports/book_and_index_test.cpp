@@ -405,8 +405,8 @@ TEST(ReportIndexKeys, OncePerPersonWhateverTheNumbers) {
     index.place(QStringLiteral("Москва"));
     index.place(QStringLiteral("Апрелевка"));
     QStringList names, places;
-    index.name_lines([&names](const QString& line, const std::vector<IndexKeyGroup>&) { names << line; });
-    index.place_lines([&places](const QString& line, const std::vector<IndexKeyGroup>&) { places << line; });
+    index.name_lines([&names](const QString& line, std::span<const IndexKeyGroup>) { names << line; });
+    index.place_lines([&places](const QString& line, std::span<const IndexKeyGroup>) { places << line; });
     EXPECT_EQ(names, QStringList({QStringLiteral("А (ум. 1900) — пок. 1; упом. пок. 1, пок. 2"),
                                   QStringLiteral("Б (р. 1850) — пок. 1"), QStringLiteral("В (1850–1851) — пок. 2")}));
     EXPECT_EQ(places, QStringList({QStringLiteral("Апрелевка — пок. 2"), QStringLiteral("Москва — пок. 1, пок. 2")}));
